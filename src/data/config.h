@@ -1,0 +1,72 @@
+// Installation configuration (tessaril.ini): where each database alias lives, the identity
+// files of this computer and the credential provider library.
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <optional>
+
+namespace data {
+
+enum class Backend { SQLite, PostgreSQL, SqlServer };
+
+QString backendName(Backend backend);
+std::optional<Backend> backendFromName(const QString &name);
+
+// One alias of the configuration. Which fields count depends on the backend:
+// SQLite uses `file`; PostgreSQL uses host, port, database and `schema` (one schema per alias);
+// SQL Server uses the ODBC connection string and `database` (the alias's database name).
+struct AliasConfig {
+    QString name;
+    Backend backend = Backend::SQLite;
+    QString file;
+    QString host;
+    int port = 5432;
+    QString database;
+    QString schema;
+    QString odbc;
+};
+
+class Config {
+public:
+    // $TESSARIL_CONFIG when set, otherwise tessaril.ini in the user's configuration folder.
+    static QString defaultPath();
+    // Reads a configuration file; a missing file gives an empty configuration.
+    static Config load(const QString &path);
+    static Config loadDefault() { return load(defaultPath()); }
+
+    void save(const QString &path) const;
+
+    std::optional<AliasConfig> alias(const QString &name) const;
+    // The alias, or a DatabaseError that names it.
+    AliasConfig requireAlias(const QString &name) const;
+    void setAlias(const AliasConfig &alias);
+    QStringList aliasNames() const { return m_aliases.keys(); }
+
+    QString computerNameFile() const { return m_computerNameFile; }
+    QString computerTypeFile() const { return m_computerTypeFile; }
+    QString credentialProvider() const { return m_credentialProvider; }
+    QString credentialFile() const { return m_credentialFile; }
+    QString makerAddress() const { return m_makerAddress; }
+    QString path() const { return m_path; }
+
+    void setComputerNameFile(const QString &f) { m_computerNameFile = f; }
+    void setComputerTypeFile(const QString &f) { m_computerTypeFile = f; }
+    void setCredentialProvider(const QString &f) { m_credentialProvider = f; }
+    void setCredentialFile(const QString &f) { m_credentialFile = f; }
+    void setMakerAddress(const QString &a) { m_makerAddress = a; }
+
+    static QString defaultComputerNameFile();
+    static QString defaultComputerTypeFile();
+
+private:
+    QString m_path;
+    QMap<QString, AliasConfig> m_aliases; // keyed by upper-case alias name
+    QString m_computerNameFile = defaultComputerNameFile();
+    QString m_computerTypeFile = defaultComputerTypeFile();
+    QString m_credentialProvider;
+    QString m_credentialFile;
+    QString m_makerAddress = QStringLiteral("https://www.tessaril.pt");
+};
+
+} // namespace data

@@ -1,0 +1,111 @@
+// The few vendor-specific points of the SQL the program sends. Statements are written in the
+// production server's form (cross-database prefixes such as TESSARIL..TABLE, the
+// case-insensitive collation clause); a Dialect turns them into its backend's form. Nothing else
+// in the code knows which backend it runs on.
+#pragma once
+
+#include "data/config.h"
+
+#include <QMap>
+#include <QSqlDatabase>
+#include <QString>
+#include <memory>
+
+namespace data {
+
+// The collation the statements name for case-insensitive text comparisons.
+inline constexpr const char *kCaseInsensitiveCollation = "SQL_Latin1_General_CP1_CI_AS";
+// PostgreSQL collation created by setup in every installation database.
+inline constexpr const char *kPostgresCiCollation = "tessaril_ci";
+
+enum class DatePart { Year, Month, Day };
+enum class ColumnType { Text, Integer, SmallInt, Float, Date };
+
+class Dialect {
+public:
+    virtual ~Dialect() = default;
+
+    virtual Backend backend() const = 0;
+
+    // Names other databases reachable from this connection: the token used in statements
+    // ("TESSARIL", "VIDAVAVUD") and what that database is on this backend (an attached
+    // database, a schema or a database name).
+    void setLink(const QString &token, const QString &target) { m_links.insert(token.toUpper(), target); }
+    QMap<QString, QString> links() const { return m_links; }
+
+    // Rewrites a statement to this backend's form. Text inside quotes is left alone.
+    QString rewrite(const QString &sql) const;
+
+    // Column type of a declared column.
+    virtual QString columnType(ColumnType type, int width) const = 0;
+    // Column definition of an identity (database-assigned) column, type included.
+    virtual QString identityColumn(ColumnType type) const = 0;
+    // Extra statements an identity column needs on this backend (SQLite assigns it by trigger).
+    virtual QStringList identitySupport(const QString &table, const QString &column) const;
+    // SQL expression extracting a date part of an expression as a whole number.
+    virtual QString datePart(DatePart part, const QString &expr) const = 0;
+
+    // Table and column existence, through the driver.
+    bool tableExists(const QSqlDatabase &db, const QString &table) const;
+    bool columnExists(const QSqlDatabase &db, const QString &table, const QString &column) const;
+    // Name under which the driver knows a table of this connection.
+    virtual QString driverTableName(const QString &table) const { return table; }
+
+    static std::unique_ptr<Dialect> create(Backend backend);
+
+protected:
+    // How a cross-database reference "TOKEN..NAME" is written, given the link's target.
+    virtual QString crossDatabase(const QString &target, const QString &name) const = 0;
+    virtual QString collationClause() const = 0;
+    virtual QString likeOperator() const { return QStringLiteral("LIKE"); }
+
+private:
+    QMap<QString, QString> m_links;
+};
+
+class SqliteDialect : public Dialect {
+public:
+    Backend backend() const override { return Backend::SQLite; }
+    QString columnType(ColumnType type, int width) const override;
+    QString identityColumn(ColumnType type) const override;
+    QStringList identitySupport(const QString &table, const QString &column) const override;
+    QString datePart(DatePart part, const QString &expr) const override;
+
+protected:
+    QString crossDatabase(const QString &target, const QString &name) const override;
+    QString collationClause() const override { return QStringLiteral("COLLATE NOCASE"); }
+};
+
+class PostgresDialect : public Dialect {
+public:
+    Backend backend() const override { return Backend::PostgreSQL; }
+    QString columnType(ColumnType type, int width) const override;
+    QString identityColumn(ColumnType type) const override;
+    QString datePart(DatePart part, const QString &expr) const override;
+    QString driverTableName(const QString &table) const override;
+    void setSchema(const QString &schema) { m_schema = schema; }
+    QString schema() const { return m_schema; }
+
+protected:
+    QString crossDatabase(const QString &target, const QString &name) const override;
+    QString collationClause() const override;
+    // Text comparisons in the production server are case-insensitive, LIKE included.
+    QString likeOperator() const override { return QStringLiteral("ILIKE"); }
+
+private:
+    QString m_schema;
+};
+
+class SqlServerDialect : public Dialect {
+public:
+    Backend backend() const override { return Backend::SqlServer; }
+    QString columnType(ColumnType type, int width) const override;
+    QString identityColumn(ColumnType type) const override;
+    QString datePart(DatePart part, const QString &expr) const override;
+
+protected:
+    QString crossDatabase(const QString &target, const QString &name) const override;
+    QString collationClause() const override;
+};
+
+} // namespace data

@@ -1,0 +1,16 @@
+// Password storage of the users: Argon2id through libsodium; the stored text carries its salt.
+#pragma once
+
+#include <QString>
+
+namespace data {
+
+// A new stored form of the password, with a new random salt each time.
+QString hashPassword(const QString &password);
+// Whether a stored value is in the hashed form.
+bool isHashedPassword(const QString &stored);
+// Checks a typed password against a stored value. A stored value that is not in the hashed form
+// (earlier data held the password itself) is compared directly; comparison is case-sensitive.
+bool verifyPassword(const QString &password, const QString &stored);
+
+} // namespace data

@@ -1,0 +1,101 @@
+#include "setup/demo.h"
+
+#include "data/errors.h"
+#include "setup/demo_data.h"
+#include "setup/installer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSysInfo>
+#include <QSaveFile>
+#include <QSettings>
+
+namespace setup {
+
+namespace {
+
+void writeText(const QString &path, const QByteArray &content, QFileDevice::Permissions perms = {})
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) throw data::DatabaseError(QStringLiteral("Não foi possível escrever %1").arg(path));
+    f.write(content);
+    if (perms) f.setPermissions(perms);
+    if (!f.commit()) throw data::DatabaseError(QStringLiteral("Não foi possível escrever %1").arg(path));
+}
+
+data::AliasConfig demoAlias(const DemoOptions &o, const QString &alias, const QString &base)
+{
+    data::AliasConfig a;
+    a.name = alias;
+    a.backend = o.backend;
+    if (o.backend == data::Backend::SQLite) {
+        a.file = QDir(o.dir).absoluteFilePath(base + QStringLiteral(".db"));
+    } else {
+        a.host = o.pgHost;
+        a.port = o.pgPort;
+        a.database = o.pgDatabase;
+        a.schema = base;
+    }
+    return a;
+}
+
+} // namespace
+
+QString thisComputerName()
+{
+    QString name = QSysInfo::machineHostName().toUpper();
+    if (name.isEmpty()) name = QStringLiteral("DEMO-PC");
+    return name.left(30);
+}
+
+QString createDemo(const DemoOptions &options)
+{
+    if (options.backend == data::Backend::SqlServer)
+        throw data::DatabaseError(QStringLiteral("A instalação de demonstração usa SQLite ou PostgreSQL."));
+    QDir().mkpath(options.dir);
+    const QString dir = QDir(options.dir).absolutePath();
+    const QString iniPath = dir + QStringLiteral("/tessaril.ini");
+    const QString computer = options.computer.isEmpty() ? thisComputerName() : options.computer.left(30);
+
+    data::Config config;
+    config.setAlias(demoAlias(options, kGeneralAlias, QStringLiteral("geral")));
+    config.setAlias(demoAlias(options, QStringLiteral("TESS01"), QStringLiteral("tess01")));
+    config.setAlias(demoAlias(options, QStringLiteral("FACT01"), QStringLiteral("fact01")));
+    config.setAlias(demoAlias(options, QStringLiteral("CONT01"), QStringLiteral("cont01")));
+    config.setComputerNameFile(dir + QStringLiteral("/Computador/Computador.txt"));
+    config.setComputerTypeFile(dir + QStringLiteral("/Computador/TipoComputador.txt"));
+    config.setCredentialFile(dir + QStringLiteral("/credentials.ini"));
+    config.save(iniPath);
+    config = data::Config::load(iniPath);
+
+    writeText(config.computerNameFile(), computer.toUtf8() + '\n');
+    writeText(config.computerTypeFile(), "S\n");
+    // The general database's login, readable by its owner only.
+    {
+        QSettings creds(config.credentialFile(), QSettings::IniFormat);
+        creds.setValue("general/user", options.pgUser.isEmpty() ? QStringLiteral("tessaril") : options.pgUser);
+        creds.setValue("general/password", options.pgPassword);
+        creds.sync();
+        QFile::setPermissions(config.credentialFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    const data::Login login{options.pgUser, options.pgPassword};
+    Installer installer(config, login);
+    CompanySpec company{kDemoCompany, QStringLiteral("ESTAMPARIA DEMONSTRAÇÃO, LDA"), QStringLiteral("TESS01"),
+                        QStringLiteral("FACT01"), QStringLiteral("CONT01")};
+    installer.createDatabases(company);
+    installer.ensureCompany(company);
+    installer.ensureUser(company, {kDemoUser, kDemoPassword, QStringLiteral("UTILIZADOR DE DEMONSTRAÇÃO"), true,
+                                   options.pgUser.isEmpty() ? QStringLiteral("tessaril") : options.pgUser,
+                                   options.pgPassword});
+    const QDateTime working(options.workingDate, QTime(0, 0));
+    installer.ensureHandOff({computer, kDemoUser, kDemoCompany, QString::number(options.workingDate.year()), working,
+                             kDemoPassword});
+    installer.ensureVersion(company, working);
+    writeDemoData({installer.general(), installer.program(), installer.commercial(), installer.accounting()},
+                  options.scale, options.workingDate);
+    return iniPath;
+}
+
+} // namespace setup

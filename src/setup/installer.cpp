@@ -1,0 +1,114 @@
+#include "setup/installer.h"
+
+#include "data/password.h"
+#include "data/rights_catalogue.h"
+#include "data/schema.h"
+#include "data/sql.h"
+#include "setup/table_writer.h"
+
+namespace setup {
+
+using data::schema::Database;
+
+namespace {
+
+// Setup uses its own connection names, so it can run inside a program's process (tests).
+const QString kSetupGeneral = QStringLiteral("SETUP_GERAL");
+const QString kSetupProgram = QStringLiteral("SETUP_TESS");
+const QString kSetupCommercial = QStringLiteral("SETUP_FACTUR");
+const QString kSetupAccounting = QStringLiteral("SETUP_CONTAB");
+
+void ensurePostgresCollation(const QSqlDatabase &db)
+{
+    if (data::dialectOf(db).backend() != data::Backend::PostgreSQL) return;
+    data::Query(db).execDirect(QStringLiteral(
+        "CREATE COLLATION IF NOT EXISTS public.%1 (provider = icu, locale = 'und-u-ks-level2', deterministic = false)")
+                                   .arg(QLatin1String(data::kPostgresCiCollation)));
+}
+
+QSqlDatabase openAndCreate(const data::Config &config, const QString &name, const QString &alias,
+                           const data::Login &login, Database role)
+{
+    data::OpenOptions options;
+    options.create = true;
+    QSqlDatabase db = data::openConnection(config, name, alias, login, options);
+    ensurePostgresCollation(db);
+    data::schema::createMissing(db, data::dialectOf(db), role);
+    return db;
+}
+
+} // namespace
+
+Installer::Installer(data::Config config, data::Login login) : m_config(std::move(config)), m_login(std::move(login)) {}
+
+Installer::~Installer()
+{
+    for (const QString &n : {kSetupGeneral, kSetupProgram, kSetupCommercial, kSetupAccounting})
+        data::closeConnection(n);
+}
+
+void Installer::createDatabases(const CompanySpec &company)
+{
+    openAndCreate(m_config, kSetupGeneral, kGeneralAlias, m_login, Database::General);
+    openAndCreate(m_config, kSetupProgram, company.programAlias, m_login, Database::Program);
+    openAndCreate(m_config, kSetupCommercial, company.commercialAlias, m_login, Database::Commercial);
+    openAndCreate(m_config, kSetupAccounting, company.accountingAlias, m_login, Database::Accounting);
+}
+
+QSqlDatabase Installer::general() const { return data::connection(kSetupGeneral); }
+QSqlDatabase Installer::program() const { return data::connection(kSetupProgram); }
+QSqlDatabase Installer::commercial() const { return data::connection(kSetupCommercial); }
+QSqlDatabase Installer::accounting() const { return data::connection(kSetupAccounting); }
+
+void Installer::ensureCompany(const CompanySpec &company)
+{
+    TableWriter w(general(), Database::General, QStringLiteral("EMPRESAS"),
+                  {"EMPNRO", "NOME", "BDESPECIF01", "BDFACTURA", "BDCONTAB"});
+    w.add({company.number, company.name, company.programAlias, company.commercialAlias, company.accountingAlias});
+}
+
+void Installer::ensureUser(const CompanySpec &company, const UserSpec &user)
+{
+    TableWriter logins(general(), Database::General, QStringLiteral("UTILPASSWORD"),
+                       {"UTIL", "EMPRESA", "BDUSERNAME", "BDPASSWORD"});
+    logins.add({user.code, company.number, user.dbUser, user.dbPassword});
+
+    const QString flag = QStringLiteral("S");
+    TableWriter users(program(), Database::Program, QStringLiteral("UTILIZADORES"),
+                      {"NRO", "PASSWOR", "NOM", "DATABERT", "SUPUTIL", "SPECIAL", "SMTPSERVER", "UPGRADE_LICENSE"});
+    users.add({user.code, data::hashPassword(user.password), user.name, QDateTime::currentDateTime(),
+               user.supervisor ? flag : QStringLiteral("N"), QStringLiteral("N"), QString(), QStringLiteral("N")});
+
+    TableWriter chapters(program(), Database::Program, QStringLiteral("APLICACAOCAP"), {"APLICACAO", "CAPITULO"});
+    for (const QString &c : data::rightsChapters()) chapters.add({data::kApplication, c});
+    TableWriter programs(program(), Database::Program, QStringLiteral("APLICACAOMST"),
+                         {"APLICACAO", "CAPITULO", "PROGRAMA"});
+    for (const auto &p : data::rightsPrograms()) programs.add({data::kApplication, p.chapter, p.program});
+
+    TableWriter rights(program(), Database::Program, QStringLiteral("APLICACAODET"),
+                       {"APLICACAO", "CAPITULO", "PROGRAMA", "EMPNRO", "UTIL", "ACEDER", "INSERIR", "ALTERAR",
+                        "ELIMINAR", "IMPORTAR", "IMPRIMIR", "ARQUIVAR", "MAIL", "SCANNER"});
+    auto grantAll = [&](const QString &app, const QString &chapter, const QString &programName) {
+        rights.add({app, chapter, programName, company.number, user.code, flag, flag, flag, flag, flag, flag, flag,
+                    flag, flag});
+    };
+    for (const auto &p : data::rightsPrograms()) grantAll(data::kApplication, p.chapter, p.program);
+    // The colour combinations are governed by the base module's rights.
+    grantAll(data::kBaseModule, QStringLiteral("Tabelas"), QStringLiteral("Combinacoes de Cores"));
+}
+
+void Installer::ensureHandOff(const HandOff &h)
+{
+    TableWriter w(general(), Database::General, QStringLiteral("PARAMUTIL"),
+                  {"COMP_NAME", "APLICACAO", "UTIL", "EMPNRO", "ANO", "DATA", "PASSWOR"});
+    w.add({h.computer.left(30), kHandOffApplication, h.user, h.company, h.year, h.date, h.password});
+}
+
+void Installer::ensureVersion(const CompanySpec &company, const QDateTime &date)
+{
+    TableWriter w(program(), Database::Program, QStringLiteral("ACTUAL_VERSAO"),
+                  {"EMPRESA", "PROGRAMA", "VERSAO", "DATULTACT"});
+    w.add({company.number, QStringLiteral("TESS"), kProgramVersion, date});
+}
+
+} // namespace setup

@@ -1,0 +1,71 @@
+// Creates an installation: the general database and the three databases of a company on the
+// configured backends, with the company, its users and the launcher's hand-off row.
+#pragma once
+
+#include "data/config.h"
+#include "data/connections.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+
+namespace setup {
+
+struct CompanySpec {
+    int number = 1;
+    QString name;
+    QString programAlias;    // BDESPECIF01
+    QString commercialAlias; // BDFACTURA
+    QString accountingAlias; // BDCONTAB
+};
+
+struct UserSpec {
+    QString code;
+    QString password; // stored hashed
+    QString name;
+    bool supervisor = false;
+    QString dbUser;     // the user's database login for the company (UTILPASSWORD)
+    QString dbPassword;
+};
+
+struct HandOff {
+    QString computer;
+    QString user;
+    int company = 1;
+    QString year;
+    QDateTime date;
+    QString password;
+};
+
+inline const QString kHandOffApplication = QStringLiteral("GESTAO DE TESSARIL");
+inline const QString kGeneralAlias = QStringLiteral("VIDAVAVUD");
+inline const QString kProgramVersion = QStringLiteral("01.004");
+
+class Installer {
+public:
+    // `login` is the database login used for every database (PostgreSQL, SQL Server).
+    Installer(data::Config config, data::Login login);
+    ~Installer();
+
+    // Opens (creating where the backend allows) the general database and the company's three
+    // databases and creates their missing tables.
+    void createDatabases(const CompanySpec &company);
+    void ensureCompany(const CompanySpec &company);
+    // The user in the program database, its database login in the general one, and a rights row
+    // with every flag "S" for each program.
+    void ensureUser(const CompanySpec &company, const UserSpec &user);
+    void ensureHandOff(const HandOff &handOff);
+    // Records the program database as being at the program's version, since its tables were
+    // created in their current form.
+    void ensureVersion(const CompanySpec &company, const QDateTime &date);
+
+    QSqlDatabase general() const;
+    QSqlDatabase program() const;
+    QSqlDatabase commercial() const;
+    QSqlDatabase accounting() const;
+
+private:
+    data::Config m_config;
+    data::Login m_login;
+};
+
+} // namespace setup
