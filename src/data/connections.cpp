@@ -85,6 +85,7 @@ void openPostgres(QSqlDatabase &db, const AliasConfig &a, const Config &config, 
         Query(db).execDirect(QStringLiteral("CREATE SCHEMA %1").arg(a.schema.toLower()));
     }
     Query(db).execDirect(QStringLiteral("SET search_path TO %1, public").arg(a.schema.toLower()));
+    Query(db).execDirect(QStringLiteral("SET client_min_messages TO warning"));
     dialect.setSchema(a.schema.toLower());
     for (auto it = options.links.cbegin(); it != options.links.cend(); ++it) {
         const AliasConfig linked = config.requireAlias(it.value());
