@@ -2,7 +2,9 @@
 
 #include "data/sql.h"
 
+#include <QFile>
 #include <QRandomGenerator>
+#include <QSettings>
 
 namespace testsupport {
 
@@ -65,6 +67,14 @@ void Installation::create()
     m_configPath = m_dir.filePath(QStringLiteral("tessaril.ini"));
     m_config.setComputerNameFile(m_dir.filePath(QStringLiteral("Computador.txt")));
     m_config.setComputerTypeFile(m_dir.filePath(QStringLiteral("TipoComputador.txt")));
+    m_config.setCredentialProvider(QStringLiteral(TESSARIL_TEST_CREDENTIAL_PROVIDER));
+    m_config.setCredentialFile(m_dir.filePath(QStringLiteral("credentials.ini")));
+    {
+        QSettings creds(m_config.credentialFile(), QSettings::IniFormat);
+        creds.setValue("general/user", m_login.user);
+        creds.setValue("general/password", m_login.password);
+    }
+    QFile::setPermissions(m_config.credentialFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_config.save(m_configPath);
     m_config = data::Config::load(m_configPath);
     m_company = {1, QStringLiteral("EMPRESA DE TESTE"), QStringLiteral("TESS01"), QStringLiteral("FACT01"),

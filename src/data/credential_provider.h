@@ -1,0 +1,17 @@
+// Loads the credential provider library and asks it for the general database's login.
+#pragma once
+
+#include "data/config.h"
+#include "data/connections.h"
+
+namespace data {
+
+// The provider named by the configuration, or the default one installed beside the program.
+// Throws DatabaseError when the library cannot be loaded or gives no login. The values are
+// passed on to the connection only.
+Login generalLogin(const Config &config);
+
+// File name of the default provider library.
+QString defaultCredentialProvider();
+
+} // namespace data
