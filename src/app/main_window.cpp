@@ -1,35 +1,373 @@
 #include "app/main_window.h"
 
+#include "app/identity.h"
+#include "app/rights.h"
+#include "app/session.h"
+#include "app/window_table.h"
 #include "data/config.h"
-#include "data/connections.h"
-#include "data/errors.h"
-#include "data/sql.h"
+#include "data/rights_catalogue.h"
 
+#include <QAction>
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
+
+namespace {
+
+const QColor kWindowColour(175, 202, 228);
+const QColor kRed(255, 0, 0);
+const QString kFooterMark = QStringLiteral("Tessaril");
+const QString kReportMark = QStringLiteral("Tessaril - Gestão de Tessaril");
+
+void paint(QWidget *w, const QColor &colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+// The programs of the rights catalogue, in order, with the menu item and the notebook row
+// (function name; empty when the program has no row) each one governs.
+struct MenuRight {
+    const char *item;
+    const char *row;
+};
+const MenuRight kMenuRights[] = {
+    {"TAB000", "ParGer"},         {"TAB001", "TipoCusto"},   {"TAB002", "Operacoes"},   {"TAB003", "GrupoMaq"},
+    {"TAB004", "Maquinas"},       {"TAB005", "Componentes"}, {"TAB006", "TipoEstamp"},  {"FICTEC001", "FicTec001"},
+    {"FICTEC002", "FicTec002"},   {"FICTEC003", "FicTec003"}, {"FICTEC004", "FicTec004"}, {"FICTEC005", "FicTec005"},
+    {"FICTEC006", "FicTec006"},   {"FICTEC007", ""},          {"PLAN000", "Plano002"},
+};
+
+} // namespace
 
 TFACFMENU::TFACFMENU(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("TFACFMENU"));
     setWindowTitle(QStringLiteral(" Gestão de  Tessaril"));
+    paint(this, kWindowColour);
+    buildMenu();
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
-    m_company = new QLabel(central);
-    m_company->setObjectName(QStringLiteral("Edit_EmpNom"));
-    layout->addWidget(m_company);
-    layout->addStretch();
     setCentralWidget(central);
-    resize(900, 600);
+    buildPanels();
+    buildNotebook();
+    layout->addWidget(findChild<QWidget *>(QStringLiteral("Panel8")));
+    layout->addWidget(m_NB, 1);
+    layout->addWidget(findChild<QWidget *>(QStringLiteral("Panel1")));
+    // Until sign-in has read the rights, no function is offered.
+    for (QAction *a : std::as_const(m_items)) a->setEnabled(false);
+    m_NB->setEnabled(false);
+}
 
-    // Shows the company of this computer's hand-off, read from the general database.
-    try {
-        const data::Config config = data::Config::loadDefault();
-        QSqlDatabase db = data::openConnection(config, QLatin1String(data::kGeneral), QStringLiteral("VIDAVAVUD"), {});
-        const QVariant name = data::scalar(db, QStringLiteral("SELECT E.NOME FROM EMPRESAS E INNER JOIN PARAMUTIL P "
-                                                               "ON P.EMPNRO = E.EMPNRO WHERE P.APLICACAO = :app"),
-                                           {{"app", QStringLiteral("GESTAO DE TESSARIL")}});
-        m_company->setText(name.toString());
-    } catch (const data::DatabaseError &e) {
-        m_company->setText(e.message());
+TFACFMENU::~TFACFMENU() = default;
+
+QAction *TFACFMENU::addItem(QMenu *menu, const char *name, const QString &caption, const char *handler)
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    m_items.insert(QLatin1String(name), a);
+    if (handler) {
+        const QString h = QLatin1String(handler);
+        connect(a, &QAction::triggered, this, [this, h] { runHandler(h); });
     }
+    return a;
+}
+
+void TFACFMENU::buildMenu()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MenuTessaril"));
+
+    QMenu *geral = bar->addMenu(QStringLiteral("&A - Geral"));
+    geral->setObjectName(QStringLiteral("AGeral1"));
+    addItem(geral, "AEmpresaeData1", QStringLiteral("&A - Empresa e Data"), "AEmpresaeData1Click");
+    geral->addSeparator();
+    QAction *sair = addItem(geral, "BSair1", QStringLiteral("&C - Sair"), nullptr);
+    connect(sair, &QAction::triggered, this, &QWidget::close);
+
+    QMenu *tabelas = bar->addMenu(QStringLiteral("&B - Tabelas"));
+    tabelas->setObjectName(QStringLiteral("CTabelasOramentao1"));
+    addItem(tabelas, "TAB000", QStringLiteral("&A - Parâmetros Gerais"), "TAB000Click");
+    tabelas->addSeparator()->setObjectName(QStringLiteral("N2"));
+    addItem(tabelas, "TAB001", QStringLiteral("&B - Tipos de Custo"), "TAB001Click");
+    addItem(tabelas, "TAB002", QStringLiteral("&C - Operacões"), "TAB002Click");
+    addItem(tabelas, "TAB003", QStringLiteral("&D - Grupo de Máquinas"), "TAB003Click");
+    addItem(tabelas, "TAB004", QStringLiteral("&E - Máquinas"), "TAB004Click");
+    tabelas->addSeparator()->setObjectName(QStringLiteral("N3"));
+    addItem(tabelas, "TAB005", QStringLiteral("&F - Componentes"), "TAB005Click");
+    addItem(tabelas, "TAB006", QStringLiteral("&G - Tipos de Estampado"), "TAB006Click");
+
+    QMenu *fichas = bar->addMenu(QStringLiteral("&B - Fichas Técnicas"));
+    fichas->setObjectName(QStringLiteral("CFichasTcnicas1"));
+    addItem(fichas, "Desenhos1", QStringLiteral("            -- Desenhos --"), nullptr);
+    addItem(fichas, "FICTEC001", QStringLiteral("&A - Preparação Desenho"), "FICTEC001Click");
+    addItem(fichas, "FICTEC002", QStringLiteral("&B - Quadros"), "FICTEC002Click");
+    addItem(fichas, "FICTEC003", QStringLiteral("&C - Cunhos"), "FICTEC003Click");
+    fichas->addSeparator();
+    addItem(fichas, "Receitas1", QStringLiteral("            -- Receitas --"), nullptr);
+    addItem(fichas, "FICTEC004", QStringLiteral("&D - Tintas"), "FICTEC004Click");
+    addItem(fichas, "FICTEC005", QStringLiteral("&E - Pastas, Colas, Floco"), "FICTEC005Click");
+    fichas->addSeparator();
+    addItem(fichas, "Produtos1", QStringLiteral("            -- Produtos --"), nullptr);
+    addItem(fichas, "FICTEC006", QStringLiteral("&F - F.Técnicas, Estampados"), "FICTEC006Click");
+    addItem(fichas, "FICTEC007", QStringLiteral("&G - Listagem de Ficha Técnica"), "FICTEC007Click");
+
+    QMenu *plano = bar->addMenu(QStringLiteral("&C - Planeamento"));
+    plano->setObjectName(QStringLiteral("DLogistica1"));
+    addItem(plano, "PLAN003", QStringLiteral("&A - Consulta de Ord.Fabrico"), nullptr);
+    plano->addSeparator();
+    addItem(plano, "PLAN000", QStringLiteral("&B - Cálculo de Necessidades"), "PLAN000Click");
+    addItem(plano, "PLAN006", QStringLiteral("&C - Ordens de Produção"), nullptr);
+    addItem(plano, "PLAN001", QStringLiteral("&D - Preparação Produção"), nullptr);
+    plano->addSeparator();
+    addItem(plano, "PLAN002", QStringLiteral("&E - Monitorização da Produção"), nullptr);
+    addItem(plano, "PLAN005", QStringLiteral("&F - Consulta Posição da Produção"), nullptr);
+    plano->addSeparator();
+    addItem(plano, "PLAN004", QStringLiteral("&G - Entrada em Stock"), nullptr);
+}
+
+// One notebook page: heading labels {name, caption} and rows {function, caption, handler}.
+QWidget *TFACFMENU::buildPage(const QList<QStringList> &headings, const QList<QStringList> &rows)
+{
+    auto *page = new QWidget;
+    auto *grid = new QGridLayout(page);
+    int line = 0;
+    int heading = 0;
+    for (const QStringList &row : rows) {
+        // A heading precedes the rows whose first function it names.
+        while (heading < headings.size() && headings[heading].value(2) == row[0]) {
+            auto *h = new QLabel(headings[heading][1], page);
+            h->setObjectName(headings[heading][0]);
+            QFont f = h->font();
+            f.setBold(true);
+            h->setFont(f);
+            grid->addWidget(h, line++, 0, 1, 2);
+            ++heading;
+        }
+        NotebookRow r;
+        r.shape = new QFrame(page);
+        r.shape->setObjectName(QStringLiteral("Shape_") + row[0]);
+        r.shape->setFrameShape(QFrame::Box);
+        auto *inner = new QHBoxLayout(r.shape);
+        r.label = new QLabel(row[1], r.shape);
+        r.label->setObjectName(row.value(3, QStringLiteral("Label_") + row[0]));
+        r.button = new QToolButton(r.shape);
+        r.button->setObjectName(row.value(4, QStringLiteral("Bot") + row[0]));
+        r.button->setAutoRaise(true);
+        r.button->setFocusPolicy(Qt::NoFocus);
+        r.button->setText(QStringLiteral("…"));
+        inner->addWidget(r.label, 1);
+        inner->addWidget(r.button);
+        if (!row[2].isEmpty()) {
+            const QString h = row[2];
+            connect(r.button, &QToolButton::clicked, this, [this, h] { runHandler(h); });
+        }
+        grid->addWidget(r.shape, line++, 0);
+        m_rows.insert(row[0], r);
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(line, 1);
+    return page;
+}
+
+void TFACFMENU::buildNotebook()
+{
+    m_NB = new QTabWidget(this);
+    m_NB->setObjectName(QStringLiteral("NB"));
+    m_NB->addTab(buildPage({{"Label12", "Parâmetros Gerais", "ParGer"}, {"Label1", "Tabelas", "TipoCusto"}},
+                           {{"ParGer", "Parâmetros Gerais", "TAB000Click"},
+                            {"TipoCusto", "Tipos de Custo", "TAB001Click"},
+                            {"Operacoes", "Operações", "TAB002Click"},
+                            {"GrupoMaq", "Grupos de Máquinas", "TAB003Click"},
+                            {"Maquinas", "Máquinas", "TAB004Click"},
+                            {"Componentes", "Componentes", "TAB005Click"},
+                            {"TipoEstamp", "Tipos de Estampado", "TAB006Click"}}),
+                 QStringLiteral("Tabelas"));
+    m_NB->addTab(buildPage({{"Label13", "Preparação do Desenho", "FicTec001"},
+                            {"Label2", "Receituário", "FicTec002"},
+                            {"Label14", "Fichas Técnicas de Produtos", "FicTec006"}},
+                           {{"FicTec001", "Preparação do Desenho", "FICTEC001Click"},
+                            {"FicTec002", "Quadros ........................", "FICTEC002Click"},
+                            {"FicTec003", "Cunhos ..........................", "FICTEC003Click"},
+                            {"FicTec004", "Tintas .............................", "FICTEC004Click"},
+                            {"FicTec005", "Pastas, Colas, Floco ......", "FICTEC005Click"},
+                            {"FicTec006", "F.Técnicas, Estampados .", "FICTEC006Click"}}),
+                 QStringLiteral("Fichas Técnicas"));
+    m_NB->addTab(buildPage({{"Label3", "Orçamentação", "Plano001"}},
+                           {{"Plano001", "Consulta Ord.Fabrico  ......", "", "Label_Orc001", "BotPlano001"},
+                            {"Plano002", "Cálculo Necessidades .....", "PLAN000Click"}}),
+                 QStringLiteral("Planeamento"));
+}
+
+void TFACFMENU::buildPanels()
+{
+    auto *panel8 = new QFrame(centralWidget());
+    panel8->setObjectName(QStringLiteral("Panel8"));
+    auto *top = new QHBoxLayout(panel8);
+    m_Edit_EmpNom = new QLineEdit(panel8);
+    m_Edit_EmpNom->setObjectName(QStringLiteral("Edit_EmpNom"));
+    m_Edit_EmpNom->setReadOnly(true);
+    m_Edit_EmpNom->setFrame(false);
+    m_Edit_EmpNom->setFocusPolicy(Qt::NoFocus);
+    QFont big = m_Edit_EmpNom->font();
+    big.setPointSize(big.pointSize() + 4);
+    big.setBold(true);
+    m_Edit_EmpNom->setFont(big);
+    m_Label_Computador = new QLabel(panel8);
+    m_Label_Computador->setObjectName(QStringLiteral("Label_Computador"));
+    m_Label_Computador->setAlignment(Qt::AlignCenter);
+    m_BotPassord = new QToolButton(panel8);
+    m_BotPassord->setObjectName(QStringLiteral("BotPassord"));
+    m_BotPassord->setToolTip(QStringLiteral("Alterar Palavra Passe"));
+    m_BotPassord->setFocusPolicy(Qt::NoFocus);
+    connect(m_BotPassord, &QToolButton::clicked, this, [this] { runHandler(QStringLiteral("BotPassordClick")); });
+    m_BotBusca = new QToolButton(panel8);
+    m_BotBusca->setObjectName(QStringLiteral("BotBusca"));
+    m_BotBusca->setText(QStringLiteral("Actualizar"));
+    m_BotBusca->setToolTip(QStringLiteral("Procurar actualizações"));
+    m_BotBusca->setFocusPolicy(Qt::NoFocus);
+    m_BotBusca->setVisible(false);
+    top->addWidget(m_Edit_EmpNom, 2);
+    top->addWidget(m_Label_Computador, 1);
+    top->addWidget(m_BotPassord);
+    top->addWidget(m_BotBusca);
+
+    m_PanelData = new QFrame(panel8);
+    m_PanelData->setObjectName(QStringLiteral("PanelData"));
+    paint(m_PanelData, kWindowColour);
+    auto *dateLayout = new QVBoxLayout(m_PanelData);
+    m_Edit_Data = new QCalendarWidget(m_PanelData);
+    m_Edit_Data->setObjectName(QStringLiteral("Edit_Data"));
+    m_Edit_Data->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+    m_Edit_Data->setGridVisible(true);
+    dateLayout->addWidget(m_Edit_Data);
+    top->addWidget(m_PanelData);
+    connect(m_Edit_Data, &QCalendarWidget::clicked, this, [this] { Edit_DataChange(); });
+
+    auto *panel1 = new QFrame(centralWidget());
+    panel1->setObjectName(QStringLiteral("Panel1"));
+    auto *bottom = new QHBoxLayout(panel1);
+    auto *label4 = new QLabel(QStringLiteral("Consulte a nossa página : "), panel1);
+    label4->setObjectName(QStringLiteral("Label4"));
+    m_Label7 = new QLabel(panel1);
+    m_Label7->setObjectName(QStringLiteral("Label7"));
+    const QString address = data::Config::loadDefault().makerAddress();
+    m_Label7->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(address.toHtmlEscaped()));
+    m_Label7->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    m_Label7->setProperty("address", address);
+    connect(m_Label7, &QLabel::linkActivated, this, [this] { Label7Click(); });
+    bottom->addWidget(label4);
+    bottom->addWidget(m_Label7);
+    bottom->addStretch();
+}
+
+void TFACFMENU::Label7Click()
+{
+    // The desktop's URL handler opens the maker's page.
+    QDesktopServices::openUrl(QUrl::fromUserInput(m_Label7->property("address").toString()));
+}
+
+void TFACFMENU::runHandler(const QString &handler)
+{
+    const app::WindowEntry *entry = app::findWindow(handler);
+    if (!entry) return;
+    const int page = m_NB->currentIndex();
+    m_inModalChild = true;
+    entry->open(this);
+    m_NB->setCurrentIndex(page);
+}
+
+bool TFACFMENU::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate) {
+        // Closing a modal child gives the focus back without a new activation.
+        if (m_inModalChild) m_inModalChild = false;
+        else if (!m_closing) FormActivate();
+    }
+    return QMainWindow::event(e);
+}
+
+void TFACFMENU::FormActivate()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect r = screen->geometry();
+        setGeometry(0, 0, r.width(), r.height() - 30);
+    }
+    app::Session &s = app::session();
+    s.footerMark = kFooterMark;
+    s.reportMark = kReportMark;
+    m_NB->setCurrentIndex(0);
+    s.WAplicacao = QStringLiteral("GESTAO TESSARIL");
+    s.WModulo = QStringLiteral("MODULO BASE");
+    if (!readIdentityFiles()) return;
+    ++m_activations;
+}
+
+bool TFACFMENU::readIdentityFiles()
+{
+    const data::Config config = data::Config::loadDefault();
+    app::Session &s = app::session();
+    const app::IdentityValue name = app::readIdentityFile(config.computerNameFile(), 30);
+    if (name.status != app::IdentityValue::Status::Ok) {
+        m_closing = true;
+        close();
+        return false;
+    }
+    s.WCompName = name.value;
+    m_Label_Computador->setText(s.WCompName);
+    const app::IdentityValue type = app::readIdentityFile(config.computerTypeFile(), 1);
+    if (type.status != app::IdentityValue::Status::Ok) {
+        m_closing = true;
+        close();
+        return false;
+    }
+    s.WCompTipo = type.value;
+    return true;
+}
+
+void TFACFMENU::Edit_DataChange()
+{
+    app::Session &s = app::session();
+    const QDate d = m_Edit_Data->selectedDate();
+    s.WData = QDateTime(d, QTime(0, 0));
+    s.WAno = QString::number(d.year());
+    paint(m_PanelData, d.year() == QDate::currentDate().year() ? kWindowColour : kRed);
+}
+
+void TFACFMENU::applyMenuRights(int first, int last)
+{
+    const app::Session &s = app::session();
+    const auto &programs = data::rightsPrograms();
+    for (int i = first; i <= last; ++i) {
+        const bool allowed = app::rights().mayOpen(s.WAplicacao, programs[i].chapter, programs[i].program, s.WUtil);
+        if (QAction *a = m_items.value(QLatin1String(kMenuRights[i].item))) a->setEnabled(allowed);
+        const auto row = m_rows.constFind(QLatin1String(kMenuRights[i].row));
+        if (row != m_rows.constEnd()) {
+            row->label->setVisible(allowed);
+            row->shape->setVisible(allowed);
+            row->button->setVisible(allowed);
+        }
+    }
+}
+
+void TFACFMENU::ReadTabelas() { applyMenuRights(0, 6); }
+void TFACFMENU::ReadFichasTecnicas() { applyMenuRights(7, 13); }
+void TFACFMENU::ReadPlaneamento() { applyMenuRights(14, 14); }
+
+void TFACFMENU::closeEvent(QCloseEvent *e)
+{
+    m_activations = 0;
+    QMainWindow::closeEvent(e);
 }

@@ -1,15 +1,71 @@
-// TFACFMENU: the main window of TESSARIL.
+// TFACFMENU: the main window of TESSARIL. It identifies the computer, signs the user in to the
+// company of the launcher's hand-off, offers every function as a menu entry and as a notebook
+// button (shown by the user's rights), and keeps the working date.
 #pragma once
 
 #include <QMainWindow>
+#include <QMap>
 
+class QAction;
+class QCalendarWidget;
+class QFrame;
 class QLabel;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+class QToolButton;
 
 class TFACFMENU : public QMainWindow {
     Q_OBJECT
 public:
     explicit TFACFMENU(QWidget *parent = nullptr);
+    ~TFACFMENU() override;
+
+    // Number of activations that got past the identity files (0 until the first, and after close).
+    int activationCount() const { return m_activations; }
+
+    // Runs one function of the program by its handler name ("TAB001Click"); functions whose
+    // window does not exist do nothing.
+    void runHandler(const QString &handler);
+
+    void FormActivate();
+    void Edit_DataChange();
+
+protected:
+    bool event(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
 
 private:
-    QLabel *m_company = nullptr;
+    struct NotebookRow {
+        QLabel *label = nullptr;
+        QFrame *shape = nullptr;
+        QToolButton *button = nullptr;
+    };
+
+    void buildMenu();
+    void buildNotebook();
+    QWidget *buildPage(const QList<QStringList> &headings, const QList<QStringList> &rows);
+    void buildPanels();
+    QAction *addItem(QMenu *menu, const char *name, const QString &caption, const char *handler);
+
+    bool readIdentityFiles();
+    void ReadTabelas();
+    void ReadFichasTecnicas();
+    void ReadPlaneamento();
+    void applyMenuRights(int first, int last);
+    void Label7Click();
+
+    QTabWidget *m_NB = nullptr;
+    QLineEdit *m_Edit_EmpNom = nullptr;
+    QLabel *m_Label_Computador = nullptr;
+    QToolButton *m_BotPassord = nullptr;
+    QToolButton *m_BotBusca = nullptr;
+    QLabel *m_Label7 = nullptr;
+    QFrame *m_PanelData = nullptr;
+    QCalendarWidget *m_Edit_Data = nullptr;
+    QMap<QString, QAction *> m_items;      // menu items by name
+    QMap<QString, NotebookRow> m_rows;     // notebook rows by function name ("ParGer")
+    int m_activations = 0;
+    bool m_inModalChild = false; // activation after a modal child closes is no reactivation
+    bool m_closing = false;
 };
