@@ -1,0 +1,27 @@
+// MudEmpr, steps 1 to 8: from the launcher's hand-off to a verified user with the company's
+// databases connected. The main window runs it at its first activation and ends the program
+// with the failure's message.
+#pragma once
+
+#include "data/config.h"
+#include "data/database_module.h"
+
+#include <memory>
+#include <optional>
+
+namespace app {
+
+struct SignInFailure {
+    QString message;
+    bool databaseError = false; // shown by the standard error dialog rather than after a beep
+};
+
+// Connects DBGERAL with the credential provider's login and keeps it connected. Throws
+// data::DatabaseError.
+void connectGeneral(const data::Config &config);
+
+// Steps 2 to 8: reads the hand-off of session().WCompName, sets the session values, connects the
+// company's databases into `databases` and verifies the password. Returns the failure, if any.
+std::optional<SignInFailure> signIn(const data::Config &config, std::unique_ptr<data::TDTDATABASE> &databases);
+
+} // namespace app
