@@ -77,6 +77,8 @@ void Installation::create()
     QFile::setPermissions(m_config.credentialFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_config.save(m_configPath);
     m_config = data::Config::load(m_configPath);
+    // The programs and the credential provider find the installation through this variable.
+    qputenv("TESSARIL_CONFIG", m_configPath.toUtf8());
     m_company = {1, QStringLiteral("EMPRESA DE TESTE"), QStringLiteral("TESS01"), QStringLiteral("FACT01"),
                  QStringLiteral("CONT01")};
     m_installer = std::make_unique<setup::Installer>(m_config, m_login);

@@ -1,0 +1,145 @@
+// Sign-in from the launcher's hand-off: every failure of the chain gives its exact message.
+#include "app/session.h"
+#include "app/sign_in.h"
+#include "data/password.h"
+#include "data/sql.h"
+#include "support/installation.h"
+
+#include <QtTest>
+
+using testsupport::Installation;
+
+namespace {
+
+const QString kComputer = QStringLiteral("PC-TESTE");
+
+} // namespace
+
+class TestSignIn : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void failures_data();
+    void failures();
+    void signsInAndCutsUserCode();
+    void passwordRules_data();
+    void passwordRules();
+
+private:
+    // A hand-off for ANA on company 1 with password SEGREDO, the user ANA stored with `stored`.
+    void prepare(const QString &stored = data::hashPassword("SEGREDO"));
+    std::optional<app::SignInFailure> run();
+
+    std::unique_ptr<Installation> m_inst;
+    std::unique_ptr<data::TDTDATABASE> m_databases;
+};
+
+void TestSignIn::init()
+{
+    m_inst = Installation::sqlite();
+    app::session() = app::Session();
+    app::session().WCompName = kComputer;
+}
+
+void TestSignIn::cleanup()
+{
+    m_databases.reset();
+    m_inst.reset();
+}
+
+void TestSignIn::prepare(const QString &stored)
+{
+    setup::Installer &i = m_inst->installer();
+    i.ensureUser(m_inst->company(), {"ANA", "X", "ANA", false, "ana_db", ""});
+    data::execute(i.program(), "UPDATE UTILIZADORES SET PASSWOR = :P WHERE NRO = 'ANA'", {{"P", stored}});
+    i.ensureHandOff({kComputer, "ANA", 1, "2026", QDateTime(QDate(2026, 5, 4), QTime(0, 0)), "SEGREDO"});
+}
+
+std::optional<app::SignInFailure> TestSignIn::run()
+{
+    app::connectGeneral(m_inst->config());
+    return app::signIn(m_inst->config(), m_databases);
+}
+
+void TestSignIn::failures_data()
+{
+    QTest::addColumn<QString>("change"); // statement on the general database that breaks the chain
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no hand-off") << "DELETE FROM PARAMUTIL" << "Empresa Inexistente : 0";
+    QTest::newRow("unknown company") << "UPDATE PARAMUTIL SET EMPNRO = 7" << "Empresa Inexistente : 7";
+    QTest::newRow("no program database") << "UPDATE EMPRESAS SET BDESPECIF01 = ''"
+                                         << "Base de Dados Específica Inexistente ...";
+    QTest::newRow("no commercial database") << "UPDATE EMPRESAS SET BDFACTURA = NULL"
+                                            << "Base de Dados Facturação Inexistente ...";
+    QTest::newRow("no accounting database") << "UPDATE EMPRESAS SET BDCONTAB = ''"
+                                            << "Base de Dados Contabilidade Inexistente ...";
+    QTest::newRow("no database login") << "DELETE FROM UTILPASSWORD"
+                                       << "Problemas com o acesso à empresa !! Contacte o seu Gestor de Sistema";
+    QTest::newRow("empty database login") << "UPDATE UTILPASSWORD SET BDUSERNAME = ''"
+                                          << "Problemas com o acesso à empresa !! Contacte o seu Gestor de Sistema";
+    QTest::newRow("unknown user") << "UPDATE PARAMUTIL SET UTIL = 'RUI'" << "Utilizador Inexistente : RUI";
+    QTest::newRow("wrong password") << "UPDATE PARAMUTIL SET PASSWOR = 'OUTRA'" << "Palavra-passe Inválida";
+}
+
+void TestSignIn::failures()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, message);
+    prepare();
+    data::execute(m_inst->installer().general(), change);
+    if (message.startsWith("Utilizador"))
+        data::execute(m_inst->installer().general(),
+                      "INSERT INTO UTILPASSWORD (UTIL, EMPRESA, BDUSERNAME) VALUES ('RUI', 1, 'rui_db')");
+    const auto failure = run();
+    QVERIFY(failure);
+    QCOMPARE(failure->message, message);
+    QVERIFY(!failure->databaseError);
+    QCOMPARE(data::scalar(m_inst->installer().program(), "SELECT COUNT(*) FROM PARAMTMP").toInt(), 0);
+}
+
+void TestSignIn::signsInAndCutsUserCode()
+{
+    const QString longCode = "ABCDEFGHIJKLMNOP"; // 16 characters
+    setup::Installer &i = m_inst->installer();
+    i.ensureUser(m_inst->company(), {longCode.left(15), "SEGREDO", "", false, "db", ""});
+    // The launcher's column is wider than the program's user code.
+    data::execute(i.general(), "INSERT INTO PARAMUTIL (COMP_NAME, APLICACAO, UTIL, EMPNRO, ANO, DATA, PASSWOR) "
+                               "VALUES (:C, 'GESTAO DE TESSARIL', :U, 1, '20261', :D, 'SEGREDO')",
+                  {{"C", kComputer}, {"U", longCode}, {"D", QDateTime(QDate(2026, 5, 4), QTime(0, 0))}});
+    QVERIFY(!run());
+    const app::Session &s = app::session();
+    QCOMPARE(s.WUtil, longCode.left(15));
+    QCOMPARE(s.WAno, QString("2026"));
+    QCOMPARE(s.WData.date(), QDate(2026, 5, 4));
+    QCOMPARE(s.WEmpNom, QString("EMPRESA DE TESTE"));
+    QCOMPARE(s.WDbLogin.user, QString("db"));
+    QVERIFY(s.dataModules);
+    QVERIFY(data::isConnected(data::kCommercial) && data::isConnected(data::kAccounting) &&
+            data::isConnected(data::kProgram));
+}
+
+void TestSignIn::passwordRules_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("handed");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("hashed") << data::hashPassword("SEGREDO") << "SEGREDO" << true;
+    QTest::newRow("hashed, other case") << data::hashPassword("SEGREDO") << "segredo" << false;
+    QTest::newRow("clear text of earlier data") << "SEGREDO" << "SEGREDO" << true;
+    QTest::newRow("clear text, other case") << "SEGREDO" << "Segredo" << false;
+}
+
+void TestSignIn::passwordRules()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, handed);
+    QFETCH(bool, accepted);
+    prepare(stored);
+    data::execute(m_inst->installer().general(), "UPDATE PARAMUTIL SET PASSWOR = :P", {{"P", handed}});
+    const auto failure = run();
+    QCOMPARE(!failure, accepted);
+}
+
+QTEST_GUILESS_MAIN(TestSignIn)
+#include "test_sign_in.moc"
