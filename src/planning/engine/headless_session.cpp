@@ -1,0 +1,109 @@
+#include "planning/engine/headless_session.h"
+
+#include "data/password.h"
+#include "data/sql.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace planning {
+
+namespace {
+
+const QString kHandOffApplication = QStringLiteral("GESTAO DE TESSARIL");
+const QString kGeneralAlias = QStringLiteral("VIDAVAVUD");
+
+QString thisComputer(const data::Config &config)
+{
+    QFile f(config.computerNameFile());
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    return QString::fromUtf8(f.readLine()).trimmed().left(30);
+}
+
+struct HandOff {
+    QString user;
+    int company = 0;
+    QString year;
+    QDate date;
+    QString password;
+};
+
+// The user's hand-off row: this computer's when there is one, otherwise the first by computer.
+HandOff readHandOff(const QSqlDatabase &general, const data::Config &config, const QString &user)
+{
+    data::Query q(general, QStringLiteral("SELECT COMP_NAME, UTIL, EMPNRO, ANO, DATA, PASSWOR FROM PARAMUTIL"
+                                          " WHERE APLICACAO = :WAplicacao AND UTIL = :WUtil ORDER BY COMP_NAME"));
+    q.bind(QStringLiteral("WAplicacao"), kHandOffApplication).bind(QStringLiteral("WUtil"), user).exec();
+    const QString computer = thisComputer(config);
+    std::optional<HandOff> chosen;
+    while (q.next()) {
+        const bool here = !computer.isEmpty() && q.value(0).toString().compare(computer, Qt::CaseInsensitive) == 0;
+        if (chosen && !here) continue;
+        chosen = HandOff{q.value(1).toString().left(15), q.value(2).toInt(), q.value(3).toString().left(4),
+                         q.value(4).toDateTime().date(), q.value(5).toString()};
+        if (here) break;
+    }
+    if (!chosen) throw SignInError(QStringLiteral("Não existe passagem de parâmetros para o utilizador %1").arg(user));
+    return *chosen;
+}
+
+} // namespace
+
+data::Login credentialFileLogin(const data::Config &config)
+{
+    const QString path = config.credentialFile();
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        throw SignInError(QStringLiteral("Ficheiro de credenciais inexistente: %1").arg(path));
+    if (info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                              | QFileDevice::WriteOther))
+        throw SignInError(QStringLiteral("O ficheiro de credenciais %1 não pode ser acessível a outros utilizadores").arg(path));
+    QSettings ini(path, QSettings::IniFormat);
+    return {ini.value("general/user").toString(), ini.value("general/password").toString()};
+}
+
+PlanSession signIn(const data::Config &config, const QString &user)
+{
+    using namespace data;
+    const QSqlDatabase general = openConnection(config, QLatin1String(kGeneral), kGeneralAlias, credentialFileLogin(config));
+    const HandOff handOff = readHandOff(general, config, user);
+
+    Query company(general, QStringLiteral("SELECT NOME, BDESPECIF01, BDFACTURA, BDCONTAB FROM EMPRESAS WHERE EMPNRO = :WEmpNro"));
+    company.bind(QStringLiteral("WEmpNro"), handOff.company).exec();
+    if (!company.next()) throw SignInError(QStringLiteral("Empresa Inexistente : %1").arg(handOff.company));
+    const QString programAlias = company.value(1).toString();
+    const QString commercialAlias = company.value(2).toString();
+    const QString accountingAlias = company.value(3).toString();
+    if (programAlias.isEmpty()) throw SignInError(QStringLiteral("Base de Dados Específica Inexistente ..."));
+    if (commercialAlias.isEmpty()) throw SignInError(QStringLiteral("Base de Dados Facturação Inexistente ..."));
+    if (accountingAlias.isEmpty()) throw SignInError(QStringLiteral("Base de Dados Contabilidade Inexistente ..."));
+
+    Query logins(general, QStringLiteral("SELECT BDUSERNAME, BDPASSWORD FROM UTILPASSWORD WHERE UTIL = :WUtil AND EMPRESA = :WEmpNro"));
+    logins.bind(QStringLiteral("WUtil"), handOff.user).bind(QStringLiteral("WEmpNro"), handOff.company).exec();
+    if (!logins.next() || logins.value(0).toString().isEmpty())
+        throw SignInError(QStringLiteral("Problemas com o acesso à empresa !! Contacte o seu Gestor de Sistema"));
+    const Login dbLogin{logins.value(0).toString(), logins.value(1).toString()};
+
+    openConnection(config, QLatin1String(kCommercial), commercialAlias, dbLogin,
+                   {{{QLatin1String(kProgramToken), programAlias}}, false});
+    openConnection(config, QLatin1String(kAccounting), accountingAlias, dbLogin);
+    const QSqlDatabase program = openConnection(config, QLatin1String(kProgram), programAlias, dbLogin,
+                                                {{{QLatin1String(kGeneralToken), kGeneralAlias}}, false});
+
+    Query users(program, QStringLiteral("SELECT PASSWOR FROM UTILIZADORES WHERE NRO = :WUtil"));
+    users.bind(QStringLiteral("WUtil"), handOff.user).exec();
+    if (!users.next()) throw SignInError((QStringLiteral("Utilizador Inexistente : ") + handOff.user).left(40));
+    if (!verifyPassword(handOff.password, users.value(0).toString()))
+        throw SignInError(QStringLiteral("Palavra-passe Inválida"));
+
+    return {handOff.user, handOff.year, handOff.date};
+}
+
+void signOut()
+{
+    for (const char *n : {data::kCommercial, data::kAccounting, data::kProgram, data::kGeneral})
+        data::closeConnection(QLatin1String(n));
+}
+
+} // namespace planning

@@ -1,0 +1,37 @@
+// Sign-in without a window, for tessaril-plan: the same chain as the program's sign-in, from the
+// launcher's hand-off row of a named user instead of this computer's.
+#pragma once
+
+#include "data/config.h"
+#include "data/connections.h"
+#include "planning/engine/requirements.h"
+
+#include <stdexcept>
+
+namespace planning {
+
+// A step of the sign-in failed; the message is the one to show.
+class SignInError : public std::runtime_error {
+public:
+    explicit SignInError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The general database's login from the credential file named by the configuration: an ini with
+// general/user and general/password that only its owner may read. The values go to the
+// connection only.
+data::Login credentialFileLogin(const data::Config &config);
+
+// Connects DBGERAL, finds the hand-off row of `user`, its company and the user's database login,
+// connects the company's commercial (reaching the program database as TESSARIL..), accounting and
+// program databases, and checks the handed-over password. Returns the session values. Throws
+// SignInError with the program's message, or data::DatabaseError when a database refuses.
+PlanSession signIn(const data::Config &config, const QString &user);
+
+// Closes the four connections signIn opened.
+void signOut();
+
+} // namespace planning

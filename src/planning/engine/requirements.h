@@ -1,0 +1,91 @@
+// The requirements calculation without widgets: pre-selection of the open customer orders and
+// the calculation of the needs per material. The window and tessaril-plan both run it.
+#pragma once
+
+#include "planning/engine/plan_limits.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace planning {
+
+// The session values the calculation reads (WUtil, WAno, WData).
+struct PlanSession {
+    QString user;
+    QString year;
+    QDate workingDate;
+};
+
+enum class PlanStep {
+    PreSelection,
+    RemoveUntickedRows,
+    Explosion,
+    SupplierOrders,
+    Requisitions,
+    Normalisation,
+    SupplierOrderDetail,
+};
+inline constexpr int kCalculationSteps = 6;
+
+// Told of each step before it runs; asked between steps whether to stop. A stopped run leaves
+// the user's work tables as they were before it.
+class PlanObserver {
+public:
+    virtual ~PlanObserver() = default;
+    // `index` counts from 1 to `count` within the run.
+    virtual void stepStarted(PlanStep step, int index, int count) { Q_UNUSED(step) Q_UNUSED(index) Q_UNUSED(count) }
+    virtual bool cancelRequested() { return false; }
+};
+
+enum class RunResult { Completed, Cancelled };
+
+// What the window checks before it lets the user calculate.
+struct ParameterCheck {
+    QString failure;     // the message to show; empty when the parameters are there
+    QString photoFolder; // PATHFOTO of the commercial parameters of the year
+    bool ok() const { return failure.isEmpty(); }
+};
+
+// One row of LOGARTIGOS.
+struct NeedRow {
+    QString article;
+    QString designation;
+    QString unit;
+    QString level; // FICTEC: "QUADROS", "PASTAS" or "MAQUINAS"
+    double consumption = 0;
+    double stock = 0;
+    double supplierOrders = 0;
+    double requisitions = 0;
+    double toRequest = 0;
+};
+
+class RequirementsService {
+public:
+    // `commercial` is the commercial connection, opened with the link TESSARIL -> program database.
+    explicit RequirementsService(PlanSession session, QSqlDatabase commercial);
+
+    ParameterCheck checkParameters() const;
+
+    // Rebuilds the user's pre-selection (LOGSELENC) from the open order lines within the limits;
+    // returns its number of rows (0: nothing within the limits).
+    int buildPreSelection(const PlanLimits &limits, PlanObserver *observer = nullptr);
+    // Empties the user's pre-selection and needs, as the window does when a limit is re-entered.
+    void clearPreSelection();
+
+    // Explodes the ticked pre-selection rows within the customer and article limits into the
+    // user's needs (LOGARTIGOS) and their supplier-order detail (LOGFRNENC). The pre-selection is
+    // read as it stands, with the changes the user made to it.
+    RunResult calculate(const PlanLimits &limits, PlanObserver *observer = nullptr);
+
+    int preSelectionCount() const;
+    // The user's needs by material, each material's rows in level order.
+    QList<NeedRow> needs() const;
+
+private:
+    QSqlDatabase m_db;
+    PlanSession m_session;
+};
+
+} // namespace planning

@@ -1,0 +1,32 @@
+// The statements of the requirements calculation, in the production server's form (the dialect
+// rewrites TESSARIL..TABLE and the collation clause). All are sent on the commercial connection:
+// they read the commercial tables and write the work tables of the program database. Every
+// statement is restricted to the rows of :WUtil and takes its values as bound parameters.
+#pragma once
+
+#include <QString>
+
+namespace planning::sql {
+
+// Pre-selection of the open order lines within the limits, one row per customer and article.
+QString deletePreSelection();
+QString insertPreSelection();
+QString untickNegativePreSelection();
+QString countPreSelection();
+
+// The calculation's steps.
+QString removeUntickedZeroRows();
+QString deleteNeeds();
+QString explodeNeeds();
+QString openSupplierOrders();
+QString pendingRequisitions();
+QString normaliseNulls();
+QString convertStock();
+QString allocateSupply();
+QString clampTotalConsumption();
+QString deleteSupplierOrderDetail();
+QString insertSupplierOrderDetail();
+
+QString selectNeeds();
+
+} // namespace planning::sql

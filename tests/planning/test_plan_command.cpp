@@ -1,0 +1,199 @@
+// tessaril-plan on a test installation: sign-in from the user's hand-off row, the limits of the
+// command line, the totals and the CSV rows, and the checks that stop it with a message.
+#include "plan_fixture.h"
+#include "planning/engine/plan_command.h"
+#include "support/installation.h"
+
+#include <QtTest>
+
+using namespace planfixture;
+using testsupport::Installation;
+
+namespace {
+
+const QString kPassword = QStringLiteral("SEGREDO");
+
+struct Outcome {
+    int status;
+    QString out;
+    QString err;
+};
+
+Outcome plan(const QStringList &args)
+{
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const int status = planning::runPlanCommand(args, o, e);
+    return {status, out, err};
+}
+
+QString summary(int preSelection, int needs, const char *total)
+{
+    return QStringLiteral("Linhas da pré-selecção: %1\nLinhas de necessidades: %2\nTotal a requisitar: %3\n")
+        .arg(preSelection)
+        .arg(needs)
+        .arg(QLatin1String(total));
+}
+
+} // namespace
+
+class TestPlanCommand : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void runs_data();
+    void runs();
+    void refusals_data();
+    void refusals();
+    void csvRows();
+    void handOffOfThisComputer();
+
+private:
+    void prepare(const QString &change);
+    std::unique_ptr<Installation> m_inst;
+};
+
+void TestPlanCommand::init()
+{
+    m_inst = Installation::sqlite();
+    setup::Installer &installer = m_inst->installer();
+    installer.ensureUser(m_inst->company(), {kUser, kPassword, "PLANEADOR DE TESTE", false, "tessaril", ""});
+    installer.ensureHandOff({"PC-PLANO", kUser, 1, kYear, at(kWorkingDate), kPassword});
+    m_inst->connectAll();
+    writeWorks();
+    m_inst->disconnectAll();
+    qputenv("TESSARIL_CONFIG", m_inst->configPath().toLocal8Bit());
+}
+
+void TestPlanCommand::cleanup()
+{
+    qunsetenv("TESSARIL_CONFIG");
+    m_inst.reset();
+}
+
+// "general:", "program:" or "commercial:" followed by a statement; "credentials:shared" opens
+// the credential file to other users.
+void TestPlanCommand::prepare(const QString &change)
+{
+    if (change.isEmpty()) return;
+    const QString where = change.section(u':', 0, 0);
+    const QString what = change.section(u':', 1);
+    setup::Installer &i = m_inst->installer();
+    if (where == u"credentials") {
+        QFile::setPermissions(m_inst->config().credentialFile(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        return;
+    }
+    const QSqlDatabase db = where == u"general" ? i.general() : where == u"program" ? i.program() : i.commercial();
+    data::execute(db, what);
+}
+
+void TestPlanCommand::runs_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("out");
+    // EST-300 (stock above the order) leaves the pre-selection; EST-400 adds LINHA 10.
+    QTest::newRow("defaults: the working date") << QStringList{"--user", "planeador"} << summary(3, 10, "127.500");
+    QTest::newRow("customer and designation")
+        << QStringList{"--user", kUser, "--customers", "2", "2", "--article-name", "%RISCAS%"} << summary(1, 1, "0.000");
+    QTest::newRow("orders and articles")
+        << QStringList{"--user", kUser, "--orders", "1003", "1003", "--articles", "EST-400", "EST-400"} << summary(1, 1, "10.000");
+    QTest::newRow("customer name")
+        << QStringList{"--user", kUser, "--customer-name", "%alfa%"} << summary(2, 9, "127.500");
+    // Only order 1004 (5 against a stock of 10): pre-selected at 0, removed by the calculation.
+    QTest::newRow("delivery dates in both forms")
+        << QStringList{"--user", kUser, "--delivery", "17/03/2026", "2026-03-17"} << summary(0, 0, "0.000");
+}
+
+void TestPlanCommand::runs()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, out);
+    const Outcome r = plan(args);
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.out, out);
+    QCOMPARE(r.status, 0);
+}
+
+void TestPlanCommand::refusals_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    const QStringList user{"--user", kUser};
+    QTest::newRow("nothing within the limits") << user + QStringList{"--orders", "9000", "9999"} << ""
+                                               << 1 << planning::kNoOrdersWithinLimits;
+    QTest::newRow("inverted orders") << user + QStringList{"--orders", "5", "1"} << "" << 1 << planning::kInvalidOrderLimits;
+    QTest::newRow("inverted dates") << user + QStringList{"--delivery", "2026-03-17", "2026-03-16"} << "" << 1
+                                    << planning::kInvalidDateLimits;
+    QTest::newRow("inverted customers") << user + QStringList{"--customers", "9", "2"} << "" << 1
+                                        << planning::kInvalidCustomerLimits;
+    QTest::newRow("inverted articles") << user + QStringList{"--articles", "EST-300", "EST-100"} << "" << 1
+                                       << planning::kInvalidArticleLimits;
+    QTest::newRow("no commercial parameters") << user << "commercial:DELETE FROM PARGER" << 1
+                                              << planning::kNoCommercialParameters;
+    QTest::newRow("no general parameters") << user << "program:DELETE FROM PARGER" << 1 << planning::kNoGeneralParameters;
+    QTest::newRow("no purchasing department") << user << "program:UPDATE PARGER SET DEPARTAMENTO = ''" << 1
+                                              << planning::kNoPurchasingDepartment;
+    QTest::newRow("no hand-off row") << QStringList{"--user", "NINGUEM"} << "" << 1
+                                     << "Não existe passagem de parâmetros para o utilizador NINGUEM";
+    QTest::newRow("wrong password handed over") << user << "general:UPDATE PARAMUTIL SET PASSWOR = 'OUTRA'" << 1
+                                                << "Palavra-passe Inválida";
+    QTest::newRow("no database login") << user << "general:DELETE FROM UTILPASSWORD" << 1
+                                       << "Problemas com o acesso à empresa !! Contacte o seu Gestor de Sistema";
+    QTest::newRow("unknown company") << user << "general:UPDATE PARAMUTIL SET EMPNRO = 7" << 1 << "Empresa Inexistente : 7";
+    QTest::newRow("credential file open to others") << user << "credentials:shared" << 1
+                                                    << "O ficheiro de credenciais %1 não pode ser acessível a outros utilizadores";
+    QTest::newRow("no user") << QStringList{"--csv"} << "" << 2 << "Falta --user";
+    QTest::newRow("bad date") << user + QStringList{"--delivery", "2026-13-01", "2026-03-16"} << "" << 2
+                              << "Argumento inválido: --delivery";
+    QTest::newRow("missing value") << user + QStringList{"--orders", "1"} << "" << 2 << "Argumento inválido: --orders";
+}
+
+void TestPlanCommand::refusals()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, change);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    prepare(change);
+    const Outcome r = plan(args);
+    QCOMPARE(r.status, status);
+    QCOMPARE(r.err.section(u'\n', 0, 0), message.contains("%1") ? message.arg(m_inst->config().credentialFile()) : message);
+    QCOMPARE(r.out, QString());
+}
+
+void TestPlanCommand::csvRows()
+{
+    const Outcome r = plan({"--user", kUser, "--csv"});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.err, summary(3, 10, "127.500"));
+    QCOMPARE(r.out.split(u'\n'), QStringList({"Artigo,Nível,Consumo,Existência,Encom.Forn.,Requisitado,A Processar",
+                                              "COLA,MAQUINAS,2.700,-1.000,0.000,0.000,3.700",
+                                              "FILME,MAQUINAS,3.600,0.000,0.000,2.000,1.600",
+                                              "FILME,MAQUINAS,1.800,0.000,0.000,2.000,1.800",
+                                              "FIO,MAQUINAS,120.000,0.000,150.000,50.000,0.000",
+                                              "LIGANTE,QUADROS,67.500,50.000,20.000,0.000,0.000",
+                                              "LIGANTE,PASTAS,10.800,50.000,20.000,0.000,8.300",
+                                              "LINHA,MAQUINAS,10.000,0.000,0.000,0.000,10.000",
+                                              "PAPEL,MAQUINAS,45.900,10.000,0.000,0.000,35.900",
+                                              "TELA,QUADROS,135.000,50.000,30.000,5.000,50.000",
+                                              "TINTA-AZ,PASTAS,16.200,0.000,0.000,0.000,16.200", ""}));
+}
+
+void TestPlanCommand::handOffOfThisComputer()
+{
+    // Another computer's hand-off of the same user, a day later, sorts first; this computer's wins.
+    m_inst->installer().ensureHandOff({"PC-ANTES", kUser, 1, kYear, at(kWorkingDate.addDays(1)), kPassword});
+    QCOMPARE(plan({"--user", kUser}).out, summary(0, 0, "0.000"));
+    QFile f(m_inst->config().computerNameFile());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("pc-plano\n");
+    f.close();
+    QCOMPARE(plan({"--user", kUser}).out, summary(3, 10, "127.500"));
+}
+
+QTEST_GUILESS_MAIN(TestPlanCommand)
+#include "test_plan_command.moc"
