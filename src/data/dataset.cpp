@@ -1,0 +1,716 @@
+#include "data/dataset.h"
+
+#include "data/connections.h"
+#include "data/schema.h"
+#include "data/sql.h"
+
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <optional>
+
+namespace data {
+
+namespace {
+
+std::function<void(const DatabaseError &)> &errorReporter()
+{
+    static std::function<void(const DatabaseError &)> reporter;
+    return reporter;
+}
+
+UpdateErrorHandler &updateErrorDialog()
+{
+    static UpdateErrorHandler dialog;
+    return dialog;
+}
+
+FieldType typeOfColumn(ColumnType t)
+{
+    switch (t) {
+    case ColumnType::Text: return FieldType::Text;
+    case ColumnType::Integer:
+    case ColumnType::SmallInt: return FieldType::Integer;
+    case ColumnType::Float: return FieldType::Float;
+    case ColumnType::Date: return FieldType::Date;
+    }
+    return FieldType::Other;
+}
+
+FieldType typeOfDriverField(const QSqlField &f)
+{
+    switch (f.metaType().id()) {
+    case QMetaType::QString:
+    case QMetaType::QChar: return FieldType::Text;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return FieldType::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float: return FieldType::Float;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate: return FieldType::Date;
+    default: return FieldType::Other;
+    }
+}
+
+// The database whose tables a connection reaches, for looking up declared column types.
+std::optional<schema::Database> databaseOfConnection(const QString &connectionName)
+{
+    if (connectionName == QLatin1String(kProgram)) return schema::Database::Program;
+    if (connectionName == QLatin1String(kCommercial)) return schema::Database::Commercial;
+    if (connectionName == QLatin1String(kAccounting)) return schema::Database::Accounting;
+    if (connectionName == QLatin1String(kGeneral)) return schema::Database::General;
+    return std::nullopt;
+}
+
+const schema::Table *declaredTable(const QString &connectionName, const QString &table)
+{
+    if (table.isEmpty()) return nullptr;
+    if (const auto db = databaseOfConnection(connectionName)) return schema::find(*db, table);
+    for (const schema::Table &t : schema::tables())
+        if (table.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0) return &t;
+    return nullptr;
+}
+
+// Parameter names of a statement, in order of appearance, without the colon; text in quotes is
+// not looked at.
+QStringList parameterNames(const QString &sql)
+{
+    QStringList names;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            const qsizetype end = sql.indexOf(c, i + 1);
+            if (end < 0) break;
+            i = end;
+            continue;
+        }
+        if (c != u':' || (i + 1 < sql.size() && sql[i + 1] == u':')) continue;
+        qsizetype j = i + 1;
+        while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == u'_')) ++j;
+        if (j > i + 1) {
+            const QString name = sql.mid(i + 1, j - i - 1).toUpper();
+            if (!names.contains(name)) names << name;
+        }
+        i = j - 1;
+    }
+    return names;
+}
+
+QStringList splitFields(const QString &fields)
+{
+    QStringList out;
+    for (const QString &f : fields.split(u';', Qt::SkipEmptyParts)) out << f.trimmed().toUpper();
+    return out;
+}
+
+} // namespace
+
+QString updateKindName(UpdateKind kind)
+{
+    switch (kind) {
+    case UpdateKind::Modified: return QStringLiteral("Modified");
+    case UpdateKind::Inserted: return QStringLiteral("Inserted");
+    case UpdateKind::Deleted: return QStringLiteral("Deleted");
+    }
+    return {};
+}
+
+QString conversionMessage(const QString &text, FieldType type)
+{
+    switch (type) {
+    case FieldType::Integer: return QStringLiteral("'%1' não é um valor inteiro válido").arg(text);
+    case FieldType::Float: return QStringLiteral("'%1' não é um valor de vírgula flutuante válido").arg(text);
+    case FieldType::Date: return QStringLiteral("'%1' não é uma data válida").arg(text);
+    default: return QStringLiteral("'%1' não é um valor válido").arg(text);
+    }
+}
+
+QString rowGoneMessage()
+{
+    return QStringLiteral("O registo já não existe no servidor: foi eliminado ou o seu código foi alterado "
+                          "por outro utilizador. A alteração não foi gravada.");
+}
+
+// A prepared update statement and where each of its parameters takes its value.
+struct Dataset::Statement {
+    std::unique_ptr<Query> query;
+    const QSqlDriver *driver = nullptr;
+    struct Binding {
+        QString name;
+        int field;
+        bool old;
+    };
+    std::vector<Binding> bindings;
+};
+
+Dataset::Dataset(const QString &connectionName, QObject *parent)
+    : QObject(parent), m_connectionName(connectionName)
+{
+}
+
+Dataset::~Dataset() = default;
+
+void Dataset::setParam(const QString &name, const QVariant &value)
+{
+    QString key = name.toUpper();
+    if (key.startsWith(u':')) key.remove(0, 1);
+    m_params.insert(key, value);
+}
+
+QVariant Dataset::param(const QString &name) const { return m_params.value(name.toUpper()); }
+
+void Dataset::setMaster(Dataset *master, const QString &fields)
+{
+    if (m_master) disconnect(m_master, nullptr, this, nullptr);
+    m_master = master;
+    m_masterFields = splitFields(fields);
+    if (!m_master) return;
+    connect(m_master, &Dataset::currentRowChanged, this, &Dataset::followMaster);
+    connect(m_master, &Dataset::reset, this, &Dataset::followMaster);
+}
+
+void Dataset::setModifySql(const QString &sql)
+{
+    m_updateSql[int(UpdateKind::Modified)] = sql;
+    m_statements[int(UpdateKind::Modified)].reset();
+}
+
+void Dataset::setInsertSql(const QString &sql)
+{
+    m_updateSql[int(UpdateKind::Inserted)] = sql;
+    m_statements[int(UpdateKind::Inserted)].reset();
+}
+
+void Dataset::setDeleteSql(const QString &sql)
+{
+    m_updateSql[int(UpdateKind::Deleted)] = sql;
+    m_statements[int(UpdateKind::Deleted)].reset();
+    m_keyFields.clear();
+    for (const QString &name : parameterNames(sql))
+        if (name.startsWith(QLatin1String("OLD_"))) m_keyFields << name.mid(4);
+}
+
+void Dataset::addCalculatedField(const QString &name, FieldType type,
+                                 std::function<QVariant(const Dataset &, int)> calculate)
+{
+    Field f;
+    f.name = name.toUpper();
+    f.kind = FieldKind::Calculated;
+    f.type = type;
+    f.calculate = std::move(calculate);
+    m_extraFields.push_back(std::move(f));
+}
+
+void Dataset::addLookupField(const QString &name, FieldType type, const QString &keyField, Dataset *lookup,
+                             const QString &lookupKeyField, const QString &resultField)
+{
+    Field f;
+    f.name = name.toUpper();
+    f.kind = FieldKind::Lookup;
+    f.type = type;
+    f.keyField = keyField.toUpper();
+    f.lookupDataset = lookup;
+    f.lookupKeyField = lookupKeyField.toUpper();
+    f.resultField = resultField.toUpper();
+    m_extraFields.push_back(std::move(f));
+}
+
+// --- Opening ---
+
+void Dataset::open()
+{
+    if (isOpen()) return;
+    read();
+    setState(State::Browse);
+    emit currentRowChanged(m_current);
+}
+
+void Dataset::close()
+{
+    if (!isOpen()) return;
+    emit aboutToReset();
+    m_store.clear();
+    m_rowChange.clear();
+    m_changes.clear();
+    m_current = -1;
+    m_editOriginal.clear();
+    setState(State::Inactive);
+    emit reset();
+    emit currentRowChanged(m_current);
+}
+
+void Dataset::refresh()
+{
+    close();
+    open();
+}
+
+void Dataset::read()
+{
+    QSqlDatabase db = connection(m_connectionName);
+    if (!db.isOpen())
+        throw DatabaseError(QStringLiteral("A ligação %1 não está aberta.").arg(m_connectionName));
+    Query q(db);
+    q.raw().setForwardOnly(true);
+    q.prepare(m_sql);
+    for (const QString &name : parameterNames(m_sql)) {
+        QVariant v = m_params.value(name);
+        const int masterField = m_masterFields.indexOf(name);
+        if (m_master && masterField >= 0) {
+            const int f = m_master->fieldIndex(name);
+            v = (f >= 0 && m_master->currentRow() >= 0) ? m_master->value(m_master->currentRow(), f) : QVariant();
+        }
+        q.bind(name, v);
+    }
+    q.exec();
+
+    emit aboutToReset();
+    buildFields(q.raw().record());
+    m_changes.clear();
+    m_rowChange.clear();
+    m_editOriginal.clear();
+    m_store.clear();
+    const int columns = m_storedCount;
+    QSqlQuery &raw = q.raw();
+    if (raw.size() > 0) m_store.reserve(raw.size());
+    while (raw.next()) m_store.appendRow([&raw](int c) { return raw.value(c); });
+    raw.finish();
+    Q_UNUSED(columns);
+    m_rowChange.assign(size_t(m_store.rowCount()), -1);
+    m_current = m_store.rowCount() > 0 ? 0 : -1;
+    emit reset();
+}
+
+void Dataset::buildFields(const QSqlRecord &record)
+{
+    const schema::Table *table = declaredTable(m_connectionName, m_table);
+    m_fields.clear();
+    m_fieldIndex.clear();
+    std::vector<FieldType> types;
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField f = record.field(i);
+        Field field;
+        field.name = f.name().toUpper();
+        field.type = typeOfDriverField(f);
+        field.size = f.length() > 0 && field.type == FieldType::Text ? f.length() : 0;
+        if (table) {
+            if (const schema::Column *c = schema::findColumn(*table, field.name)) {
+                field.type = typeOfColumn(c->type);
+                field.size = c->width;
+            }
+        }
+        types.push_back(field.type);
+        m_fieldIndex.insert(field.name, int(m_fields.size()));
+        m_fields.push_back(std::move(field));
+    }
+    m_storedCount = int(m_fields.size());
+    for (const Field &f : m_extraFields) {
+        m_fieldIndex.insert(f.name, int(m_fields.size()));
+        m_fields.push_back(f);
+    }
+    m_store.setColumns(types);
+}
+
+// --- Fields ---
+
+int Dataset::fieldIndex(const QString &name) const { return m_fieldIndex.value(name.toUpper(), -1); }
+
+int Dataset::fieldIndexOrThrow(const QString &name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DatabaseError(QStringLiteral("%1: o campo %2 não existe.").arg(objectName(), name.toUpper()));
+    return i;
+}
+
+const Field &Dataset::field(const QString &name) const { return m_fields[size_t(fieldIndexOrThrow(name))]; }
+
+QVariant Dataset::value(int row, int field) const
+{
+    if (row < 0 || row >= rowCount() || field < 0 || field >= fieldCount()) return {};
+    if (field < m_storedCount) return m_store.value(row, field);
+    const Field &f = m_fields[size_t(field)];
+    if (f.kind == FieldKind::Calculated) return f.calculate ? f.calculate(*this, row) : QVariant();
+    const int key = fieldIndex(f.keyField);
+    if (!f.lookupDataset || key < 0) return {};
+    const int found = f.lookupDataset->findRow(f.lookupKeyField, {value(row, key)});
+    return found < 0 ? nullValue(f.type) : f.lookupDataset->value(found, f.resultField);
+}
+
+void Dataset::setValue(const QString &field, const QVariant &value) { setValue(fieldIndexOrThrow(field), value); }
+
+void Dataset::setValue(int field, const QVariant &value)
+{
+    requireEditing("setValue");
+    if (field < 0 || field >= m_storedCount)
+        throw DatabaseError(QStringLiteral("%1: só os campos guardados podem ser alterados.").arg(objectName()));
+    const FieldType type = m_fields[size_t(field)].type;
+    bool ok = true;
+    QVariant typed = convertValue(value, type, &ok);
+    if (!ok) throw ConversionError(conversionMessage(value.toString(), type));
+    if (type == FieldType::Text && !typed.isNull()) typed = trimmedValue(typed);
+    m_store.setValue(m_current, field, typed);
+    emit valueChanged(m_current, field);
+}
+
+// --- Moving and searching ---
+
+void Dataset::setCurrentRow(int row)
+{
+    if (!isOpen() || rowCount() == 0) return;
+    row = std::clamp(row, 0, rowCount() - 1);
+    if (row == m_current) return;
+    checkBrowse();
+    m_current = std::clamp(row, 0, rowCount() - 1);
+    emit currentRowChanged(m_current);
+}
+
+int Dataset::findRow(const QString &fields, const QVariantList &values) const
+{
+    const QStringList names = splitFields(fields);
+    if (names.isEmpty() || names.size() != values.size()) return -1;
+    std::vector<int> index;
+    QVariantList typed;
+    for (int i = 0; i < names.size(); ++i) {
+        const int f = fieldIndex(names[i]);
+        if (f < 0) return -1;
+        bool ok = true;
+        QVariant v = convertValue(values[i], m_fields[size_t(f)].type, &ok);
+        if (!ok) return -1;
+        index.push_back(f);
+        typed << v;
+    }
+    for (int row = 0; row < rowCount(); ++row) {
+        bool match = true;
+        for (size_t i = 0; i < index.size() && match; ++i) {
+            const int f = index[i];
+            match = f < m_storedCount ? m_store.equals(row, f, typed[int(i)]) : value(row, f) == typed[int(i)];
+        }
+        if (match) return row;
+    }
+    return -1;
+}
+
+bool Dataset::locate(const QString &fields, const QVariantList &values)
+{
+    checkBrowse();
+    const int row = findRow(fields, values);
+    if (row < 0) return false;
+    setCurrentRow(row);
+    return true;
+}
+
+QVariantList Dataset::currentKey() const
+{
+    QVariantList key;
+    for (const QString &f : m_keyFields) key << value(m_current, fieldIndex(f));
+    return key;
+}
+
+void Dataset::followMaster()
+{
+    if (!isOpen()) return;
+    checkBrowse();
+    // The detail's rows are read anew for the master's current row; changes it has cached for
+    // another master row stay in the cache and are sent by the next apply.
+    std::vector<Change> pending = std::move(m_changes);
+    read();
+    m_changes = std::move(pending);
+    setState(State::Browse);
+    emit currentRowChanged(m_current);
+}
+
+// --- Editing ---
+
+void Dataset::setState(State state)
+{
+    if (m_state == state) return;
+    m_state = state;
+    emit stateChanged(state);
+}
+
+void Dataset::requireEditing(const char *what) const
+{
+    if (m_state != State::Edit && m_state != State::Insert)
+        throw DatabaseError(QStringLiteral("%1: %2 fora de edição ou inserção.").arg(objectName(), QLatin1String(what)));
+}
+
+void Dataset::checkBrowse()
+{
+    if (m_state == State::Edit || m_state == State::Insert) post();
+}
+
+QVariantList Dataset::storedValues(int row) const
+{
+    QVariantList values;
+    values.reserve(m_storedCount);
+    for (int f = 0; f < m_storedCount; ++f) values << m_store.value(row, f);
+    return values;
+}
+
+void Dataset::restoreValues(int row, const QVariantList &values)
+{
+    for (int f = 0; f < m_storedCount; ++f) {
+        if (m_store.equals(row, f, values[f])) continue;
+        m_store.setValue(row, f, values[f]);
+        emit valueChanged(row, f);
+    }
+}
+
+void Dataset::edit()
+{
+    if (!isOpen()) throw DatabaseError(QStringLiteral("%1: a tabela não está aberta.").arg(objectName()));
+    if (m_state == State::Edit || m_state == State::Insert) return;
+    if (m_current < 0) return; // nothing to edit in an empty dataset
+    m_editOriginal = storedValues(m_current);
+    setState(State::Edit);
+}
+
+void Dataset::addRow(int at)
+{
+    if (!isOpen()) throw DatabaseError(QStringLiteral("%1: a tabela não está aberta.").arg(objectName()));
+    checkBrowse();
+    emit aboutToInsertRow(at);
+    m_store.insertRow(at);
+    m_rowChange.insert(m_rowChange.begin() + at, -1);
+    m_current = at;
+    emit rowInserted(at);
+    setState(State::Insert);
+    emit currentRowChanged(m_current);
+}
+
+void Dataset::insert() { addRow(std::max(m_current, 0)); }
+
+void Dataset::append() { addRow(rowCount()); }
+
+void Dataset::post()
+{
+    if (m_state == State::Edit) {
+        const QVariantList now = storedValues(m_current);
+        // An edit that changed nothing sends nothing.
+        bool changed = false;
+        for (int f = 0; f < m_storedCount && !changed; ++f) changed = !m_store.equals(m_current, f, m_editOriginal[f]);
+        if (changed) {
+            int &link = m_rowChange[size_t(m_current)];
+            if (link < 0) {
+                m_changes.push_back({{UpdateKind::Modified, now, m_editOriginal}});
+                link = int(m_changes.size()) - 1;
+            } else {
+                m_changes[size_t(link)].change.newValues = now;
+            }
+        }
+    } else if (m_state == State::Insert) {
+        m_changes.push_back({{UpdateKind::Inserted, storedValues(m_current), {}}});
+        m_rowChange[size_t(m_current)] = int(m_changes.size()) - 1;
+    } else {
+        return;
+    }
+    m_editOriginal.clear();
+    setState(State::Browse);
+}
+
+void Dataset::cancel()
+{
+    if (m_state == State::Edit) {
+        restoreValues(m_current, m_editOriginal);
+        m_editOriginal.clear();
+        setState(State::Browse);
+    } else if (m_state == State::Insert) {
+        const int row = m_current;
+        emit aboutToRemoveRow(row);
+        m_store.removeRow(row);
+        m_rowChange.erase(m_rowChange.begin() + row);
+        m_current = std::min(row, rowCount() - 1);
+        emit rowRemoved(row);
+        setState(State::Browse);
+        emit currentRowChanged(m_current);
+    }
+}
+
+void Dataset::remove()
+{
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (m_state == State::Edit) cancel();
+    if (m_current < 0) return;
+    const int row = m_current;
+    const int link = m_rowChange[size_t(row)];
+    if (link < 0) {
+        const QVariantList values = storedValues(row);
+        m_changes.push_back({{UpdateKind::Deleted, values, values}});
+    } else {
+        Change &c = m_changes[size_t(link)];
+        if (c.change.kind == UpdateKind::Inserted) c.dropped = true;
+        else c.change.kind = UpdateKind::Deleted; // keeps the values as last read
+    }
+    emit aboutToRemoveRow(row);
+    m_store.removeRow(row);
+    m_rowChange.erase(m_rowChange.begin() + row);
+    m_current = std::min(row, rowCount() - 1);
+    emit rowRemoved(row);
+    emit currentRowChanged(m_current);
+}
+
+// --- Change cache ---
+
+bool Dataset::updatesPending() const
+{
+    if (m_state == State::Edit || m_state == State::Insert) return true;
+    for (const Change &c : m_changes)
+        if (!c.dropped) return true;
+    return false;
+}
+
+std::vector<PendingChange> Dataset::pendingChanges() const
+{
+    std::vector<PendingChange> out;
+    for (const Change &c : m_changes)
+        if (!c.dropped) out.push_back(c.change);
+    return out;
+}
+
+void Dataset::cancelUpdates()
+{
+    cancel();
+    // Rows go back to their values as last read: simplest by reading them again.
+    if (!m_changes.empty()) refresh();
+}
+
+void Dataset::clearCache()
+{
+    m_changes.clear();
+    std::fill(m_rowChange.begin(), m_rowChange.end(), -1);
+}
+
+Dataset::Statement &Dataset::statement(UpdateKind kind)
+{
+    QSqlDatabase db = connection(m_connectionName);
+    std::unique_ptr<Statement> &s = m_statements[int(kind)];
+    if (s && s->driver == db.driver()) return *s;
+    const QString &sql = m_updateSql[int(kind)];
+    if (sql.isEmpty())
+        throw DatabaseError(QStringLiteral("%1: não há instrução para o registo %2.")
+                                .arg(objectName(), updateKindName(kind)));
+    auto made = std::make_unique<Statement>();
+    for (const QString &name : parameterNames(sql)) {
+        int f = fieldIndex(name);
+        bool old = false;
+        if ((f < 0 || f >= m_storedCount) && name.startsWith(QLatin1String("OLD_"))) {
+            f = fieldIndex(name.mid(4));
+            old = true;
+        }
+        if (f < 0 || f >= m_storedCount)
+            throw DatabaseError(QStringLiteral("%1: o parâmetro :%2 não corresponde a nenhum campo.").arg(objectName(), name));
+        made->bindings.push_back({name, f, old});
+    }
+    made->query = std::make_unique<Query>(db);
+    made->query->prepare(sql);
+    made->driver = db.driver();
+    s = std::move(made);
+    return *s;
+}
+
+void Dataset::execute(Statement &s, const PendingChange &change)
+{
+    for (const Statement::Binding &b : s.bindings) {
+        const QVariantList &values = b.old ? change.oldValues : change.newValues;
+        s.query->bind(b.name, b.field < values.size() ? values[b.field] : QVariant());
+    }
+    s.query->exec();
+    // A modify or delete that finds no row would otherwise lose the user's change unseen.
+    if (change.kind != UpdateKind::Inserted && s.query->rowsAffected() == 0) throw DatabaseError(rowGoneMessage());
+}
+
+void Dataset::applyUpdates()
+{
+    checkBrowse();
+    std::vector<size_t> order;
+    for (size_t i = 0; i < m_changes.size(); ++i)
+        if (!m_changes[i].dropped) order.push_back(i);
+    if (order.empty()) {
+        clearCache();
+        return;
+    }
+    QSqlDatabase db = connection(m_connectionName);
+    std::vector<bool> skipped(m_changes.size(), false);
+    // One attempt sends every change not skipped. When a statement fails, the transaction is
+    // rolled back before the user is asked (no locks are held while the dialog waits); retry and
+    // skip then start a new transaction that sends the earlier changes again, so the apply stays
+    // one transaction on every backend (PostgreSQL refuses further statements in a transaction
+    // after a failed one).
+    for (;;) {
+        std::optional<Transaction> tx;
+        try {
+            tx.emplace(db);
+        } catch (const DatabaseError &e) {
+            reportError(e);
+            throw;
+        }
+        bool restart = false;
+        for (size_t i : order) {
+            if (skipped[i]) continue;
+            const PendingChange &change = m_changes[i].change;
+            try {
+                execute(statement(change.kind), change);
+            } catch (const DatabaseError &e) {
+                tx.reset();
+                UpdateAction action = UpdateAction::Abort;
+                if (m_errorHandler) {
+                    m_applying = &change;
+                    try {
+                        action = m_errorHandler(*this, e, change.kind);
+                    } catch (...) {
+                        m_applying = nullptr;
+                        throw;
+                    }
+                    m_applying = nullptr;
+                } else {
+                    reportError(e);
+                }
+                if (action == UpdateAction::Abort) throw;
+                if (action == UpdateAction::Skip) skipped[i] = true;
+                restart = true;
+                break;
+            }
+        }
+        if (restart) continue;
+        try {
+            tx->commit();
+        } catch (const DatabaseError &e) {
+            reportError(e);
+            throw;
+        }
+        break;
+    }
+    clearCache();
+}
+
+// --- Program-wide hooks ---
+
+void Dataset::setErrorReporter(std::function<void(const DatabaseError &)> reporter)
+{
+    errorReporter() = std::move(reporter);
+}
+
+void Dataset::reportError(const DatabaseError &error)
+{
+    if (errorReporter()) errorReporter()(error);
+}
+
+void Dataset::setUpdateErrorDialog(UpdateErrorHandler dialog) { updateErrorDialog() = std::move(dialog); }
+
+UpdateAction Dataset::askUpdateAction(Dataset &dataset, const DatabaseError &error, UpdateKind kind)
+{
+    return updateErrorDialog() ? updateErrorDialog()(dataset, error, kind) : UpdateAction::Abort;
+}
+
+} // namespace data

@@ -1,0 +1,27 @@
+// The program's QApplication: routes Tab, Backtab and Enter key presses, and mouse presses
+// that would give the focus to another control, to the focus controller of their window before
+// Qt moves the focus (ui/focus_controller.h); tells the controller when a control has gained
+// the focus. It also creates the update-error dialog, which lives for the whole run.
+// Both programs (and the window tests) construct a ui::Application in place of QApplication.
+#pragma once
+
+#include <QApplication>
+#include <memory>
+
+namespace ui {
+
+class TUpdateErrorForm;
+
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    Application(int &argc, char **argv);
+    ~Application() override;
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    std::unique_ptr<TUpdateErrorForm> m_updateErrorForm;
+};
+
+} // namespace ui

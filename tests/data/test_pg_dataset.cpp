@@ -1,0 +1,361 @@
+// Applying a dataset's cached changes on SQLite and on PostgreSQL: keys found by their old
+// value, retry / skip / abort of a refused change, a second user's insert and delete, master and
+// detail, dates.
+#include "test_dataset_fixture.h"
+
+#include <QtTest>
+
+using data::Dataset;
+using data::UpdateAction;
+using data::UpdateKind;
+using namespace datasettest;
+
+namespace {
+
+const char *kSecond = "SEGUNDA";
+
+// An error handler that records what it was asked and answers from a list (abort when empty).
+struct ScriptedHandler {
+    QList<UpdateAction> answers;
+    QList<UpdateKind> kinds;
+    QStringList messages;
+    std::function<void()> beforeAnswer;
+
+    data::UpdateErrorHandler handler()
+    {
+        return [this](Dataset &ds, const data::DatabaseError &e, UpdateKind kind) {
+            kinds << kind;
+            messages << e.message();
+            // The handler sees the failing row.
+            if (!ds.applyingChange() || ds.applyingChange()->kind != kind) return UpdateAction::Abort;
+            if (beforeAnswer) beforeAnswer();
+            return answers.isEmpty() ? UpdateAction::Abort : answers.takeFirst();
+        };
+    }
+};
+
+} // namespace
+
+class TestPgDataset : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void backends_data();
+    void keyChangeFindsRowByOldKey_data() { backends_data(); }
+    void keyChangeFindsRowByOldKey();
+    void refusedChange_data();
+    void refusedChange();
+    void retryRunsTheStatementAgain_data() { backends_data(); }
+    void retryRunsTheStatementAgain();
+    void withoutHandlerReportsAndKeepsCache_data() { backends_data(); }
+    void withoutHandlerReportsAndKeepsCache();
+    void keyInsertedMeanwhile_data() { backends_data(); }
+    void keyInsertedMeanwhile();
+    void rowChangedMeanwhile_data();
+    void rowChangedMeanwhile();
+    void detailFollowsMaster_data() { backends_data(); }
+    void detailFollowsMaster();
+    void datesSurfaceAsDateTime_data() { backends_data(); }
+    void datesSurfaceAsDateTime();
+
+private:
+    bool openInstallation();
+    QSqlDatabase second();
+
+    std::unique_ptr<testsupport::Installation> m_inst;
+};
+
+void TestPgDataset::backends_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::newRow("sqlite") << "sqlite";
+    QTest::newRow("postgres") << "postgres";
+}
+
+void TestPgDataset::init() {}
+
+void TestPgDataset::cleanup()
+{
+    data::closeConnection(QLatin1String(kSecond));
+    m_inst.reset();
+}
+
+bool TestPgDataset::openInstallation()
+{
+    QFETCH(QString, backend);
+    m_inst = makeInstallation(backend);
+    if (!m_inst) return false;
+    m_inst->connectAll();
+    return true;
+}
+
+// Another user's connection to the same program database.
+QSqlDatabase TestPgDataset::second()
+{
+    if (!data::isConnected(QLatin1String(kSecond)))
+        data::openConnection(m_inst->config(), QLatin1String(kSecond), m_inst->company().programAlias, m_inst->login());
+    return data::connection(QLatin1String(kSecond));
+}
+
+#define OPEN_INSTALLATION()                                                                                            \
+    if (!openInstallation()) QSKIP("TESSARIL_TEST_PG is not set")
+
+void TestPgDataset::keyChangeFindsRowByOldKey()
+{
+    OPEN_INSTALLATION();
+    addCostType(program(), 1, "MAO DE OBRA");
+    addCostType(program(), 2, "ENERGIA");
+    Dataset ds(QLatin1String(data::kProgram));
+    configureCostTypes(ds);
+    ds.open();
+    QVERIFY(ds.locate("CODIGO", {2}));
+    ds.edit();
+    ds.setValue("CODIGO", 7);
+    ds.setValue("DESIGNACAO", "ELECTRICIDADE");
+    ds.applyUpdates();
+    QCOMPARE(serverCostTypes(program()), QStringList({"1=MAO DE OBRA", "7=ELECTRICIDADE"}));
+    QVERIFY(!ds.updatesPending());
+    ds.refresh();
+    QCOMPARE(ds.currentRow(), 0);
+    QVERIFY(ds.relocate({7}));
+    QCOMPARE(ds.value("DESIGNACAO").toString(), QString("ELECTRICIDADE"));
+}
+
+void TestPgDataset::refusedChange_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<UpdateAction>("answer");
+    for (const char *backend : {"sqlite", "postgres"}) {
+        QTest::addRow("%s skip", backend) << backend << UpdateAction::Skip;
+        QTest::addRow("%s abort", backend) << backend << UpdateAction::Abort;
+    }
+}
+
+// Two pending rows, the second refused by the server (its new key is taken).
+void TestPgDataset::refusedChange()
+{
+    OPEN_INSTALLATION();
+    QFETCH(UpdateAction, answer);
+    for (int code : {1, 2, 3}) addCostType(program(), code, QStringLiteral("TIPO %1").arg(code));
+    Dataset ds(QLatin1String(data::kProgram));
+    configureCostTypes(ds);
+    ScriptedHandler handler;
+    handler.answers = {answer};
+    ds.setUpdateErrorHandler(handler.handler());
+    ds.open();
+    ds.locate("CODIGO", {2});
+    ds.edit();
+    ds.setValue("DESIGNACAO", "SEGUNDO");
+    ds.locate("CODIGO", {1}); // posts the first change
+    ds.edit();
+    ds.setValue("CODIGO", 3);
+
+    if (answer == UpdateAction::Skip) {
+        ds.applyUpdates();
+        QCOMPARE(serverCostTypes(program()), QStringList({"1=TIPO 1", "2=SEGUNDO", "3=TIPO 3"}));
+        QVERIFY(!ds.updatesPending());
+        ds.refresh();
+        QCOMPARE(ds.value("CODIGO").toInt(), 1);
+        QCOMPARE(ds.value("DESIGNACAO").toString(), QString("TIPO 1"));
+    } else {
+        QVERIFY_THROWS_EXCEPTION(data::DatabaseError, ds.applyUpdates());
+        QCOMPARE(serverCostTypes(program()), QStringList({"1=TIPO 1", "2=TIPO 2", "3=TIPO 3"}));
+        const auto pending = ds.pendingChanges();
+        QCOMPARE(pending.size(), size_t(2));
+        const int code = ds.fieldIndex("CODIGO"), name = ds.fieldIndex("DESIGNACAO");
+        QCOMPARE(pending[0].newValues[name].toString(), QString("SEGUNDO"));
+        QCOMPARE(pending[1].newValues[code].toInt(), 3);
+        QCOMPARE(pending[1].oldValues[code].toInt(), 1);
+        // The rows keep what the user typed.
+        QCOMPARE(ds.value("CODIGO").toInt(), 3);
+    }
+    QCOMPARE(handler.kinds, QList<UpdateKind>({UpdateKind::Modified}));
+    QVERIFY(!handler.messages.first().isEmpty());
+}
+
+void TestPgDataset::retryRunsTheStatementAgain()
+{
+    OPEN_INSTALLATION();
+    for (int code : {1, 2, 3}) addCostType(program(), code, QStringLiteral("TIPO %1").arg(code));
+    Dataset ds(QLatin1String(data::kProgram));
+    configureCostTypes(ds);
+    ScriptedHandler handler;
+    handler.answers = {UpdateAction::Retry};
+    // While the dialog waits, another user frees the code.
+    handler.beforeAnswer = [&] { data::execute(second(), "DELETE FROM TIPOCUSTO WHERE CODIGO = 3"); };
+    ds.setUpdateErrorHandler(handler.handler());
+    ds.open();
+    ds.locate("CODIGO", {2});
+    ds.edit();
+    ds.setValue("DESIGNACAO", "SEGUNDO");
+    ds.locate("CODIGO", {1});
+    ds.edit();
+    ds.setValue("CODIGO", 3);
+    ds.applyUpdates();
+    QCOMPARE(handler.kinds.size(), 1);
+    QCOMPARE(serverCostTypes(program()), QStringList({"2=SEGUNDO", "3=TIPO 1"}));
+}
+
+void TestPgDataset::withoutHandlerReportsAndKeepsCache()
+{
+    OPEN_INSTALLATION();
+    addCostType(program(), 1, "A");
+    addCostType(program(), 2, "B");
+    QStringList reported;
+    Dataset::setErrorReporter([&](const data::DatabaseError &e) { reported << e.message(); });
+    Dataset ds(QLatin1String(data::kProgram));
+    configureCostTypes(ds);
+    ds.open();
+    ds.last();
+    ds.edit();
+    ds.setValue("DESIGNACAO", "BB");
+    ds.first();
+    ds.edit();
+    ds.setValue("CODIGO", 2);
+    QString thrown;
+    try {
+        ds.applyUpdates();
+    } catch (const data::DatabaseError &e) {
+        thrown = e.message();
+    }
+    Dataset::setErrorReporter({});
+    QVERIFY(!thrown.isEmpty());
+    QCOMPARE(reported, QStringList({thrown}));
+    QCOMPARE(serverCostTypes(program()), QStringList({"1=A", "2=B"}));
+    QCOMPARE(ds.pendingChanges().size(), size_t(2));
+    // Once the user mends the row, the same cache applies.
+    ds.first();
+    ds.edit();
+    ds.setValue("CODIGO", 5);
+    ds.applyUpdates();
+    QCOMPARE(serverCostTypes(program()), QStringList({"2=BB", "5=A"}));
+}
+
+void TestPgDataset::keyInsertedMeanwhile()
+{
+    OPEN_INSTALLATION();
+    addCostType(program(), 1, "A");
+    Dataset ds(QLatin1String(data::kProgram));
+    configureCostTypes(ds);
+    ScriptedHandler handler;
+    ds.setUpdateErrorHandler(handler.handler());
+    ds.open();
+    addCostType(second(), 5, "DO OUTRO");
+    ds.append();
+    ds.setValue("CODIGO", 5);
+    ds.setValue("DESIGNACAO", "MEU");
+    QVERIFY_THROWS_EXCEPTION(data::DatabaseError, ds.applyUpdates());
+    QCOMPARE(handler.kinds, QList<UpdateKind>({UpdateKind::Inserted}));
+    QCOMPARE(serverCostTypes(program()), QStringList({"1=A", "5=DO OUTRO"}));
+    QVERIFY(ds.updatesPending());
+}
+
+void TestPgDataset::rowChangedMeanwhile_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("otherUser");
+    QTest::addColumn<bool>("deleteRow");
+    QTest::addColumn<bool>("reported");
+    QTest::addColumn<QStringList>("server");
+    const char *deleteRow = "DELETE FROM TIPOCUSTO WHERE CODIGO = 2";
+    const char *changeKey = "UPDATE TIPOCUSTO SET CODIGO = 9 WHERE CODIGO = 2";
+    const char *changeName = "UPDATE TIPOCUSTO SET DESIGNACAO = 'DO OUTRO' WHERE CODIGO = 2";
+    for (const char *b : {"sqlite", "postgres"}) {
+        QTest::addRow("%s modify of a deleted row", b) << b << deleteRow << false << true << QStringList{"1=A"};
+        QTest::addRow("%s delete of a deleted row", b) << b << deleteRow << true << true << QStringList{"1=A"};
+        QTest::addRow("%s modify of a row whose key changed", b)
+            << b << changeKey << false << true << QStringList{"1=A", "9=B"};
+        // Rows that still exist: the last apply wins.
+        QTest::addRow("%s modify of a row changed meanwhile", b)
+            << b << changeName << false << false << QStringList{"1=A", "2=MEU"};
+    }
+}
+
+void TestPgDataset::rowChangedMeanwhile()
+{
+    OPEN_INSTALLATION();
+    QFETCH(QString, otherUser);
+    QFETCH(bool, deleteRow);
+    QFETCH(bool, reported);
+    QFETCH(QStringList, server);
+    addCostType(program(), 1, "A");
+    addCostType(program(), 2, "B");
+    Dataset ds(QLatin1String(data::kProgram));
+    configureCostTypes(ds);
+    ScriptedHandler handler;
+    handler.answers = {UpdateAction::Skip};
+    ds.setUpdateErrorHandler(handler.handler());
+    ds.open();
+    data::execute(second(), otherUser);
+    ds.locate("CODIGO", {2});
+    if (deleteRow) {
+        ds.remove();
+    } else {
+        ds.edit();
+        ds.setValue("DESIGNACAO", "MEU");
+    }
+    ds.applyUpdates();
+    if (reported) {
+        QCOMPARE(handler.kinds, QList<UpdateKind>({deleteRow ? UpdateKind::Deleted : UpdateKind::Modified}));
+        QCOMPARE(handler.messages, QStringList({data::rowGoneMessage()}));
+    } else {
+        QVERIFY(handler.kinds.isEmpty());
+    }
+    QCOMPARE(serverCostTypes(program()), server);
+}
+
+void TestPgDataset::detailFollowsMaster()
+{
+    OPEN_INSTALLATION();
+    for (int code : {10, 11})
+        data::execute(program(), "INSERT INTO QUADROS (CODIGO, DESIGNACAO) VALUES (:C, 'QUADRO')", {{"C", code}});
+    for (const auto &[code, article] : {std::pair{10, "TELA"}, {10, "TINTA"}, {11, "COLA"}})
+        data::execute(program(), "INSERT INTO QUADROSDET (CODIGO, ARTIGO, QTD) VALUES (:C, :A, 1)",
+                      {{"C", code}, {"A", article}});
+    Dataset master(QLatin1String(data::kProgram));
+    master.setSql("Select * From QUADROS Order By CODIGO");
+    Dataset detail(QLatin1String(data::kProgram));
+    detail.setSql("Select * From QUADROSDET Where CODIGO = :CODIGO Order By DETAIL");
+    detail.setMaster(&master, "CODIGO");
+    master.open();
+    detail.open();
+    auto articles = [&] {
+        QStringList out;
+        for (int r = 0; r < detail.rowCount(); ++r) out << detail.value(r, "ARTIGO").toString();
+        return out;
+    };
+    QCOMPARE(articles(), QStringList({"TELA", "TINTA"}));
+    master.next();
+    QCOMPARE(articles(), QStringList({"COLA"}));
+    QCOMPARE(detail.currentRow(), 0);
+    master.first();
+    QCOMPARE(articles(), QStringList({"TELA", "TINTA"}));
+    master.refresh();
+    QCOMPARE(articles(), QStringList({"TELA", "TINTA"}));
+}
+
+void TestPgDataset::datesSurfaceAsDateTime()
+{
+    OPEN_INSTALLATION();
+    const QDateTime day(QDate(2024, 3, 1), QTime(0, 0));
+    data::execute(program(), "INSERT INTO DESENHO (CODIGO, DATA, NROCORES) VALUES (1, :D, 4)", {{"D", day}});
+    Dataset ds(QLatin1String(data::kProgram));
+    ds.setSql("Select CODIGO, DATA, NROCORES From DESENHO Order By CODIGO");
+    ds.setTable("DESENHO");
+    ds.setModifySql("UPDATE DESENHO SET DATA = :DATA, NROCORES = :NROCORES WHERE CODIGO = :OLD_CODIGO");
+    ds.setDeleteSql("DELETE FROM DESENHO WHERE CODIGO = :OLD_CODIGO");
+    ds.open();
+    QCOMPARE(ds.field("DATA").type, data::FieldType::Date);
+    QCOMPARE(ds.value("DATA").typeId(), int(QMetaType::QDateTime));
+    QCOMPARE(ds.value("DATA").toDateTime(), day);
+    QCOMPARE(ds.field("nrocores").type, data::FieldType::Integer);
+    ds.edit();
+    ds.setValue("DATA", QDate(2024, 12, 31));
+    ds.applyUpdates();
+    ds.refresh();
+    QCOMPARE(ds.value("DATA").toDateTime(), QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
+}
+
+QTEST_GUILESS_MAIN(TestPgDataset)
+#include "test_pg_dataset.moc"
