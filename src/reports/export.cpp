@@ -1,0 +1,243 @@
+#include "reports/export.h"
+
+#include "reports/paint.h"
+
+#include <QFile>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace reports
+{
+
+namespace
+{
+
+// Width of one text column on the paper, about one average character at 9 points.
+constexpr qreal kCharMm = 2.0;
+
+using ItemFilter = bool (*)(const PageItem &, bool firstPage);
+
+bool everyItem(const PageItem &, bool)
+{
+    return true;
+}
+
+bool sheetItem(const PageItem &item, bool firstPage)
+{
+    if (item.band == BandKind::PageFooter) return false;
+    if (item.band == BandKind::PageHeader || item.band == BandKind::ColumnHeader) return firstPage;
+    return true;
+}
+
+// The page's text items grouped into lines by their top edge (to a tenth of a millimetre),
+// top to bottom, each line's items left to right.
+std::vector<std::vector<const PageItem *>> linesOf(const Page &page, ItemFilter filter, bool firstPage)
+{
+    std::map<int, std::vector<const PageItem *>> byTop;
+    for (const PageItem &item : page.items)
+        if (item.kind == Element::Kind::Text && filter(item, firstPage))
+            byTop[qRound(item.rect.top() * 10)].push_back(&item);
+    std::vector<std::vector<const PageItem *>> lines;
+    for (auto &[top, items] : byTop) {
+        std::stable_sort(items.begin(), items.end(),
+                         [](const PageItem *a, const PageItem *b) { return a->rect.left() < b->rect.left(); });
+        lines.push_back(std::move(items));
+    }
+    return lines;
+}
+
+int startColumn(const PageItem &item, qreal originMm)
+{
+    const int length = int(item.text.size());
+    const QRectF r = item.rect.translated(-originMm, 0);
+    if (item.style.align & Qt::AlignRight) return qRound(r.right() / kCharMm) - length;
+    if (item.style.align & Qt::AlignHCenter) return qRound(r.center().x() / kCharMm) - length / 2;
+    return qRound(r.left() / kCharMm);
+}
+
+// Columns of the spreadsheet and rich-text exports: the distinct left edges, in millimetres.
+std::vector<int> columnStops(const Document &document, ItemFilter filter)
+{
+    std::set<int> stops;
+    for (size_t p = 0; p < document.pages.size(); ++p)
+        for (const auto &line : linesOf(document.pages[p], filter, p == 0))
+            for (const PageItem *item : line)
+                stops.insert(qRound(item->rect.left()));
+    return {stops.begin(), stops.end()};
+}
+
+int columnOf(const std::vector<int> &stops, const PageItem &item)
+{
+    return int(std::lower_bound(stops.begin(), stops.end(), qRound(item.rect.left())) - stops.begin());
+}
+
+QString csvCell(const QString &text)
+{
+    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n')) return text;
+    return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QString cssOf(const TextStyle &style)
+{
+    QString css = QStringLiteral("font-size:%1pt;").arg(style.pointSize);
+    if (style.bold) css += QStringLiteral("font-weight:bold;");
+    if (style.italic) css += QStringLiteral("font-style:italic;");
+    if (style.colour != QColor(Qt::black)) css += QStringLiteral("color:%1;").arg(style.colour.name());
+    if (!style.family.isEmpty()) css += QStringLiteral("font-family:'%1';").arg(style.family.toHtmlEscaped());
+    return css;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        throw ReportError(QStringLiteral("Não foi possível gravar o ficheiro : %1").arg(path));
+}
+
+} // namespace
+
+QStringList pageLines(const Document &document, int pageIndex)
+{
+    QStringList result;
+    for (const auto &line : linesOf(document.pages.at(size_t(pageIndex)), everyItem, false)) {
+        QString text;
+        for (const PageItem *item : line) {
+            int column = startColumn(*item, document.marginLeft);
+            if (!text.isEmpty()) column = std::max(column, int(text.size()) + 1);
+            text += QString(std::max(0, column - int(text.size())), u' ') + item->text;
+        }
+        result << text;
+    }
+    return result;
+}
+
+QString plainText(const Document &document)
+{
+    QString text;
+    for (size_t p = 0; p < document.pages.size(); ++p) {
+        if (p > 0) text += u'\f';
+        for (const QString &line : pageLines(document, int(p)))
+            text += line + u'\n';
+    }
+    return text;
+}
+
+QString csvText(const Document &document)
+{
+    const std::vector<int> stops = columnStops(document, sheetItem);
+    QString text;
+    for (size_t p = 0; p < document.pages.size(); ++p) {
+        for (const auto &line : linesOf(document.pages[p], sheetItem, p == 0)) {
+            QStringList cells(qsizetype(stops.size()));
+            for (const PageItem *item : line) {
+                QString &cell = cells[columnOf(stops, *item)];
+                cell += (cell.isEmpty() ? QString() : QStringLiteral(" ")) + item->text;
+            }
+            for (QString &cell : cells)
+                cell = csvCell(cell);
+            text += cells.join(u';') + QStringLiteral("\r\n");
+        }
+    }
+    return text;
+}
+
+QString richTextHtml(const Document &document)
+{
+    const std::vector<int> stops = columnStops(document, everyItem);
+    QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>\n")
+                       .arg(document.title.toHtmlEscaped());
+    for (size_t p = 0; p < document.pages.size(); ++p) {
+        html +=
+            p == 0 ? QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">\n")
+                   : QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\" style=\"page-break-before:always\">\n");
+        for (const auto &line : linesOf(document.pages[p], everyItem, p == 0)) {
+            std::vector<std::vector<const PageItem *>> cells(stops.size());
+            for (const PageItem *item : line)
+                cells[size_t(columnOf(stops, *item))].push_back(item);
+            html += QStringLiteral("<tr>");
+            for (const auto &cell : cells) {
+                if (cell.empty()) {
+                    html += QStringLiteral("<td></td>");
+                    continue;
+                }
+                const TextStyle &style = cell.front()->style;
+                html += QStringLiteral("<td style=\"%1\"%2>")
+                            .arg(cssOf(style),
+                                 (style.align & Qt::AlignRight) ? QStringLiteral(" align=\"right\"") : QString());
+                QStringList texts;
+                for (const PageItem *item : cell)
+                    texts << item->text.toHtmlEscaped();
+                html += texts.join(u' ') + QStringLiteral("</td>");
+            }
+            html += QStringLiteral("</tr>\n");
+        }
+        html += QStringLiteral("</table>\n");
+    }
+    return html + QStringLiteral("</body></html>\n");
+}
+
+void exportDocument(const Document &document, ExportFormat format, const QString &path)
+{
+    switch (format) {
+    case ExportFormat::Pdf:
+        writePdf(document, path);
+        return;
+    case ExportFormat::Text:
+        writeFile(path, plainText(document).toUtf8());
+        return;
+    case ExportFormat::Csv:
+        // The byte-order mark tells spreadsheets that the text is UTF-8.
+        writeFile(path, QByteArray("\xEF\xBB\xBF") + csvText(document).toUtf8());
+        return;
+    case ExportFormat::Html:
+        writeFile(path, richTextHtml(document).toUtf8());
+        return;
+    case ExportFormat::Odt: {
+        QTextDocument rich;
+        rich.setHtml(richTextHtml(document));
+        QTextDocumentWriter writer(path, "odf");
+        if (!writer.write(&rich))
+            throw ReportError(QStringLiteral("Não foi possível gravar o ficheiro : %1").arg(path));
+        return;
+    }
+    }
+}
+
+QString fileFilter(ExportFormat format)
+{
+    switch (format) {
+    case ExportFormat::Pdf:
+        return QStringLiteral("PDF (*.pdf)");
+    case ExportFormat::Text:
+        return QStringLiteral("Texto (*.txt)");
+    case ExportFormat::Csv:
+        return QStringLiteral("Folha de cálculo CSV (*.csv)");
+    case ExportFormat::Html:
+        return QStringLiteral("HTML (*.html *.htm)");
+    case ExportFormat::Odt:
+        return QStringLiteral("Texto OpenDocument (*.odt)");
+    }
+    return {};
+}
+
+QString fileExtension(ExportFormat format)
+{
+    switch (format) {
+    case ExportFormat::Pdf:
+        return QStringLiteral("pdf");
+    case ExportFormat::Text:
+        return QStringLiteral("txt");
+    case ExportFormat::Csv:
+        return QStringLiteral("csv");
+    case ExportFormat::Html:
+        return QStringLiteral("html");
+    case ExportFormat::Odt:
+        return QStringLiteral("odt");
+    }
+    return {};
+}
+
+} // namespace reports

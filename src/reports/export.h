@@ -1,0 +1,32 @@
+// Exports of laid-out pages: text with the items in fixed columns, a spreadsheet (CSV) with one
+// row per printed line, and rich text (HTML or ODT) keeping fonts, sizes and colours.
+#pragma once
+
+#include "reports/document.h"
+
+#include <QStringList>
+
+namespace reports
+{
+
+enum class ExportFormat { Pdf, Text, Csv, Html, Odt };
+
+// The text of one page, one string per printed line; each item starts at the column of its
+// position from the left margin (right-aligned items end there), at least one space from the
+// item before it.
+QStringList pageLines(const Document &document, int pageIndex);
+// Every page's lines; pages are separated by a form feed.
+QString plainText(const Document &document);
+// One row per printed line, cells in columns shared by items that start at the same position.
+// The page header and column header come once, from the first page; page footers are left out.
+QString csvText(const Document &document);
+// Every page as a table of its lines, each page after the first starting a new page.
+QString richTextHtml(const Document &document);
+
+// Writes the document in `format`; throws ReportError when the file cannot be written.
+void exportDocument(const Document &document, ExportFormat format, const QString &path);
+// The file-dialog filter and the extension (without dot) of a format.
+QString fileFilter(ExportFormat format);
+QString fileExtension(ExportFormat format);
+
+} // namespace reports
