@@ -1,24 +1,54 @@
 // TESSARIL: technical and planning system of the printing works.
 #include "app/main_window.h"
+#include "app/screenshot_tour.h"
+#include "ui/application.h"
+#include "ui/prompter.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QTimer>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+// TTESSAPMENU: the splash window shown while the main window is created.
+class TTESSAPMENU : public QWidget {
+public:
+    TTESSAPMENU() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
+    {
+        setObjectName(QStringLiteral("TTESSAPMENU"));
+        setFixedSize(241, 158);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, Qt::black);
+        setPalette(p);
+        setAutoFillBackground(true);
+        auto *layout = new QVBoxLayout(this);
+        auto *label = new QLabel(QStringLiteral("Gestão de Tessaril"), this);
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet(QStringLiteral("color: yellow; font-size: 16pt; font-weight: bold;"));
+        layout->addWidget(label);
+    }
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    // 1. The application (it creates the update-error dialog that lives for the whole run).
+    ui::Application application(argc, argv);
+    ui::Prompter::install(std::make_unique<ui::QtPrompter>());
+    // 2. The splash, painted at once.
+    auto splash = std::make_unique<TTESSAPMENU>();
+    splash->show();
+    QApplication::processEvents();
+    // 3.
     QApplication::setApplicationName(QStringLiteral("Tessaril, Gestão de Tessaril"));
+    // 4. The main window.
     TFACFMENU window;
+    // 5.
+    splash.reset();
     window.show();
-    // A headless demo run saves what the program shows and ends.
+    window.activateWindow();
     const QString shots = qEnvironmentVariable("TESSARIL_SCREENSHOT_DIR");
-    if (!shots.isEmpty()) {
-        QTimer::singleShot(1500, &window, [&window, shots] {
-            QDir().mkpath(shots);
-            window.grab().save(shots + QStringLiteral("/TFACFMENU.png"));
-            QApplication::quit();
-        });
-    }
-    return app.exec();
+    if (!shots.isEmpty()) app::startScreenshotTour(window, shots);
+    // 6.
+    return application.exec();
 }

@@ -1,9 +1,16 @@
 #include "app/main_window.h"
 
+#include "app/company_date.h"
 #include "app/identity.h"
+#include "app/password_change.h"
 #include "app/rights.h"
 #include "app/session.h"
+#include "app/sign_in.h"
+#include "app/version_upgrade.h"
+#include "app/version_window.h"
 #include "app/window_table.h"
+#include "data/errors.h"
+#include "ui/prompter.h"
 #include "data/config.h"
 #include "data/rights_catalogue.h"
 
@@ -282,10 +289,18 @@ void TFACFMENU::Label7Click()
 void TFACFMENU::runHandler(const QString &handler)
 {
     const app::WindowEntry *entry = app::findWindow(handler);
-    if (!entry) return;
+    const bool own = handler == u"AEmpresaeData1Click" || handler == u"BotPassordClick";
+    if (!entry && !own) return;
     const int page = m_NB->currentIndex();
     m_inModalChild = true;
-    entry->open(this);
+    if (handler == u"AEmpresaeData1Click") {
+        TGERF002 dialog(m_modules.empresas ? &m_modules.empresas->PARAMTMP : nullptr, this);
+        ui::prompter().showModal(dialog);
+    } else if (handler == u"BotPassordClick") {
+        app::changePassword(this);
+    } else {
+        entry->open(this);
+    }
     m_NB->setCurrentIndex(page);
 }
 
@@ -312,7 +327,119 @@ void TFACFMENU::FormActivate()
     s.WAplicacao = QStringLiteral("GESTAO TESSARIL");
     s.WModulo = QStringLiteral("MODULO BASE");
     if (!readIdentityFiles()) return;
-    ++m_activations;
+    if (m_activations++ == 0) {
+        if (!MudEmpr()) return;
+        TesteActualizacoes();
+    }
+    readCommercialParameters();
+}
+
+void TFACFMENU::stopWith(const QString &message, bool databaseError)
+{
+    if (databaseError) {
+        ui::prompter().error(message);
+    } else {
+        ui::prompter().beep();
+        ui::prompter().message(message);
+    }
+    m_terminated = true;
+    m_closing = true;
+    close();
+    QCoreApplication::exit(1);
+}
+
+bool TFACFMENU::MudEmpr()
+{
+    const data::Config config = data::Config::loadDefault();
+    app::Session &s = app::session();
+    // 1. The general database, with the credential provider's login.
+    try {
+        app::connectGeneral(config);
+    } catch (const data::DatabaseError &e) {
+        stopWith(e.message(), true);
+        return false;
+    }
+    // 2 to 8.
+    if (const auto failure = app::signIn(config, m_modules)) {
+        stopWith(failure->message, failure->databaseError);
+        return false;
+    }
+    // 10. The program database at the program's version.
+    try {
+        s.WBdVersao = app::checkVersion(*m_modules.versao, s.WEmpNro).left(6);
+        s.WVersao = app::kProgramVersion;
+        if (s.WBdVersao != s.WVersao) {
+            TGERFVERSAO upgrade(*m_modules.versao, this);
+            upgrade.exec();
+            if (upgrade.failure()) {
+                stopWith(*upgrade.failure(), true);
+                return false;
+            }
+        }
+    } catch (const data::DatabaseError &e) {
+        stopWith(e.message(), true);
+        return false;
+    }
+    // 11. The menu by the user's rights, read once for the run.
+    m_modules.empresas->APLICACAODET.refresh();
+    app::rights().load(m_modules.database->DbTess());
+    for (QAction *a : std::as_const(m_items)) a->setEnabled(true);
+    m_NB->setEnabled(true);
+    ReadTabelas();
+    ReadFichasTecnicas();
+    ReadPlaneamento();
+    // 12. The session row.
+    try {
+        CreateParamTmp();
+    } catch (const data::DatabaseError &e) {
+        stopWith(e.message(), true);
+        return false;
+    }
+    m_sessionCreated = true;
+    // 13.
+    m_BotPassord->setText(s.WUtil);
+    m_Edit_EmpNom->setText(m_modules.empresas->PARAMTMP.value(QStringLiteral("EMPNOM")).toString());
+    return true;
+}
+
+void TFACFMENU::CreateParamTmp()
+{
+    const app::Session &s = app::session();
+    data::Dataset &rows = m_modules.empresas->PARAMTMP;
+    // A row left by an earlier run stays as it is, with its company name and date.
+    if (rows.locate(QStringLiteral("UTIL;APLICACAO"), {s.WUtil, s.WAplicacao})) return;
+    rows.append();
+    rows.setValue(QStringLiteral("UTIL"), s.WUtil);
+    rows.setValue(QStringLiteral("APLICACAO"), s.WAplicacao);
+    rows.setValue(QStringLiteral("EMPNRO"), s.WEmpNro);
+    rows.setValue(QStringLiteral("EMPNOM"), s.WEmpNom);
+    rows.setValue(QStringLiteral("DATA"), s.WData);
+    rows.applyUpdates();
+}
+
+void TFACFMENU::TesteActualizacoes()
+{
+    // The program update check runs here once per run, after sign-in.
+}
+
+bool TFACFMENU::readCommercialParameters()
+{
+    if (m_terminated || !m_modules.tabelas) return false;
+    app::Session &s = app::session();
+    data::Dataset &parger = m_modules.tabelas->FACPARGER;
+    try {
+        if (!parger.isOpen()) parger.open();
+    } catch (const data::DatabaseError &e) {
+        stopWith(e.message(), true);
+        return false;
+    }
+    if (!parger.locate(QStringLiteral("ANO"), {s.WAno})) {
+        stopWith(QStringLiteral("Erro na Leitura Parâmetros Gerais, Gestão Comercial ..."));
+        return false;
+    }
+    s.WExtFoto = parger.value(QStringLiteral("EXTFOTO")).toString();
+    s.WPathFoto = parger.value(QStringLiteral("PATHFOTO")).toString();
+    return true;
 }
 
 bool TFACFMENU::readIdentityFiles()
@@ -321,16 +448,18 @@ bool TFACFMENU::readIdentityFiles()
     app::Session &s = app::session();
     const app::IdentityValue name = app::readIdentityFile(config.computerNameFile(), 30);
     if (name.status != app::IdentityValue::Status::Ok) {
-        m_closing = true;
-        close();
+        stopWith(name.status == app::IdentityValue::Status::EmptyLine
+                     ? QStringLiteral("Parâmetros de Pc_Name não definidos ...") : name.error,
+                 name.status == app::IdentityValue::Status::FileError);
         return false;
     }
     s.WCompName = name.value;
     m_Label_Computador->setText(s.WCompName);
     const app::IdentityValue type = app::readIdentityFile(config.computerTypeFile(), 1);
     if (type.status != app::IdentityValue::Status::Ok) {
-        m_closing = true;
-        close();
+        stopWith(type.status == app::IdentityValue::Status::EmptyLine
+                     ? QStringLiteral("Parâmetros de Tipo de Computador inválidos ...") : type.error,
+                 type.status == app::IdentityValue::Status::FileError);
         return false;
     }
     s.WCompTipo = type.value;
@@ -368,6 +497,31 @@ void TFACFMENU::ReadPlaneamento() { applyMenuRights(14, 14); }
 
 void TFACFMENU::closeEvent(QCloseEvent *e)
 {
-    m_activations = 0;
+    m_closing = true;
+    FormClose();
     QMainWindow::closeEvent(e);
+}
+
+void TFACFMENU::FormClose()
+{
+    m_activations = 0;
+    if (m_sessionCreated && m_modules.empresas) {
+        const app::Session &s = app::session();
+        data::Dataset &rows = m_modules.empresas->PARAMTMP;
+        // Only this user's row of this application.
+        try {
+            if (rows.locate(QStringLiteral("UTIL;APLICACAO"), {s.WUtil, s.WAplicacao})) {
+                rows.remove();
+                rows.applyUpdates();
+            }
+        } catch (const data::DatabaseError &) {
+            // Reported by the standard error dialog; the program ends all the same.
+        }
+        rows.close();
+        if (m_modules.tabelas) m_modules.tabelas->FACPARGER.close();
+        m_sessionCreated = false;
+    }
+    m_modules.release();
+    app::session().dataModules = false;
+    data::closeConnection(QLatin1String(data::kGeneral));
 }

@@ -3,6 +3,8 @@
 // button (shown by the user's rights), and keeps the working date.
 #pragma once
 
+#include "app/data_modules.h"
+
 #include <QMainWindow>
 #include <QMap>
 
@@ -31,6 +33,10 @@ public:
     void FormActivate();
     void Edit_DataChange();
 
+    // Whether a failure has ended the program (sign-in, identity files, parameters).
+    bool terminated() const { return m_terminated; }
+    app::DataModules &modules() { return m_modules; }
+
 protected:
     bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
@@ -49,6 +55,14 @@ private:
     QAction *addItem(QMenu *menu, const char *name, const QString &caption, const char *handler);
 
     bool readIdentityFiles();
+    // Sign-in; false when it ended the program.
+    bool MudEmpr();
+    void CreateParamTmp();
+    void TesteActualizacoes();
+    bool readCommercialParameters();
+    void FormClose();
+    // Beep, message, and the program ends.
+    void stopWith(const QString &message, bool databaseError = false);
     void ReadTabelas();
     void ReadFichasTecnicas();
     void ReadPlaneamento();
@@ -68,4 +82,7 @@ private:
     int m_activations = 0;
     bool m_inModalChild = false; // activation after a modal child closes is no reactivation
     bool m_closing = false;
+    bool m_terminated = false;
+    bool m_sessionCreated = false;
+    app::DataModules m_modules;
 };

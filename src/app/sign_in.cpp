@@ -22,7 +22,7 @@ void connectGeneral(const data::Config &config)
     data::openConnection(config, QLatin1String(data::kGeneral), QStringLiteral("VIDAVAVUD"), login);
 }
 
-std::optional<SignInFailure> signIn(const data::Config &config, std::unique_ptr<data::TDTDATABASE> &databases)
+std::optional<SignInFailure> signIn(const data::Config &config, DataModules &modules)
 {
     Session &s = session();
     try {
@@ -70,15 +70,14 @@ std::optional<SignInFailure> signIn(const data::Config &config, std::unique_ptr<
             return stop(QStringLiteral("Problemas com o acesso à empresa !! Contacte o seu Gestor de Sistema"));
         s.WDbLogin = {login.value(0).toString(), login.value(1).toString()};
 
-        // 7. The company's databases.
-        databases.reset();
+        // 7. The data modules, which connect the company's databases.
+        if (s.dataModules) modules.release();
         s.dataModules = false;
-        databases = std::make_unique<data::TDTDATABASE>(
-            config, data::TDTDATABASE::Aliases{s.programAlias, s.commercialAlias, s.accountingAlias}, s.WDbLogin);
+        modules.create(config, {s.programAlias, s.commercialAlias, s.accountingAlias}, s.WDbLogin);
         s.dataModules = true;
 
         // 8. The user and the password.
-        data::Query user(databases->DbTess(), QStringLiteral("SELECT NRO, PASSWOR FROM UTILIZADORES WHERE NRO = :WUtil"));
+        data::Query user(modules.database->DbTess(), QStringLiteral("SELECT NRO, PASSWOR FROM UTILIZADORES WHERE NRO = :WUtil"));
         user.bind(QStringLiteral("WUtil"), s.WUtil).exec();
         if (!user.next()) return stop(QStringLiteral("Utilizador Inexistente : %1").arg(s.WUtil).left(40));
         if (!data::verifyPassword(handedPassword, user.value(1).toString()))

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "data/config.h"
-#include "data/database_module.h"
+#include "app/data_modules.h"
 
 #include <memory>
 #include <optional>
@@ -20,8 +20,9 @@ struct SignInFailure {
 // data::DatabaseError.
 void connectGeneral(const data::Config &config);
 
-// Steps 2 to 8: reads the hand-off of session().WCompName, sets the session values, connects the
-// company's databases into `databases` and verifies the password. Returns the failure, if any.
-std::optional<SignInFailure> signIn(const data::Config &config, std::unique_ptr<data::TDTDATABASE> &databases);
+// Steps 2 to 8: reads the hand-off of session().WCompName, sets the session values, creates the
+// data modules (connecting the company's databases) and verifies the password. Returns the
+// failure, if any.
+std::optional<SignInFailure> signIn(const data::Config &config, DataModules &modules);
 
 } // namespace app

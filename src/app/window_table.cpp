@@ -21,4 +21,11 @@ const WindowEntry *findWindow(const QString &handler)
     return nullptr;
 }
 
+QStringList registeredHandlers()
+{
+    QStringList out;
+    for (const WindowEntry &e : entries()) out << QLatin1String(e.handler);
+    return out;
+}
+
 } // namespace app

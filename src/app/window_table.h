@@ -2,7 +2,7 @@
 // later window only adds its row in window_table.cpp.
 #pragma once
 
-#include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -18,5 +18,7 @@ struct WindowEntry {
 
 // The registered entry of a handler, or null when its window does not exist yet.
 const WindowEntry *findWindow(const QString &handler);
+// Every registered handler, in table order.
+QStringList registeredHandlers();
 
 } // namespace app

@@ -54,6 +54,25 @@ bool inKey(const Table &t, const char *column)
 }
 } // namespace
 
+UpdateStatements updateStatements(const Table &table)
+{
+    QStringList sets, columns, values, where;
+    for (const Column &c : table.columns) {
+        if (c.identity) continue;
+        const QString n = QLatin1String(c.name);
+        sets << QStringLiteral("%1 = :%1").arg(n);
+        columns << n;
+        values << u':' + n;
+    }
+    for (const char *k : table.key) where << QStringLiteral("%1 = :OLD_%1").arg(QLatin1String(k));
+    const QString name = QLatin1String(table.name);
+    const QString keyCondition = where.join(QStringLiteral(" AND "));
+    return {QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(name, sets.join(QStringLiteral(", ")), keyCondition),
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(name, columns.join(QStringLiteral(", ")),
+                                                                  values.join(QStringLiteral(", "))),
+            QStringLiteral("DELETE FROM %1 WHERE %2").arg(name, keyCondition)};
+}
+
 QStringList createStatements(const Table &table, const Dialect &dialect)
 {
     QStringList defs;

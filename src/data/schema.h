@@ -34,6 +34,16 @@ std::vector<const Table *> tablesOf(Database db);
 const Table *find(Database db, const QString &name);
 const Column *findColumn(const Table &table, const QString &column);
 
+// The cached-update statements of a table keyed on its declared key: modify sets every column
+// (database-assigned ones excepted) to :COLUMN for the row whose key equals :OLD_KEY; insert
+// gives every such column; delete finds the row by :OLD_KEY.
+struct UpdateStatements {
+    QString modify;
+    QString insert;
+    QString remove;
+};
+UpdateStatements updateStatements(const Table &table);
+
 // CREATE TABLE (and its indexes and identity support) in the dialect's form.
 QStringList createStatements(const Table &table, const Dialect &dialect);
 // The whole script of one database, for an administrator.

@@ -32,7 +32,7 @@ private:
     std::optional<app::SignInFailure> run();
 
     std::unique_ptr<Installation> m_inst;
-    std::unique_ptr<data::TDTDATABASE> m_databases;
+    app::DataModules m_modules;
 };
 
 void TestSignIn::init()
@@ -44,14 +44,14 @@ void TestSignIn::init()
 
 void TestSignIn::cleanup()
 {
-    m_databases.reset();
+    m_modules.release();
     m_inst.reset();
 }
 
 void TestSignIn::prepare(const QString &stored)
 {
     setup::Installer &i = m_inst->installer();
-    i.ensureUser(m_inst->company(), {"ANA", "X", "ANA", false, "ana_db", ""});
+    i.ensureUser(m_inst->company(), {"ANA", "X", "ANA", false, "ana_db", "", {}});
     data::execute(i.program(), "UPDATE UTILIZADORES SET PASSWOR = :P WHERE NRO = 'ANA'", {{"P", stored}});
     i.ensureHandOff({kComputer, "ANA", 1, "2026", QDateTime(QDate(2026, 5, 4), QTime(0, 0)), "SEGREDO"});
 }
@@ -59,7 +59,7 @@ void TestSignIn::prepare(const QString &stored)
 std::optional<app::SignInFailure> TestSignIn::run()
 {
     app::connectGeneral(m_inst->config());
-    return app::signIn(m_inst->config(), m_databases);
+    return app::signIn(m_inst->config(), m_modules);
 }
 
 void TestSignIn::failures_data()
@@ -102,7 +102,7 @@ void TestSignIn::signsInAndCutsUserCode()
 {
     const QString longCode = "ABCDEFGHIJKLMNOP"; // 16 characters
     setup::Installer &i = m_inst->installer();
-    i.ensureUser(m_inst->company(), {longCode.left(15), "SEGREDO", "", false, "db", ""});
+    i.ensureUser(m_inst->company(), {longCode.left(15), "SEGREDO", "", false, "db", "", {}});
     // The launcher's column is wider than the program's user code.
     data::execute(i.general(), "INSERT INTO PARAMUTIL (COMP_NAME, APLICACAO, UTIL, EMPNRO, ANO, DATA, PASSWOR) "
                                "VALUES (:C, 'GESTAO DE TESSARIL', :U, 1, '20261', :D, 'SEGREDO')",

@@ -1,0 +1,224 @@
+#include "app/password_change.h"
+
+#include "app/session.h"
+#include "data/connections.h"
+#include "data/dataset.h"
+#include "data/password.h"
+#include "ui/focus_controller.h"
+#include "ui/prompter.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProxyStyle>
+#include <QToolButton>
+#include <QValidator>
+
+namespace {
+
+const QColor kWindowColour(175, 202, 228);
+const QColor kHighlight(255, 255, 128);
+constexpr int kMaxLength = 15;
+
+// Letters arrive in upper case as they are typed.
+class UpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+// Typed characters are echoed as "#".
+class HashEchoStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter) return '#';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QLineEdit *passwordEdit(QWidget *parent, const char *name, QStyle *style)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setEchoMode(QLineEdit::Password);
+    e->setStyle(style);
+    e->setValidator(new UpperCaseValidator(e));
+    return e;
+}
+
+} // namespace
+
+TALTERFPASS::TALTERFPASS(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("TALTERFPASS"));
+    setWindowTitle(QStringLiteral("Alteração de Palavra Passe"));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, kWindowColour);
+    setPalette(p);
+    setAutoFillBackground(true);
+
+    auto *style = new HashEchoStyle;
+    style->setParent(this);
+    auto *grid = new QGridLayout(this);
+    auto *title = new QLabel(QStringLiteral("Alteração de Palavra Passe"), this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    grid->addWidget(title, 0, 0, 1, 3, Qt::AlignCenter);
+    m_Label101 = new QLabel(QStringLiteral("Nova Palavra-Passe : "), this);
+    m_Label101->setObjectName(QStringLiteral("Label101"));
+    m_Label101->setAutoFillBackground(true);
+    m_Edit_Pass1 = passwordEdit(this, "Edit_Pass1", style);
+    m_Label102 = new QLabel(QStringLiteral("Confirme : "), this);
+    m_Label102->setObjectName(QStringLiteral("Label102"));
+    m_Label102->setAutoFillBackground(true);
+    m_Edit_Pass2 = passwordEdit(this, "Edit_Pass2", style);
+    grid->addWidget(m_Label101, 1, 0);
+    grid->addWidget(m_Edit_Pass1, 1, 1, 1, 2);
+    grid->addWidget(m_Label102, 2, 0);
+    grid->addWidget(m_Edit_Pass2, 2, 1, 1, 2);
+
+    m_BitTerminar = new QToolButton(this);
+    m_BitTerminar->setObjectName(QStringLiteral("BitTerminar"));
+    m_BitTerminar->setText(QStringLiteral("&Confirmar"));
+    m_BitTerminar->setToolTip(QStringLiteral("Confirmar Alteração"));
+    m_BotCancelar = new QToolButton(this);
+    m_BotCancelar->setObjectName(QStringLiteral("BotCancelar"));
+    m_BotCancelar->setText(QStringLiteral("&Anular"));
+    m_BotCancelar->setToolTip(QStringLiteral("Cancelar Alteração"));
+    for (QToolButton *b : {m_BitTerminar, m_BotCancelar}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    }
+    grid->addWidget(m_BitTerminar, 3, 1);
+    grid->addWidget(m_BotCancelar, 3, 2);
+    connect(m_BitTerminar, &QToolButton::clicked, this, &TALTERFPASS::BitTerminarClick);
+    connect(m_BotCancelar, &QToolButton::clicked, this, &TALTERFPASS::BotCancelarClick);
+
+    m_focus = new ui::FocusController(this);
+    m_focus->onEnter(m_Edit_Pass1, [this] { highlight(m_Label101, true); });
+    m_focus->onEnter(m_Edit_Pass2, [this] { highlight(m_Label102, true); });
+    m_focus->onExit(m_Edit_Pass1, [this](ui::FocusMove &move) {
+        if (!m_cancelling && !checkPass1()) {
+            move.stay();
+            return;
+        }
+        highlight(m_Label101, false);
+    });
+    m_focus->onExit(m_Edit_Pass2, [this](ui::FocusMove &move) {
+        const QWidget *back = m_cancelling ? nullptr : checkPass2();
+        if (back == m_Edit_Pass2) return move.stay();
+        highlight(m_Label102, false);
+        if (back) move.redirect(m_Edit_Pass1);
+    });
+    highlight(m_Label101, false);
+    highlight(m_Label102, false);
+    setTabOrder(m_Edit_Pass1, m_Edit_Pass2);
+}
+
+TALTERFPASS::~TALTERFPASS() = default;
+
+void TALTERFPASS::highlight(QLabel *label, bool on)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, on ? kHighlight : kWindowColour);
+    label->setPalette(p);
+}
+
+void TALTERFPASS::refuse(const QString &message)
+{
+    ui::prompter().beep();
+    ui::prompter().message(message);
+}
+
+bool TALTERFPASS::checkPass1()
+{
+    const QString text = m_Edit_Pass1->text();
+    if (text.isEmpty()) {
+        refuse(QStringLiteral("Palavra passe inválida ..."));
+        return false;
+    }
+    if (text.size() > kMaxLength) {
+        refuse(QStringLiteral("Excedeu o Nº de caracteres = 15 ..."));
+        return false;
+    }
+    m_newPassword = text;
+    return true;
+}
+
+// Check 2: null when it passes, otherwise the field the focus goes back to (this one, or the first
+// when the confirmation differs).
+QLineEdit *TALTERFPASS::checkPass2()
+{
+    const QString text = m_Edit_Pass2->text();
+    if (text.isEmpty()) {
+        refuse(QStringLiteral("Palavra passe inválida ..."));
+        return m_Edit_Pass2;
+    }
+    if (text.size() > kMaxLength) {
+        refuse(QStringLiteral("Excedeu o Nº de caracteres = 15 ..."));
+        return m_Edit_Pass2;
+    }
+    if (text != m_newPassword) {
+        refuse(QStringLiteral("Confirmação <> da nova palavra passe, tente novamente ..."));
+        return m_Edit_Pass1;
+    }
+    return nullptr;
+}
+
+void TALTERFPASS::BitTerminarClick()
+{
+    if (!checkPass1()) {
+        m_focus->moveFocus(m_Edit_Pass1);
+        return;
+    }
+    if (QLineEdit *back = checkPass2()) {
+        m_focus->moveFocus(back);
+        return;
+    }
+    accept();
+}
+
+void TALTERFPASS::BotCancelarClick()
+{
+    m_cancelling = true;
+    reject();
+}
+
+namespace app {
+
+void changePassword(QWidget *owner)
+{
+    TALTERFPASS dialog(owner);
+    if (ui::prompter().showModal(dialog) != QDialog::Accepted) return;
+    data::Dataset users(QLatin1String(data::kProgram));
+    users.setSql(QStringLiteral("SELECT NRO, PASSWOR, SUPUTIL FROM UTILIZADORES"));
+    users.setTable(QStringLiteral("UTILIZADORES"));
+    users.setModifySql(QStringLiteral("UPDATE UTILIZADORES SET NRO = :NRO, PASSWOR = :PASSWOR, SUPUTIL = :SUPUTIL "
+                                      "WHERE NRO = :OLD_NRO"));
+    users.setInsertSql(QStringLiteral("INSERT INTO UTILIZADORES (NRO, PASSWOR, SUPUTIL) VALUES (:NRO, :PASSWOR, :SUPUTIL)"));
+    users.setDeleteSql(QStringLiteral("DELETE FROM UTILIZADORES WHERE NRO = :OLD_NRO"));
+    try {
+        users.open();
+    } catch (const data::DatabaseError &e) {
+        ui::showDatabaseError(e);
+        return;
+    }
+    if (!users.locate(QStringLiteral("NRO"), {session().WUtil})) return;
+    try {
+        users.edit();
+        users.setValue(QStringLiteral("PASSWOR"), data::hashPassword(dialog.newPassword()));
+        users.applyUpdates();
+    } catch (const data::DatabaseError &) {
+        // The standard error dialog has shown the server's message; the old password stays.
+    }
+    users.close();
+}
+
+} // namespace app

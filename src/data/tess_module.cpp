@@ -1,0 +1,7 @@
+#include "data/tess_module.h"
+
+namespace data {
+
+TDTTESS::TDTTESS() = default;
+
+} // namespace data
