@@ -234,6 +234,13 @@ void Dataset::open()
 
 void Dataset::close()
 {
+    // A closed dataset holds no statement on its connection.
+    for (auto &s : m_statements) s.reset();
+    dropRows();
+}
+
+void Dataset::dropRows()
+{
     if (!isOpen()) return;
     emit aboutToReset();
     m_store.clear();
@@ -248,7 +255,8 @@ void Dataset::close()
 
 void Dataset::refresh()
 {
-    close();
+    // Keeps the prepared update statements, which the next apply reuses.
+    dropRows();
     open();
 }
 

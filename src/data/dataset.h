@@ -127,9 +127,10 @@ public:
     // --- Opening ---
     // Reads the rows; the first row becomes current. Throws DatabaseError.
     void open();
-    // Drops the rows and the change cache.
+    // Drops the rows, the change cache and the prepared update statements.
     void close();
-    // Reads the rows anew in the statement's order, the first row current; the cache is dropped.
+    // Reads the rows anew in the statement's order, the first row current; the cache is dropped
+    // (what close() then open() does, but keeping the prepared update statements).
     void refresh();
     bool isOpen() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
@@ -217,6 +218,7 @@ private:
 
     int fieldIndexOrThrow(const QString &name) const;
     void read();
+    void dropRows();
     void buildFields(const QSqlRecord &record);
     void setState(State state);
     void checkBrowse();

@@ -1,0 +1,296 @@
+// The dataset in memory: the change cache, moving and searching, calculated and looked-up
+// fields, display formats and typed-text conversion, and the grid model.
+#include "data/dataset_format.h"
+#include "data/dataset_model.h"
+#include "test_dataset_fixture.h"
+
+#include <QtTest>
+
+using data::Dataset;
+using data::UpdateKind;
+using namespace datasettest;
+
+class TestDataset : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup()
+    {
+        m_ds.reset();
+        m_inst.reset();
+    }
+
+    void cacheKeepsOneChangePerRow();
+    void deletingRows();
+    void cancelRestoresTheRow();
+    void locateIsExactAndMovingPosts();
+    void calculatedAndLookedUpFields();
+    void applyWithEmptyCacheSendsNothing();
+
+    void formatNumber_data();
+    void formatNumber();
+    void parseText_data();
+    void parseText();
+
+    void modelColumns();
+    void checkBoxColumnStoresSN();
+
+private:
+    std::unique_ptr<testsupport::Installation> m_inst;
+    std::unique_ptr<Dataset> m_ds;
+};
+
+void TestDataset::init()
+{
+    m_inst = testsupport::Installation::sqlite();
+    m_inst->connectAll();
+    addCostType(program(), 1, "MAO DE OBRA");
+    addCostType(program(), 2, "ENERGIA");
+    addCostType(program(), 3, "MATERIAIS");
+    m_ds = std::make_unique<Dataset>(QLatin1String(data::kProgram));
+    configureCostTypes(*m_ds);
+    m_ds->open();
+}
+
+void TestDataset::cacheKeepsOneChangePerRow()
+{
+    Dataset &ds = *m_ds;
+    // An edit that changes nothing sends nothing.
+    ds.edit();
+    ds.post();
+    QVERIFY(!ds.updatesPending());
+    ds.locate("CODIGO", {2});
+    ds.edit();
+    ds.setValue("CODIGO", 20);
+    ds.post();
+    ds.edit();
+    ds.setValue("DESIGNACAO", "ELECTRICIDADE");
+    ds.post();
+    const auto pending = ds.pendingChanges();
+    QCOMPARE(pending.size(), size_t(1));
+    QCOMPARE(pending[0].kind, UpdateKind::Modified);
+    QCOMPARE(pending[0].oldValues[ds.fieldIndex("CODIGO")].toInt(), 2);
+    QCOMPARE(pending[0].newValues[ds.fieldIndex("CODIGO")].toInt(), 20);
+    ds.applyUpdates();
+    QCOMPARE(serverCostTypes(program()), QStringList({"1=MAO DE OBRA", "3=MATERIAIS", "20=ELECTRICIDADE"}));
+    // After the apply the row's last-read values are the ones written.
+    ds.edit();
+    ds.setValue("DESIGNACAO", "LUZ");
+    ds.applyUpdates();
+    QCOMPARE(serverCostTypes(program()).last(), QString("20=LUZ"));
+}
+
+void TestDataset::deletingRows()
+{
+    Dataset &ds = *m_ds;
+    // A row inserted and deleted before any apply never reaches the server.
+    ds.append();
+    ds.setValue("CODIGO", 9);
+    ds.post();
+    ds.remove();
+    QVERIFY(!ds.updatesPending());
+    // A row whose key was changed and then deleted is deleted by the key it was read with.
+    ds.locate("CODIGO", {3});
+    ds.edit();
+    ds.setValue("CODIGO", 30);
+    ds.post();
+    ds.remove();
+    QCOMPARE(ds.rowCount(), 2);
+    QCOMPARE(ds.currentRow(), 1);
+    const auto pending = ds.pendingChanges();
+    QCOMPARE(pending.size(), size_t(1));
+    QCOMPARE(pending[0].kind, UpdateKind::Deleted);
+    QCOMPARE(pending[0].oldValues[ds.fieldIndex("CODIGO")].toInt(), 3);
+    ds.applyUpdates();
+    QCOMPARE(serverCostTypes(program()), QStringList({"1=MAO DE OBRA", "2=ENERGIA"}));
+}
+
+void TestDataset::cancelRestoresTheRow()
+{
+    Dataset &ds = *m_ds;
+    ds.next();
+    ds.edit();
+    ds.setValue("DESIGNACAO", "OUTRA");
+    ds.cancel();
+    QCOMPARE(ds.state(), Dataset::State::Browse);
+    QCOMPARE(ds.value("DESIGNACAO").toString(), QString("ENERGIA"));
+    ds.insert();
+    QCOMPARE(ds.rowCount(), 4);
+    QCOMPARE(ds.currentRow(), 1);
+    QVERIFY(ds.value("CODIGO").isNull());
+    ds.cancel();
+    QCOMPARE(ds.rowCount(), 3);
+    QCOMPARE(ds.value("CODIGO").toInt(), 2);
+    QVERIFY(!ds.updatesPending());
+    // Closing drops the cache.
+    ds.edit();
+    ds.setValue("DESIGNACAO", "PERDIDA");
+    ds.close();
+    ds.open();
+    QVERIFY(!ds.updatesPending());
+    QCOMPARE(serverCostTypes(program())[1], QString("2=ENERGIA"));
+}
+
+void TestDataset::locateIsExactAndMovingPosts()
+{
+    Dataset &ds = *m_ds;
+    QVERIFY(ds.locate("codigo;designacao", {3, "MATERIAIS"}));
+    QCOMPARE(ds.currentRow(), 2);
+    QVERIFY(!ds.locate("DESIGNACAO", {"ENERG"}));
+    QVERIFY(!ds.locate("DESIGNACAO", {"energia"}));
+    QVERIFY(!ds.locate("CODIGO", {"dois"}));
+    QCOMPARE(ds.currentRow(), 2);
+    QVERIFY(ds.locate("CODIGO", {"2"}));
+    QCOMPARE(ds.currentRow(), 1);
+    ds.edit();
+    ds.setValue("DESIGNACAO", "GAS");
+    ds.next();
+    QCOMPARE(ds.state(), Dataset::State::Browse);
+    QCOMPARE(ds.pendingChanges().size(), size_t(1));
+    ds.refresh();
+    QCOMPARE(ds.currentRow(), 0);
+    QVERIFY(ds.relocate({3}));
+    QCOMPARE(ds.currentKey(), QVariantList({3}));
+    QVERIFY(!ds.relocate({99}));
+    QCOMPARE(ds.currentRow(), 2);
+}
+
+void TestDataset::calculatedAndLookedUpFields()
+{
+    data::execute(program(), "INSERT INTO OPERACOES (CODIGO, DESIGNACAO, TC, PRECO) VALUES (1, 'CORTE', 2, 1.5)");
+    data::execute(program(), "INSERT INTO OPERACOES (CODIGO, DESIGNACAO, TC, PRECO) VALUES (2, 'COLAGEM', 7, 2)");
+    Dataset ops(QLatin1String(data::kProgram));
+    ops.setSql("Select CODIGO, DESIGNACAO, TC, PRECO From OPERACOES Order By CODIGO");
+    ops.addLookupField("TIPO", data::FieldType::Text, "TC", m_ds.get(), "CODIGO", "DESIGNACAO");
+    ops.addCalculatedField("DOBRO", data::FieldType::Float,
+                           [](const Dataset &d, int row) { return d.value(row, "PRECO").toDouble() * 2; });
+    ops.open();
+    QCOMPARE(ops.fieldCount(), 6);
+    QCOMPARE(ops.field("TIPO").kind, data::FieldKind::Lookup);
+    QCOMPARE(ops.value("TIPO").toString(), QString("ENERGIA"));
+    QCOMPARE(ops.value("DOBRO").toDouble(), 3.0);
+    QVERIFY(ops.value(1, "TIPO").isNull()); // no cost type 7
+    QVERIFY(ops.locate("TIPO", {"ENERGIA"}));
+    ops.edit();
+    QVERIFY_THROWS_EXCEPTION(data::DatabaseError, ops.setValue("TIPO", "X"));
+    QVERIFY_THROWS_EXCEPTION(data::ConversionError, ops.setValue("PRECO", "muito"));
+}
+
+void TestDataset::applyWithEmptyCacheSendsNothing()
+{
+    // No statement is needed (and none prepared) while there is nothing to send.
+    Dataset ds(QLatin1String(data::kProgram));
+    ds.setSql("Select * From TIPOCUSTO Order By CODIGO");
+    ds.open();
+    ds.applyUpdates();
+    ds.edit();
+    ds.setValue("DESIGNACAO", "SEM INSTRUCAO");
+    QVERIFY_THROWS_EXCEPTION(data::DatabaseError, ds.applyUpdates());
+    QVERIFY(ds.updatesPending());
+}
+
+void TestDataset::formatNumber_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("thousands and decimals") << 1234567.125 << "#,###.########" << "1.234.567,125";
+    QTest::newRow("zero is blank") << 0.0 << "#,###.########" << "";
+    QTest::newRow("below one") << 0.5 << "#,###.########" << ",5";
+    QTest::newRow("negative") << -1234.5 << "#,###.########" << "-1.234,5";
+    QTest::newRow("eight decimals") << 1.123456789 << "#,###.########" << "1,12345679";
+    QTest::newRow("half away from zero") << 2.675 << "0.00" << "2,68";
+    QTest::newRow("negative half") << -2.5 << "0" << "-3";
+    QTest::newRow("fixed decimals") << 12.0 << "#,##0.000" << "12,000";
+    QTest::newRow("round up carries") << 999.9996 << "#,##0.000" << "1.000,000";
+}
+
+void TestDataset::formatNumber()
+{
+    QFETCH(double, value);
+    QFETCH(QString, pattern);
+    QFETCH(QString, text);
+    QCOMPARE(data::formatNumber(value, pattern), text);
+}
+
+void TestDataset::parseText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<data::FieldType>("type");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("error");
+    using data::FieldType;
+    QTest::newRow("integer") << "42" << FieldType::Integer << QVariant(42) << "";
+    QTest::newRow("not an integer") << "4x" << FieldType::Integer << QVariant() << "'4x' não é um valor inteiro válido";
+    QTest::newRow("decimal comma") << "1,25" << FieldType::Float << QVariant(1.25) << "";
+    QTest::newRow("not a number") << "um" << FieldType::Float << QVariant()
+                                  << "'um' não é um valor de vírgula flutuante válido";
+    QTest::newRow("date") << "31/12/2024" << FieldType::Date << QVariant(QDateTime(QDate(2024, 12, 31), QTime(0, 0)))
+                          << "";
+    QTest::newRow("not a date") << "31/02/2024" << FieldType::Date << QVariant() << "'31/02/2024' não é uma data válida";
+    QTest::newRow("empty is null") << "" << FieldType::Integer << QVariant(QMetaType::fromType<qlonglong>()) << "";
+}
+
+void TestDataset::parseText()
+{
+    QFETCH(QString, text);
+    QFETCH(data::FieldType, type);
+    QFETCH(QVariant, value);
+    QFETCH(QString, error);
+    try {
+        const QVariant v = data::parseText(text, type);
+        QVERIFY2(error.isEmpty(), "conversion accepted");
+        QCOMPARE(v.isNull(), value.isNull());
+        if (!value.isNull()) QCOMPARE(v, value);
+    } catch (const data::ConversionError &e) {
+        QCOMPARE(e.message(), error);
+    }
+}
+
+void TestDataset::modelColumns()
+{
+    data::execute(program(), "UPDATE TIPOCUSTO SET DESPERD = 1234.5 WHERE CODIGO = 1");
+    data::DatasetModel model(m_ds.get());
+    model.addColumn("CODIGO", "Código");
+    model.addColumn("DESIGNACAO", "Designação");
+    model.addColumn("DESPERD", "Desperdício", data::DisplayFormat::currency());
+    m_ds->refresh();
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QString("Designação"));
+    QCOMPARE(model.data(model.index(0, 2)).toString(), QString("1.234,50 €"));
+    QCOMPARE(model.data(model.index(0, 0), Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+    QCOMPARE(model.data(model.index(0, 1), Qt::TextAlignmentRole).toInt() & Qt::AlignLeft, int(Qt::AlignLeft));
+    // Rows follow the dataset.
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    m_ds->append();
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(model.rowCount(), 4);
+    m_ds->setValue("DESIGNACAO", "NOVO");
+    QCOMPARE(model.data(model.index(3, 1)).toString(), QString("NOVO"));
+    m_ds->cancel();
+    QCOMPARE(model.rowCount(), 3);
+}
+
+void TestDataset::checkBoxColumnStoresSN()
+{
+    data::DatasetModel model(m_ds.get());
+    model.addColumn("CODIGO", "Código");
+    model.addColumn("TU", "T.U.", data::DisplayFormat::checkBox());
+    const QModelIndex tu = model.index(1, 1);
+    QVERIFY(model.flags(tu) & Qt::ItemIsUserCheckable);
+    QCOMPARE(model.data(tu, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QVERIFY(model.setData(tu, Qt::Checked, Qt::CheckStateRole));
+    QCOMPARE(m_ds->currentRow(), 1);
+    QCOMPARE(m_ds->state(), Dataset::State::Browse);
+    QCOMPARE(m_ds->value("TU").toString(), QString("S"));
+    QCOMPARE(model.data(tu, Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    m_ds->applyUpdates();
+    QCOMPARE(data::scalar(program(), "SELECT TU FROM TIPOCUSTO WHERE CODIGO = 2").toString(), QString("S"));
+    QVERIFY(model.setData(tu, Qt::Unchecked, Qt::CheckStateRole));
+    QCOMPARE(m_ds->value("TU").toString(), QString("N"));
+    m_ds->applyUpdates();
+    QCOMPARE(data::scalar(program(), "SELECT TU FROM TIPOCUSTO WHERE CODIGO = 2").toString(), QString("N"));
+}
+
+QTEST_GUILESS_MAIN(TestDataset)
+#include "test_dataset.moc"
