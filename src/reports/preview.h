@@ -1,5 +1,12 @@
 // The preview of a laid-out report: opened maximised at the page's width, with buttons to
 // print it and to save it as PDF, text, a spreadsheet or rich text.
+//
+// How a report form uses it (a document without pages is not previewed: it prints no page):
+//   reports::Document doc = reports::layout(report);
+//   if (doc.pages.empty()) return;
+//   reports::PreviewDialog preview(std::move(doc), m_printer, window);
+//   preview.setAskPrinterSetup(ChkPrinterSetup->isChecked());
+//   ui::prompter().showModal(preview);  // or preview.exec()
 #pragma once
 
 #include "reports/document.h"
