@@ -86,10 +86,10 @@ QString createDemo(const DemoOptions &options)
                         QStringLiteral("FACT01"), QStringLiteral("CONT01")};
     installer.createDatabases(company);
     installer.ensureCompany(company);
+    const QDateTime working(options.workingDate, QTime(0, 0));
     installer.ensureUser(company, {kDemoUser, kDemoPassword, QStringLiteral("UTILIZADOR DE DEMONSTRAÇÃO"), true,
                                    options.pgUser.isEmpty() ? QStringLiteral("tessaril") : options.pgUser,
-                                   options.pgPassword});
-    const QDateTime working(options.workingDate, QTime(0, 0));
+                                   options.pgPassword, working});
     installer.ensureHandOff({computer, kDemoUser, kDemoCompany, QString::number(options.workingDate.year()), working,
                              kDemoPassword});
     installer.ensureVersion(company, working);

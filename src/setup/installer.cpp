@@ -76,7 +76,8 @@ void Installer::ensureUser(const CompanySpec &company, const UserSpec &user)
     const QString flag = QStringLiteral("S");
     TableWriter users(program(), Database::Program, QStringLiteral("UTILIZADORES"),
                       {"NRO", "PASSWOR", "NOM", "DATABERT", "SUPUTIL", "SPECIAL", "SMTPSERVER", "UPGRADE_LICENSE"});
-    users.add({user.code, data::hashPassword(user.password), user.name, QDateTime::currentDateTime(),
+    users.add({user.code, data::hashPassword(user.password), user.name,
+               user.opened.isValid() ? user.opened : QDateTime::currentDateTime(),
                user.supervisor ? flag : QStringLiteral("N"), QStringLiteral("N"), QString(), QStringLiteral("N")});
 
     TableWriter chapters(program(), Database::Program, QStringLiteral("APLICACAOCAP"), {"APLICACAO", "CAPITULO"});

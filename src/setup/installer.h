@@ -25,6 +25,7 @@ struct UserSpec {
     bool supervisor = false;
     QString dbUser;     // the user's database login for the company (UTILPASSWORD)
     QString dbPassword;
+    QDateTime opened{}; // DATABERT; the current time when not given
 };
 
 struct HandOff {

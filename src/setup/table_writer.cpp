@@ -3,7 +3,7 @@
 namespace setup {
 
 TableWriter::TableWriter(const QSqlDatabase &db, data::schema::Database database, const QString &table,
-                         const QStringList &columns)
+                         const QStringList &columns, bool appendKeyless)
     : m_db(db), m_columns(columns)
 {
     const data::schema::Table *decl = data::schema::find(database, table);
@@ -21,7 +21,7 @@ TableWriter::TableWriter(const QSqlDatabase &db, data::schema::Database database
     const bool empty = !data::scalar(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(decl->name))).toBool();
     // An empty table needs no look-up before each insert.
     m_checkKey = usableKey && !empty;
-    m_acceptRows = usableKey || empty;
+    m_acceptRows = usableKey || empty || appendKeyless;
 
     QStringList params;
     for (const QString &c : columns) params << u':' + c;

@@ -12,13 +12,15 @@ namespace setup {
 
 class TableWriter {
 public:
-    // `columns` are the columns each added row gives, in order.
+    // `columns` are the columns each added row gives, in order. `appendKeyless`: the caller vouches
+    // that its rows are new (the detail rows of a header row it has just inserted), so a table
+    // without a usable key takes them even when it already has rows.
     TableWriter(const QSqlDatabase &db, data::schema::Database database, const QString &table,
-                const QStringList &columns);
+                const QStringList &columns, bool appendKeyless = false);
 
     // Inserts the row unless a row with the same key exists. Tables without a usable key (none
-    // declared, or a database-assigned column in it) take rows only when they were empty before.
-    // Returns whether the row was inserted.
+    // declared, or a database-assigned column in it) take rows only when they were empty before
+    // (or when `appendKeyless` was given). Returns whether the row was inserted.
     bool add(const QVariantList &values);
     int inserted() const { return m_inserted; }
 
