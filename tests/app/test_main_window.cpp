@@ -1,0 +1,263 @@
+// The main window signed in from the launcher's hand-off: menu rights, session row, start-up
+// failures, working date and password change, through the real window and the recording prompter.
+#include "app/main_window.h"
+#include "app/rights.h"
+#include "app/session.h"
+#include "data/password.h"
+#include "data/sql.h"
+#include "support/installation.h"
+#include "ui/application.h"
+#include "ui/prompter.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QtTest>
+
+using testsupport::Installation;
+
+namespace {
+
+ui::RecordingPrompter *recorder = nullptr;
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+QSqlDatabase programDb(Installation &inst) { return inst.installer().program(); }
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void menuRights_data();
+    void menuRights();
+    void sessionRowLifecycle();
+    void startFailures_data();
+    void startFailures();
+    void identityFileLastLineCut();
+    void workingDateColour();
+    void passwordChange_data();
+    void passwordChange();
+
+private:
+    // Signs ANA in on company 1 (a fresh main window, activated once).
+    void signIn();
+
+    std::unique_ptr<Installation> m_inst;
+    std::unique_ptr<TFACFMENU> m_window;
+};
+
+void TestMainWindow::init()
+{
+    auto prompter = std::make_unique<ui::RecordingPrompter>();
+    recorder = prompter.get();
+    ui::Prompter::install(std::move(prompter));
+    app::session() = app::Session();
+    app::rights().clear();
+    m_inst = Installation::sqlite();
+    writeFile(m_inst->config().computerNameFile(), "PC-TESTE\n");
+    writeFile(m_inst->config().computerTypeFile(), "S\n");
+    setup::Installer &i = m_inst->installer();
+    i.ensureUser(m_inst->company(), {"ANA", "SEGREDO", "ANA", false, "ana_db", "", {}});
+    i.ensureHandOff({"PC-TESTE", "ANA", 1, QString::number(QDate::currentDate().year()),
+                     QDateTime(QDate::currentDate(), QTime(0, 0)), "SEGREDO"});
+    i.ensureVersion(m_inst->company(), QDateTime::currentDateTime());
+    data::execute(i.commercial(), "INSERT INTO PARGER (ANO, PATHFOTO, EXTFOTO) VALUES (:A, 'fotos', '.jpg')",
+                  {{"A", QString::number(QDate::currentDate().year())}});
+}
+
+void TestMainWindow::cleanup()
+{
+    m_window.reset();
+    m_inst.reset();
+}
+
+void TestMainWindow::signIn()
+{
+    m_window = std::make_unique<TFACFMENU>();
+    m_window->FormActivate();
+}
+
+void TestMainWindow::menuRights_data()
+{
+    QTest::addColumn<QString>("rows"); // statement on the user's rights rows before sign-in
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("granted") << "" << true;
+    QTest::newRow("no row") << "DELETE FROM APLICACAODET WHERE PROGRAMA = 'Parametros Gerais'" << false;
+    QTest::newRow("ACEDER N") << "UPDATE APLICACAODET SET ACEDER = 'N' WHERE PROGRAMA = 'Parametros Gerais'" << false;
+    QTest::newRow("ACEDER empty still opens") << "UPDATE APLICACAODET SET ACEDER = '' WHERE PROGRAMA = 'Parametros Gerais'"
+                                              << true;
+    QTest::newRow("row of another company applies")
+        << "UPDATE APLICACAODET SET EMPNRO = 9 WHERE PROGRAMA = 'Parametros Gerais'" << true;
+    QTest::newRow("only the base module's row")
+        << "UPDATE APLICACAODET SET APLICACAO = 'MODULO BASE' WHERE PROGRAMA = 'Parametros Gerais'" << false;
+    QTest::newRow("another user's row")
+        << "UPDATE APLICACAODET SET UTIL = 'RUI' WHERE PROGRAMA = 'Parametros Gerais'" << false;
+}
+
+void TestMainWindow::menuRights()
+{
+    QFETCH(QString, rows);
+    QFETCH(bool, allowed);
+    if (!rows.isEmpty()) data::execute(programDb(*m_inst), rows);
+    signIn();
+    QVERIFY(!m_window->terminated());
+    QCOMPARE(m_window->findChild<QAction *>("TAB000")->isEnabled(), allowed);
+    for (const char *name : {"Label_ParGer", "Shape_ParGer", "BotParGer"})
+        QVERIFY2(m_window->findChild<QWidget *>(name)->isHidden() != allowed, name);
+    // The other programs keep their full rights.
+    QVERIFY(m_window->findChild<QAction *>("TAB001")->isEnabled());
+    QVERIFY(!m_window->findChild<QWidget *>("BotPlano002")->isHidden());
+    // Entries outside the rights are always enabled.
+    QVERIFY(m_window->findChild<QAction *>("PLAN003")->isEnabled());
+}
+
+void TestMainWindow::sessionRowLifecycle()
+{
+    QSqlDatabase db = programDb(*m_inst);
+    // A row left by an earlier run of ANA, and a row of another user.
+    data::execute(db, "INSERT INTO PARAMTMP (UTIL, APLICACAO, EMPNRO, EMPNOM) VALUES ('ANA', 'GESTAO TESSARIL', 1, 'ANTIGA')");
+    data::execute(db, "INSERT INTO PARAMTMP (UTIL, APLICACAO, EMPNRO, EMPNOM) VALUES ('RUI', 'GESTAO TESSARIL', 1, 'X')");
+    signIn();
+    QCOMPARE(m_window->findChild<QLineEdit *>("Edit_EmpNom")->text(), QString("ANTIGA"));
+    QCOMPARE(m_window->findChild<QToolButton *>("BotPassord")->text(), QString("ANA"));
+    QCOMPARE(data::scalar(db, "SELECT EMPNOM FROM PARAMTMP WHERE UTIL = 'ANA'").toString(), QString("ANTIGA"));
+    // A second activation does not sign in again.
+    m_window->FormActivate();
+    QCOMPARE(m_window->activationCount(), 2);
+    QCOMPARE(data::scalar(db, "SELECT COUNT(*) FROM PARAMTMP").toInt(), 2);
+    m_window->close();
+    QCOMPARE(data::scalar(db, "SELECT COUNT(*) FROM PARAMTMP WHERE UTIL = 'ANA'").toInt(), 0);
+    QCOMPARE(data::scalar(db, "SELECT COUNT(*) FROM PARAMTMP WHERE UTIL = 'RUI'").toInt(), 1);
+    QCOMPARE(m_window->activationCount(), 0);
+
+    // Without an earlier row, sign-in writes one with the session's company and date.
+    signIn();
+    QCOMPARE(data::scalar(db, "SELECT EMPNOM FROM PARAMTMP WHERE UTIL = 'ANA'").toString(), QString("EMPRESA DE TESTE"));
+    QCOMPARE(m_window->findChild<QLineEdit *>("Edit_EmpNom")->text(), QString("EMPRESA DE TESTE"));
+}
+
+void TestMainWindow::startFailures_data()
+{
+    QTest::addColumn<QString>("database"); // "general", "commercial" or "identity"
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no hand-off") << "general" << "DELETE FROM PARAMUTIL" << "Empresa Inexistente : 0";
+    QTest::newRow("wrong password") << "general" << "UPDATE PARAMUTIL SET PASSWOR = 'segredo'" << "Palavra-passe Inválida";
+    QTest::newRow("no commercial parameters of the year") << "commercial" << "DELETE FROM PARGER"
+                                                          << "Erro na Leitura Parâmetros Gerais, Gestão Comercial ...";
+    QTest::newRow("empty computer name") << "identity" << "name" << "Parâmetros de Pc_Name não definidos ...";
+    QTest::newRow("empty computer type") << "identity" << "type" << "Parâmetros de Tipo de Computador inválidos ...";
+}
+
+void TestMainWindow::startFailures()
+{
+    QFETCH(QString, database);
+    QFETCH(QString, change);
+    QFETCH(QString, message);
+    setup::Installer &i = m_inst->installer();
+    if (database == u"general") data::execute(i.general(), change);
+    if (database == u"commercial") data::execute(i.commercial(), change);
+    if (database == u"identity")
+        writeFile(change == u"name" ? m_inst->config().computerNameFile() : m_inst->config().computerTypeFile(),
+                  "PC-TESTE\n\nOUTRO\n");
+    signIn();
+    QVERIFY(m_window->terminated());
+    QCOMPARE(recorder->messages(), QStringList{message});
+    QCOMPARE(recorder->beeps(), 1);
+    if (database != u"commercial")
+        QCOMPARE(data::scalar(programDb(*m_inst), "SELECT COUNT(*) FROM PARAMTMP").toInt(), 0);
+}
+
+void TestMainWindow::identityFileLastLineCut()
+{
+    const QByteArray forty(40, 'X');
+    writeFile(m_inst->config().computerNameFile(), "PRIMEIRO\n" + forty + "\n");
+    signIn();
+    QCOMPARE(app::session().WCompName, QString(forty.left(30)));
+    QCOMPARE(m_window->findChild<QLabel *>("Label_Computador")->text(), QString(forty.left(30)));
+    // No hand-off for that computer.
+    QCOMPARE(recorder->messages(), QStringList{"Empresa Inexistente : 0"});
+}
+
+void TestMainWindow::workingDateColour()
+{
+    signIn();
+    auto *calendar = m_window->findChild<QCalendarWidget *>("Edit_Data");
+    auto *panel = m_window->findChild<QFrame *>("PanelData");
+    calendar->setSelectedDate(QDate(QDate::currentDate().year() - 1, 6, 15));
+    m_window->Edit_DataChange();
+    QCOMPARE(panel->palette().color(QPalette::Window), QColor(255, 0, 0));
+    QCOMPARE(app::session().WAno, QString::number(QDate::currentDate().year() - 1));
+    calendar->setSelectedDate(QDate(QDate::currentDate().year(), 2, 1));
+    m_window->Edit_DataChange();
+    QCOMPARE(panel->palette().color(QPalette::Window), QColor(175, 202, 228));
+    QCOMPARE(app::session().WData.date(), QDate(QDate::currentDate().year(), 2, 1));
+}
+
+void TestMainWindow::passwordChange_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<QString>("stored");   // the password the row verifies afterwards
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("15 characters, lower case arrives upper") << "abcdefghijklmno" << true << "ABCDEFGHIJKLMNO" << QStringList();
+    // Refused on leaving the field, and again by "&Confirmar".
+    QTest::newRow("16 characters refused") << "abcdefghijklmnop" << true << "SEGREDO"
+                                           << QStringList{"Excedeu o Nº de caracteres = 15 ...",
+                                                          "Excedeu o Nº de caracteres = 15 ..."};
+    QTest::newRow("closed without confirming") << "novasenha" << false << "SEGREDO" << QStringList();
+}
+
+void TestMainWindow::passwordChange()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, confirm);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, messages);
+    signIn();
+    recorder->clear();
+    QString shown;
+    recorder->answerDialog([&](QDialog &dialog) -> int {
+        dialog.show();
+        if (!QTest::qWaitForWindowExposed(&dialog)) return -1;
+        auto *pass1 = dialog.findChild<QLineEdit *>("Edit_Pass1");
+        auto *pass2 = dialog.findChild<QLineEdit *>("Edit_Pass2");
+        pass1->setFocus();
+        QTest::keyClicks(pass1, typed);
+        shown = pass1->text();
+        QTest::keyClick(pass1, Qt::Key_Return);
+        if (QApplication::focusWidget() == pass2) QTest::keyClicks(pass2, typed);
+        if (confirm) QTest::mouseClick(dialog.findChild<QToolButton *>("BitTerminar"), Qt::LeftButton);
+        const int result = dialog.result();
+        dialog.hide();
+        return result;
+    });
+    QTest::mouseClick(m_window->findChild<QToolButton *>("BotPassord"), Qt::LeftButton);
+    QCOMPARE(shown, typed.toUpper());
+    QCOMPARE(recorder->messages(), messages);
+    const QString row = data::scalar(programDb(*m_inst), "SELECT PASSWOR FROM UTILIZADORES WHERE NRO = 'ANA'").toString();
+    QVERIFY(data::isHashedPassword(row));
+    QVERIFY2(data::verifyPassword(stored, row), qPrintable(stored));
+}
+
+int main(int argc, char **argv)
+{
+    ui::Application app(argc, argv);
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_main_window.moc"
