@@ -118,6 +118,10 @@ struct CostCentre {
 // The accounting's cost centres, the same every year; the machines are charged to them.
 const QList<CostCentre> &costCentres();
 
+// The largest scale: composition lines are numbered by a 16-bit identity over the whole table,
+// and the pastes of 600 series take 30000 of its 32767 numbers.
+inline constexpr int kMaxScale = 600;
+
 inline constexpr int kSheetsPerSeries = 12;
 inline constexpr int kFramesPerSeries = 6;
 inline constexpr int kPastesPerSeries = 10;

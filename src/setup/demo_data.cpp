@@ -1,5 +1,6 @@
 #include "setup/demo_data.h"
 
+#include "data/errors.h"
 #include "data/schema.h"
 #include "setup/demo_writers.h"
 #include "setup/table_writer.h"
@@ -43,6 +44,8 @@ void writeCostCentres(const QSqlDatabase &db, const QDate &workingDate)
 
 void writeDemoData(const DemoDatabases &dbs, int scale, const QDate &workingDate)
 {
+    if (scale > demo::kMaxScale)
+        throw data::DatabaseError(QStringLiteral("A escala da demonstração vai até %1.").arg(demo::kMaxScale));
     const demo::Catalogue catalogue(scale);
     // One transaction per database: a transaction is atomic within one database only.
     {

@@ -132,6 +132,7 @@ private slots:
     void referencesExist();
     void scaleMultipliesTheVolume_data();
     void scaleMultipliesTheVolume();
+    void scaleBeyondTheLimitWritesNoData();
 
 private:
     std::unique_ptr<Demo> m_demo;
@@ -361,6 +362,26 @@ void TestDemo::scaleMultipliesTheVolume()
         m_scaled->create(3);
     }
     QCOMPARE(m_scaled->count(db, table), 3 * m_demo->count(db, table));
+}
+
+// A scale whose composition lines would not fit their 16-bit numbers is refused before any of
+// the demo's data is written, rather than failing half-way with one database already committed.
+void TestDemo::scaleBeyondTheLimitWritesNoData()
+{
+    QTemporaryDir dir;
+    setup::DemoOptions o;
+    o.dir = dir.path();
+    o.scale = 601;
+    o.workingDate = kWorkingDate;
+    QVERIFY_THROWS_EXCEPTION(data::DatabaseError, setup::createDemo(o));
+    const data::Config config = data::Config::load(dir.filePath("tessaril.ini"));
+    int articles = -1;
+    {
+        const QSqlDatabase commercial = data::openConnection(config, "TEST_DEMO_REFUSED", "FACT01", {});
+        articles = data::scalar(commercial, "SELECT COUNT(*) FROM ARTIGOSCLS").toInt();
+    }
+    data::closeConnection("TEST_DEMO_REFUSED");
+    QCOMPARE(articles, 0);
 }
 
 QTEST_GUILESS_MAIN(TestDemo)
