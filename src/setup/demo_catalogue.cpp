@@ -33,15 +33,24 @@ const MaterialBase kMaterials[] = {
     {Material::PlastisolBase, "PLB", "PLASTISOL BASE BRANCA", "6", "KG", "KG", 7.90, 8.10, 7.50, 75, 1, 1, 0},
     {Material::DischargeBase, "PDB", "PASTA DE DESCARGA BASE", "6", "KG", "KG", 9.50, 9.80, 9.00, 40, 1, 1, 0},
     {Material::Softener, "AMA", "AMACIADOR DE TOQUE", "6", "KG", "KG", 3.80, 3.90, 3.60, 0, 0, 1, 0},
-    {Material::PigmentBlue, "TPAZ", "TINTA PIGMENTO AZUL", "7", "KG", "KG", 18.50, 19.00, 18.00, 12, 1, 2, 7, 0, 0, 0, "AZUL"},
-    {Material::PigmentRed, "TPVM", "TINTA PIGMENTO VERMELHO", "7", "KG", "KG", 21.30, 21.90, 20.80, 8, 1, 2, 7, 0, 0, 0, "VERMELHO"},
-    {Material::PigmentYellow, "TPAM", "TINTA PIGMENTO AMARELO", "7", "KG", "KG", 16.90, 17.20, 16.50, 0, 1, 2, 7, 0, 0, 0, "AMARELO"},
-    {Material::PigmentBlack, "TPPR", "TINTA PIGMENTO PRETO", "7", "KG", "KG", 14.20, 14.60, 14.00, 25, 1, 2, 7, 0, 0, 0, "PRETO"},
-    {Material::PigmentWhite, "TPBR", "TINTA PIGMENTO BRANCO", "7", "KG", "KG", 12.80, 13.10, 12.50, 30, 1, 2, 7, 0, 0, 0, "BRANCO"},
-    {Material::PigmentGreen, "TPVD", "TINTA PIGMENTO VERDE", "7", "KG", "KG", 19.40, 0, 19.00, 5, 1, 2, 7, 0, 0, 0, "VERDE"},
-    {Material::FrameBar5070, "CX57", "CAIXILHO ALUMÍNIO 50X70", "8", "UN", "UN", 28.00, 28.50, 27.00, 10, 1, 3, 0, 70, 50},
-    {Material::FrameBar6090, "CX69", "CAIXILHO ALUMÍNIO 60X90", "8", "UN", "UN", 36.50, 37.00, 35.00, 4, 1, 3, 0, 90, 60},
-    {Material::FrameBar4050, "CX45", "CAIXILHO ALUMÍNIO 40X50", "8", "UN", "UN", 22.00, 22.40, 21.50, 0, 1, 3, 0, 50, 40},
+    {Material::PigmentBlue, "TPAZ", "TINTA PIGMENTO AZUL", "7", "KG", "KG", 18.50, 19.00, 18.00, 12, 1, 2, 7, 0, 0, 0,
+     "AZUL"},
+    {Material::PigmentRed, "TPVM", "TINTA PIGMENTO VERMELHO", "7", "KG", "KG", 21.30, 21.90, 20.80, 8, 1, 2, 7, 0, 0, 0,
+     "VERMELHO"},
+    {Material::PigmentYellow, "TPAM", "TINTA PIGMENTO AMARELO", "7", "KG", "KG", 16.90, 17.20, 16.50, 0, 1, 2, 7, 0, 0,
+     0, "AMARELO"},
+    {Material::PigmentBlack, "TPPR", "TINTA PIGMENTO PRETO", "7", "KG", "KG", 14.20, 14.60, 14.00, 25, 1, 2, 7, 0, 0, 0,
+     "PRETO"},
+    {Material::PigmentWhite, "TPBR", "TINTA PIGMENTO BRANCO", "7", "KG", "KG", 12.80, 13.10, 12.50, 30, 1, 2, 7, 0, 0,
+     0, "BRANCO"},
+    {Material::PigmentGreen, "TPVD", "TINTA PIGMENTO VERDE", "7", "KG", "KG", 19.40, 0, 19.00, 5, 1, 2, 7, 0, 0, 0,
+     "VERDE"},
+    {Material::FrameBar5070, "CX57", "CAIXILHO ALUMÍNIO 50X70", "8", "UN", "UN", 28.00, 28.50, 27.00, 10, 1, 3, 0, 70,
+     50},
+    {Material::FrameBar6090, "CX69", "CAIXILHO ALUMÍNIO 60X90", "8", "UN", "UN", 36.50, 37.00, 35.00, 4, 1, 3, 0, 90,
+     60},
+    {Material::FrameBar4050, "CX45", "CAIXILHO ALUMÍNIO 40X50", "8", "UN", "UN", 22.00, 22.40, 21.50, 0, 1, 3, 0, 50,
+     40},
     {Material::Mesh120, "T120", "TELA POLIÉSTER 120 FIOS", "8", "M2", "M2", 9.60, 9.90, 9.20, 35, 1, 3, 0},
     {Material::Mesh90, "T090", "TELA POLIÉSTER 90 FIOS", "8", "M2", "M2", 0, 8.40, 8.10, 20, 1, 3, 0},
     {Material::Emulsion, "EMF", "EMULSÃO FOTOSSENSÍVEL", "8", "KG", "KG", 32.00, 33.00, 31.00, 3, 1, 3, 0},
@@ -58,27 +67,37 @@ const MaterialBase kMaterials[] = {
     {Material::DieLarge, "CLG", "CUNHO LATÃO LOGOTIPO GRANDE", "9", "UN", "UN", 90.00, 92.00, 88.00, 0, 1, 4, 0},
     {Material::DieEmboss, "CRL", "CUNHO DE RELEVO", "9", "UN", "UN", 0, 0, 120.00, 0, 1, 4, 0},
     {Material::FlockGlue, "CFL", "COLA PARA FLOCAGEM", "10", "KG", "KG", 8.70, 8.90, 8.50, 20, 1, 5, 0},
-    {Material::FlockBlack, "FLP", "FLOCO POLIAMIDA PRETO", "10", "KG", "KG", 24.00, 24.50, 23.00, 4, 1, 5, 0, 0, 0, 0, "PRETO"},
-    {Material::FlockWhite, "FLB", "FLOCO POLIAMIDA BRANCO", "10", "KG", "KG", 23.50, 24.00, 22.80, 0, 1, 5, 0, 0, 0, 0, "BRANCO"},
+    {Material::FlockBlack, "FLP", "FLOCO POLIAMIDA PRETO", "10", "KG", "KG", 24.00, 24.50, 23.00, 4, 1, 5, 0, 0, 0, 0,
+     "PRETO"},
+    {Material::FlockWhite, "FLB", "FLOCO POLIAMIDA BRANCO", "10", "KG", "KG", 23.50, 24.00, 22.80, 0, 1, 5, 0, 0, 0, 0,
+     "BRANCO"},
     {Material::TableGlue, "CME", "COLA DE MESA", "10", "KG", "KG", 5.10, 5.20, 5.00, 12, 1, 5, 0},
     // Bags and tissue paper are counted by the piece and bought by the box and the ream.
     {Material::PlasticBag, "SPL", "SACO PLÁSTICO 30X40", "11", "CX", "UN", 14.00, 14.50, 13.50, 800, 100, 6, 0, 40, 30},
-    {Material::CardboardBox, "CXC", "CAIXA DE CARTÃO 60X40X40", "11", "UN", "UN", 1.20, 1.25, 1.10, 150, 1, 6, 0, 60, 40, 40},
+    {Material::CardboardBox, "CXC", "CAIXA DE CARTÃO 60X40X40", "11", "UN", "UN", 1.20, 1.25, 1.10, 150, 1, 6, 0, 60,
+     40, 40},
     {Material::TissuePaper, "PSE", "PAPEL DE SEDA", "11", "RES", "FL", 18.00, 18.50, 17.00, 1000, 500, 6, 0},
     // The works' own products: no supplier.
     {Material::Frame5070, "QG57", "QUADRO GRAVADO 50X70", "8", "UN", "UN", 0, 0, 60.00, 0, 1, 0, 0, 70, 50},
     {Material::Frame6090, "QG69", "QUADRO GRAVADO 60X90", "8", "UN", "UN", 72.00, 74.00, 70.00, 0, 1, 0, 0, 90, 60},
     {Material::Frame4050, "QG45", "QUADRO GRAVADO 40X50", "8", "UN", "UN", 48.50, 0, 47.00, 0, 1, 0, 0, 50, 40},
-    {Material::PastePigmentBlue, "PPAZ", "PASTA PIGMENTO AZUL", "6", "KG", "KG", 4.90, 0, 4.80, 0, 1, 0, 0, 0, 0, 0, "AZUL"},
-    {Material::PastePigmentRed, "PPVM", "PASTA PIGMENTO VERMELHO", "6", "KG", "KG", 5.20, 0, 5.10, 0, 1, 0, 0, 0, 0, 0, "VERMELHO"},
-    {Material::PastePigmentYellow, "PPAM", "PASTA PIGMENTO AMARELO", "6", "KG", "KG", 4.70, 0, 4.60, 0, 1, 0, 0, 0, 0, 0, "AMARELO"},
-    {Material::PastePigmentBlack, "PPPR", "PASTA PIGMENTO PRETO", "6", "KG", "KG", 4.40, 0, 4.30, 0, 1, 0, 0, 0, 0, 0, "PRETO"},
-    {Material::PastePigmentWhite, "PPBR", "PASTA PIGMENTO BRANCO", "6", "KG", "KG", 4.20, 0, 4.10, 0, 1, 0, 0, 0, 0, 0, "BRANCO"},
-    {Material::PastePigmentGreen, "PPVD", "PASTA PIGMENTO VERDE", "6", "KG", "KG", 5.00, 0, 4.90, 0, 1, 0, 0, 0, 0, 0, "VERDE"},
+    {Material::PastePigmentBlue, "PPAZ", "PASTA PIGMENTO AZUL", "6", "KG", "KG", 4.90, 0, 4.80, 0, 1, 0, 0, 0, 0, 0,
+     "AZUL"},
+    {Material::PastePigmentRed, "PPVM", "PASTA PIGMENTO VERMELHO", "6", "KG", "KG", 5.20, 0, 5.10, 0, 1, 0, 0, 0, 0, 0,
+     "VERMELHO"},
+    {Material::PastePigmentYellow, "PPAM", "PASTA PIGMENTO AMARELO", "6", "KG", "KG", 4.70, 0, 4.60, 0, 1, 0, 0, 0, 0,
+     0, "AMARELO"},
+    {Material::PastePigmentBlack, "PPPR", "PASTA PIGMENTO PRETO", "6", "KG", "KG", 4.40, 0, 4.30, 0, 1, 0, 0, 0, 0, 0,
+     "PRETO"},
+    {Material::PastePigmentWhite, "PPBR", "PASTA PIGMENTO BRANCO", "6", "KG", "KG", 4.20, 0, 4.10, 0, 1, 0, 0, 0, 0, 0,
+     "BRANCO"},
+    {Material::PastePigmentGreen, "PPVD", "PASTA PIGMENTO VERDE", "6", "KG", "KG", 5.00, 0, 4.90, 0, 1, 0, 0, 0, 0, 0,
+     "VERDE"},
     {Material::PastePlastisol, "PPLS", "PASTA PLASTISOL BRANCA", "6", "KG", "KG", 8.60, 0, 8.40, 0, 1, 0, 0},
     {Material::PasteDischarge, "PPDS", "PASTA DE DESCARGA PREPARADA", "6", "KG", "KG", 10.40, 0, 10.10, 0, 1, 0, 0},
     {Material::PasteFlockGlue, "PCFL", "COLA DE FLOCAGEM PREPARADA", "10", "KG", "KG", 9.30, 0, 9.10, 0, 1, 0, 0},
-    {Material::PasteFlock, "PFLP", "FLOCO PRETO PREPARADO", "10", "KG", "KG", 24.50, 0, 24.00, 0, 1, 0, 0, 0, 0, 0, "PRETO"},
+    {Material::PasteFlock, "PFLP", "FLOCO PRETO PREPARADO", "10", "KG", "KG", 24.50, 0, 24.00, 0, 1, 0, 0, 0, 0, 0,
+     "PRETO"},
 };
 static_assert(std::size(kMaterials) == kMaterialCount);
 
@@ -121,12 +140,16 @@ double seriesCost(double cost, int series) { return round2(cost * (1.0 + 0.02 * 
 int coloursOf(Service s, int index)
 {
     switch (s) {
-    case Service::FrontPigment: return 1 + index % 4;
+    case Service::FrontPigment:
+        return 1 + index % 4;
     case Service::FrontAndBack:
     case Service::Plastisol:
-    case Service::Flock: return 2;
-    case Service::Sleeve: return 1 + index % 2;
-    default: return 1;
+    case Service::Flock:
+        return 2;
+    case Service::Sleeve:
+        return 1 + index % 2;
+    default:
+        return 1;
     }
 }
 
@@ -147,20 +170,23 @@ Catalogue::Catalogue(int scale) : m_scale(qMax(1, scale))
         {10, QStringLiteral("CONFECÇÕES ESTRELA DO NORTE, LDA"), QStringLiteral("ESTRELA")},
     };
     m_suppliers = {
-        {1, QStringLiteral("QUÍMICA TÊXTIL DO NORTE, LDA"), 2, QStringLiteral("EUR"), QStringLiteral("RUA DA QUÍMICA, 45"),
-         QStringLiteral("ZONA INDUSTRIAL DE RUILHE"), QStringLiteral("4700-001"), QStringLiteral("501234560"),
-         QStringLiteral("QTN")},
-        {2, QStringLiteral("TINTAS E PIGMENTOS IBÉRICA, SA"), 3, QStringLiteral("EUR"), QStringLiteral("AV. DA LIBERDADE, 210"),
-         QStringLiteral(""), QStringLiteral("4000-001"), QStringLiteral("502345671"), QStringLiteral("TPI")},
+        {1, QStringLiteral("QUÍMICA TÊXTIL DO NORTE, LDA"), 2, QStringLiteral("EUR"),
+         QStringLiteral("RUA DA QUÍMICA, 45"), QStringLiteral("ZONA INDUSTRIAL DE RUILHE"), QStringLiteral("4700-001"),
+         QStringLiteral("501234560"), QStringLiteral("QTN")},
+        {2, QStringLiteral("TINTAS E PIGMENTOS IBÉRICA, SA"), 3, QStringLiteral("EUR"),
+         QStringLiteral("AV. DA LIBERDADE, 210"), QStringLiteral(""), QStringLiteral("4000-001"),
+         QStringLiteral("502345671"), QStringLiteral("TPI")},
         {3, QStringLiteral("SERIGRAFIA TÉCNICA QUADROS E TELAS, LDA"), 2, QStringLiteral("EUR"),
          QStringLiteral("RUA DOS SERIGRAFOS, 7"), QStringLiteral("LUGAR DA PONTE"), QStringLiteral("4760-001"),
          QStringLiteral("503456782"), QStringLiteral("STQ")},
-        {4, QStringLiteral("TRANSFER & ACESSÓRIOS TÊXTEIS, LDA"), 1, QStringLiteral("EUR"), QStringLiteral("RUA NOVA, 118"),
-         QStringLiteral(""), QStringLiteral("4800-001"), QStringLiteral("504567893"), QStringLiteral("TAT")},
-        {5, QStringLiteral("FLOCOS E COLAS EUROPA, SA"), 4, QStringLiteral("EUR"), QStringLiteral("PARQUE INDUSTRIAL, LOTE 12"),
-         QStringLiteral(""), QStringLiteral("4750-001"), QStringLiteral("505678904"), QStringLiteral("FCE")},
-        {6, QStringLiteral("EMBALAGENS DO AVE, LDA"), 2, QStringLiteral(""), QStringLiteral("RUA DO RIO AVE, 3"), QStringLiteral(""),
-         QStringLiteral("4490-001"), QStringLiteral("506789015"), QStringLiteral("EDA")},
+        {4, QStringLiteral("TRANSFER & ACESSÓRIOS TÊXTEIS, LDA"), 1, QStringLiteral("EUR"),
+         QStringLiteral("RUA NOVA, 118"), QStringLiteral(""), QStringLiteral("4800-001"), QStringLiteral("504567893"),
+         QStringLiteral("TAT")},
+        {5, QStringLiteral("FLOCOS E COLAS EUROPA, SA"), 4, QStringLiteral("EUR"),
+         QStringLiteral("PARQUE INDUSTRIAL, LOTE 12"), QStringLiteral(""), QStringLiteral("4750-001"),
+         QStringLiteral("505678904"), QStringLiteral("FCE")},
+        {6, QStringLiteral("EMBALAGENS DO AVE, LDA"), 2, QStringLiteral(""), QStringLiteral("RUA DO RIO AVE, 3"),
+         QStringLiteral(""), QStringLiteral("4490-001"), QStringLiteral("506789015"), QStringLiteral("EDA")},
         {7, QStringLiteral("COLOR CHEMICALS LTD"), 3, QStringLiteral("GBP"), QStringLiteral("12 DYE STREET"),
          QStringLiteral("MANCHESTER M1 1AA"), QStringLiteral(""), QStringLiteral("GB123456789"), QStringLiteral("CCL")},
     };
@@ -245,13 +271,20 @@ double servicePrice(Service s) { return kServices[int(s)].price; }
 int printType(Service s)
 {
     switch (s) {
-    case Service::Plastisol: return 2;
-    case Service::Discharge: return 3;
-    case Service::Flock: return 4;
-    case Service::Transfer: return 5;
-    case Service::Rhinestones: return 6;
-    case Service::Foil: return 7;
-    default: return 1;
+    case Service::Plastisol:
+        return 2;
+    case Service::Discharge:
+        return 3;
+    case Service::Flock:
+        return 4;
+    case Service::Transfer:
+        return 5;
+    case Service::Rhinestones:
+        return 6;
+    case Service::Foil:
+        return 7;
+    default:
+        return 1;
     }
 }
 

@@ -59,22 +59,61 @@ struct Article {
 // The materials of one series of the catalogue; every series repeats them under its own codes.
 enum class Material {
     // bases and chemicals (type 6)
-    PigmentBase, AcrylicBinder, Thickener, Fixer, PlastisolBase, DischargeBase, Softener,
+    PigmentBase,
+    AcrylicBinder,
+    Thickener,
+    Fixer,
+    PlastisolBase,
+    DischargeBase,
+    Softener,
     // pigments (type 7), in the order of the six pigment colours
-    PigmentBlue, PigmentRed, PigmentYellow, PigmentBlack, PigmentWhite, PigmentGreen,
+    PigmentBlue,
+    PigmentRed,
+    PigmentYellow,
+    PigmentBlack,
+    PigmentWhite,
+    PigmentGreen,
     // frame materials (type 8)
-    FrameBar5070, FrameBar6090, FrameBar4050, Mesh120, Mesh90, Emulsion, FrameTape,
+    FrameBar5070,
+    FrameBar6090,
+    FrameBar4050,
+    Mesh120,
+    Mesh90,
+    Emulsion,
+    FrameTape,
     // machine consumables and dies (type 9)
-    SiliconePaper, TransferFilm, Rhinestones, GoldFoil, AdhesivePowder,
-    DieSmall, DieMedium, DieLarge, DieEmboss,
+    SiliconePaper,
+    TransferFilm,
+    Rhinestones,
+    GoldFoil,
+    AdhesivePowder,
+    DieSmall,
+    DieMedium,
+    DieLarge,
+    DieEmboss,
     // glues and flock (type 10)
-    FlockGlue, FlockBlack, FlockWhite, TableGlue,
+    FlockGlue,
+    FlockBlack,
+    FlockWhite,
+    TableGlue,
     // packaging (type 11)
-    PlasticBag, CardboardBox, TissuePaper,
+    PlasticBag,
+    CardboardBox,
+    TissuePaper,
     // the works' own products: engraved frames (type 8), pastes (type 6), glue and flock (type 10)
-    Frame5070, Frame6090, Frame4050,
-    PastePigmentBlue, PastePigmentRed, PastePigmentYellow, PastePigmentBlack, PastePigmentWhite,
-    PastePigmentGreen, PastePlastisol, PasteDischarge, PasteFlockGlue, PasteFlock,
+    Frame5070,
+    Frame6090,
+    Frame4050,
+    PastePigmentBlue,
+    PastePigmentRed,
+    PastePigmentYellow,
+    PastePigmentBlack,
+    PastePigmentWhite,
+    PastePigmentGreen,
+    PastePlastisol,
+    PasteDischarge,
+    PasteFlockGlue,
+    PasteFlock,
     Count
 };
 inline constexpr int kMaterialCount = int(Material::Count);
@@ -82,7 +121,16 @@ inline constexpr int kPigmentColours = 6;
 
 // The printing services of one series (type 3); each decides the recipe of its sheets.
 enum class Service {
-    FrontPigment, FrontAndBack, Plastisol, Discharge, Flock, Transfer, Rhinestones, Foil, Sleeve, Pocket,
+    FrontPigment,
+    FrontAndBack,
+    Plastisol,
+    Discharge,
+    Flock,
+    Transfer,
+    Rhinestones,
+    Foil,
+    Sleeve,
+    Pocket,
     Count
 };
 inline constexpr int kServiceCount = int(Service::Count);
@@ -127,7 +175,7 @@ inline constexpr int kFramesPerSeries = 6;
 inline constexpr int kPastesPerSeries = 10;
 
 class Catalogue {
-public:
+  public:
     explicit Catalogue(int scale);
 
     int scale() const { return m_scale; }
@@ -148,7 +196,7 @@ public:
     static int pigmentPaste(int colour) { return colour; } // paste index of a pigment colour
     static constexpr int kPlastisolPaste = 6, kDischargePaste = 7, kGluePaste = 8, kFlockPaste = 9;
 
-private:
+  private:
     int m_scale;
     QList<Customer> m_customers;
     QList<Supplier> m_suppliers;

@@ -44,7 +44,8 @@ QString supplierReference(const Supplier &s, const Article &a) { return (s.refPr
 
 void writeSuppliers(const QSqlDatabase &db, const Catalogue &c)
 {
-    TableWriter suppliers(db, Database::Commercial, QStringLiteral("FORNECEDORES"), {"CODIGO", "NOME", "CNDPGT", "MOEDA"});
+    TableWriter suppliers(db, Database::Commercial, QStringLiteral("FORNECEDORES"),
+                          {"CODIGO", "NOME", "CNDPGT", "MOEDA"});
     for (const Supplier &s : c.suppliers()) suppliers.add({s.code, s.name, s.paymentTerm, s.currency});
 
     TableWriter prices(db, Database::Commercial, QStringLiteral("STKARTGFORN"),
@@ -74,14 +75,14 @@ void writeColoursAndCompositions(const QSqlDatabase &db)
     };
     // Codes 1, 2, 4, 6, 8, 10 and 16 are those the technical sheets print (see the catalogue).
     const Colour colours[] = {
-        {"BRANCO", "BRC", "T0001", "BR"},        {"PRETO", "PRT", "T0002", "PR"},
-        {"AZUL MARINHO", "AZM", "T0003", "AM"},   {"AZUL ROYAL", "AZR", "T0004", "AR"},
-        {"AZUL CÉU", "AZC", "T0005", "AC"},       {"VERMELHO", "VRM", "T0006", "VM"},
-        {"BORDEAUX", "BDX", "T0007", "BD"},       {"AMARELO", "AMR", "T0008", "AA"},
-        {"LARANJA", "LRJ", "T0009", "LR"},        {"VERDE BANDEIRA", "VDB", "T0010", "VB"},
-        {"VERDE LIMA", "VDL", "T0011", "VL"},     {"CINZA MESCLA", "CZM", "T0012", "CM"},
-        {"ROSA", "RSA", "T0013", "RS"},           {"LILÁS", "LLS", "T0014", "LL"},
-        {"CASTANHO", "CST", "", "CS"},            {"DOURADO", "DRD", "", ""},
+        {"BRANCO", "BRC", "T0001", "BR"},       {"PRETO", "PRT", "T0002", "PR"},
+        {"AZUL MARINHO", "AZM", "T0003", "AM"}, {"AZUL ROYAL", "AZR", "T0004", "AR"},
+        {"AZUL CÉU", "AZC", "T0005", "AC"},     {"VERMELHO", "VRM", "T0006", "VM"},
+        {"BORDEAUX", "BDX", "T0007", "BD"},     {"AMARELO", "AMR", "T0008", "AA"},
+        {"LARANJA", "LRJ", "T0009", "LR"},      {"VERDE BANDEIRA", "VDB", "T0010", "VB"},
+        {"VERDE LIMA", "VDL", "T0011", "VL"},   {"CINZA MESCLA", "CZM", "T0012", "CM"},
+        {"ROSA", "RSA", "T0013", "RS"},         {"LILÁS", "LLS", "T0014", "LL"},
+        {"CASTANHO", "CST", "", "CS"},          {"DOURADO", "DRD", "", ""},
     };
     TableWriter w(db, Database::Commercial, QStringLiteral("CORESBASE"),
                   {"CODIGO", "DESIGNACAO", "SIGLACOR", "CODTINTURARIA", "REDUZCODIGO", "REDUZDESIGN"});
@@ -116,10 +117,10 @@ void writeTermsAndPostalCodes(const QSqlDatabase &db)
     terms.add({5, 30.0, QStringLiteral("30 DIAS FIM DO MÊS"), 0.0, QStringLiteral("F")});
 
     TableWriter postal(db, Database::Commercial, QStringLiteral("CODPOSTAL"), {"CODPOSTAL", "LOCALIDADE"});
-    const char *codes[][2] = {{"4000-001", "PORTO"},   {"4490-001", "PÓVOA DE VARZIM"},
-                              {"4700-001", "BRAGA"},   {"4750-001", "BARCELOS"},
-                              {"4760-001", "VILA NOVA DE FAMALICÃO"}, {"4800-001", "GUIMARÃES"},
-                              {"1000-001", "LISBOA"}};
+    const char *codes[][2] = {
+        {"4000-001", "PORTO"},    {"4490-001", "PÓVOA DE VARZIM"},        {"4700-001", "BRAGA"},
+        {"4750-001", "BARCELOS"}, {"4760-001", "VILA NOVA DE FAMALICÃO"}, {"4800-001", "GUIMARÃES"},
+        {"1000-001", "LISBOA"}};
     for (const auto &row : codes) postal.add({QLatin1String(row[0]), QString::fromUtf8(row[1])});
 }
 
@@ -135,7 +136,8 @@ void writeUsersAndRights(const QSqlDatabase &db)
                        {"APLICACAO", "CAPITULO", "PROGRAMA", "EMPNRO", "UTIL", "ACEDER", "INSERIR", "ALTERAR",
                         "ELIMINAR", "IMPORTAR", "IMPRIMIR", "ARQUIVAR", "MAIL", "SCANNER"});
     auto grant = [&](const QString &app, const QString &chapter, const QString &program) {
-        rights.add({app, chapter, program, kDemoCompany, kDemoUser, kYes, kYes, kYes, kYes, kYes, kYes, kYes, kYes, kYes});
+        rights.add(
+            {app, chapter, program, kDemoCompany, kDemoUser, kYes, kYes, kYes, kYes, kYes, kYes, kYes, kYes, kYes});
     };
     for (const auto &p : data::rightsPrograms()) grant(data::kApplication, p.chapter, p.program);
     grant(data::kBaseModule, QStringLiteral("Tabelas"), QStringLiteral("Combinacoes de Cores"));
@@ -227,9 +229,9 @@ void writeCustomerOrders(const QSqlDatabase &db, const Catalogue &c, const QDate
     TableWriter headers(db, Database::Commercial, QStringLiteral("ENCCLIMAS"),
                         {"ENCNRO", "DATEMI", "CLINRO", "CLINOM", "TOTENT"});
     TableWriter lines(db, Database::Commercial, QStringLiteral("ENCCLIDET"),
-                      {"ENCNRO", "DETAIL", "DATEMI", "DATAENTRG", "DatEntPedida", "ANO", "SEMANA", "CLINRO", "ARTIGO",
-                       "DESIGNACAO", "CORDES", "TAMDES", "TIPOREG", "TOTENT", "QUANTID", "QTDCAR", "UNVEND",
-                       "PRECOVENDA", "VALLIQCAR", "ORCNRO"});
+                      {"ENCNRO",  "DETAIL", "DATEMI",     "DATAENTRG",  "DatEntPedida", "ANO",     "SEMANA",
+                       "CLINRO",  "ARTIGO", "DESIGNACAO", "CORDES",     "TAMDES",       "TIPOREG", "TOTENT",
+                       "QUANTID", "QTDCAR", "UNVEND",     "PRECOVENDA", "VALLIQCAR",    "ORCNRO"});
     const char *garmentColours[] = {"BRANCO", "PRETO", "AZUL MARINHO", "CINZA MESCLA", "VERMELHO"};
     const char *sizes[] = {"S", "M", "L", "XL", "XXL"};
     for (int s = 0; s < c.scale(); ++s) {
@@ -252,18 +254,49 @@ void writeCustomerOrders(const QSqlDatabase &db, const Catalogue &c, const QDate
                 const double ordered = 100 + 25 * ((7 * k + 3 * l) % 12);
                 const double toDeliver = delivered ? 0 : k % 4 == 3 ? ordered - 50 : ordered;
                 const double price = servicePrice(sheet.service);
-                lines.add({number, ++detail, day(issued), day(delivery), day(delivery),
-                           QString::number(delivery.year()), weekText(delivery.weekNumber()), customer.code,
-                           service.code, service.name, QLatin1String(garmentColours[(k + l) % 5]),
-                           QLatin1String(sizes[(k + 2 * l) % 5]), QStringLiteral("A"), fullyDelivered, ordered, toDeliver,
-                           service.sellUnit, price, round2(toDeliver * price), 0});
+                lines.add({number,
+                           ++detail,
+                           day(issued),
+                           day(delivery),
+                           day(delivery),
+                           QString::number(delivery.year()),
+                           weekText(delivery.weekNumber()),
+                           customer.code,
+                           service.code,
+                           service.name,
+                           QLatin1String(garmentColours[(k + l) % 5]),
+                           QLatin1String(sizes[(k + 2 * l) % 5]),
+                           QStringLiteral("A"),
+                           fullyDelivered,
+                           ordered,
+                           toDeliver,
+                           service.sellUnit,
+                           price,
+                           round2(toDeliver * price),
+                           0});
             }
             if (k % 4 == 1) {
                 // A text line: never part of the requirements.
-                lines.add({number, ++detail, day(issued), day(issued), day(issued), QString::number(issued.year()),
-                           weekText(issued.weekNumber()), customer.code, kEmpty,
-                           QStringLiteral("ENTREGAS PARCIAIS AUTORIZADAS PELO CLIENTE"), kEmpty, kEmpty,
-                           QStringLiteral("T"), fullyDelivered, 0.0, 0.0, kEmpty, 0.0, 0.0, 0});
+                lines.add({number,
+                           ++detail,
+                           day(issued),
+                           day(issued),
+                           day(issued),
+                           QString::number(issued.year()),
+                           weekText(issued.weekNumber()),
+                           customer.code,
+                           kEmpty,
+                           QStringLiteral("ENTREGAS PARCIAIS AUTORIZADAS PELO CLIENTE"),
+                           kEmpty,
+                           kEmpty,
+                           QStringLiteral("T"),
+                           fullyDelivered,
+                           0.0,
+                           0.0,
+                           kEmpty,
+                           0.0,
+                           0.0,
+                           0});
             }
         }
     }
@@ -281,14 +314,17 @@ QList<const Article *> materialsOf(const Catalogue &c, int series, int supplier)
 
 double exchangeRate(const Supplier &s) { return s.currency == u"GBP" ? 0.85 : 1.0; }
 
-QString discountText(double percent) { return percent ? QString::number(percent, 'f', 2) + QStringLiteral(" %") : kEmpty; }
+QString discountText(double percent)
+{
+    return percent ? QString::number(percent, 'f', 2) + QStringLiteral(" %") : kEmpty;
+}
 
 void writeSupplierOrders(const QSqlDatabase &db, const Catalogue &c, const QDate &workingDate)
 {
     TableWriter headers(db, Database::Commercial, QStringLiteral("FRNENCMAS"),
-                        {"ENCNRO", "DATEMI", "FRNNRO", "FRNNOM", "MORADA1", "MORADA2", "CODPOSTAL", "SIGLA", "NIF",
-                         "CODDES", "DESFIX", "CNDPGT", "MOEDA", "CAMBIO", "TOTQTD", "VALMERC", "VALDESC", "VALTOT",
-                         "VALMERC_EST", "VALDESC_EST", "VALTOT_EST"});
+                        {"ENCNRO", "DATEMI",  "FRNNRO",  "FRNNOM", "MORADA1",     "MORADA2",     "CODPOSTAL",
+                         "SIGLA",  "NIF",     "CODDES",  "DESFIX", "CNDPGT",      "MOEDA",       "CAMBIO",
+                         "TOTQTD", "VALMERC", "VALDESC", "VALTOT", "VALMERC_EST", "VALDESC_EST", "VALTOT_EST"});
     TableWriter lines(db, Database::Commercial, QStringLiteral("FRNENCDET"),
                       {"ENCNRO", "DETAIL", "ARTIGO", "DESIGNACAO", "DATAENTRG", "QUANTID", "QTDCAR", "UNVEND",
                        "PRCDESCRI", "PRECOVENDA", "VALLIQUIDO", "PRECOEST", "VALILIQUIDO_EST", "TIPOREG", "TOTENT",
@@ -323,11 +359,27 @@ void writeSupplierOrders(const QSqlDatabase &db, const Catalogue &c, const QDate
                            a.buyUnit, discountText(discount), price, net, foreignPrice, foreignNet, QStringLiteral("A"),
                            received ? kYes : kNo, l == 0 ? customerOrderNumber(s, k) : 0});
             }
-            headers.add({number, day(issued), supplier.code, supplier.name, supplier.address1, supplier.address2,
-                         supplier.postalCode, supplier.currency == u"GBP" ? QStringLiteral("GB") : QStringLiteral("PT"),
-                         supplier.nif, 0, 0.0, supplier.paymentTerm, supplier.currency, rate, quantity, round2(gross),
-                         round2(discounted), round2(gross - discounted), round2(grossForeign),
-                         round2(discountedForeign), round2(grossForeign - discountedForeign)});
+            headers.add({number,
+                         day(issued),
+                         supplier.code,
+                         supplier.name,
+                         supplier.address1,
+                         supplier.address2,
+                         supplier.postalCode,
+                         supplier.currency == u"GBP" ? QStringLiteral("GB") : QStringLiteral("PT"),
+                         supplier.nif,
+                         0,
+                         0.0,
+                         supplier.paymentTerm,
+                         supplier.currency,
+                         rate,
+                         quantity,
+                         round2(gross),
+                         round2(discounted),
+                         round2(gross - discounted),
+                         round2(grossForeign),
+                         round2(discountedForeign),
+                         round2(grossForeign - discountedForeign)});
         }
     }
 }
@@ -345,11 +397,11 @@ void writeRequisitions(const QSqlDatabase &db, const Catalogue &c, const QDate &
     TableWriter headers(db, Database::Commercial, QStringLiteral("FRNREQMAS"),
                         {"UTILIZADOR", "REQNRO", "DATEMI", "VALMERC", "DEPARTAMENTO", "ANO", "PRINTE", "EMAIL"});
     TableWriter lines(db, Database::Commercial, QStringLiteral("FRNREQDET"),
-                      {"UTILIZADOR", "REQNRO", "DETAIL", "ANO", "SEMANA", "DATAENTRG", "FRNNRO", "FRNNOM", "CNDPGT",
-                       "MOEDA", "ARTIGO", "DESIGNACAO", "VOSREF", "COMPRI", "LARGUR", "ALTURA", "CORDES", "TAMDES",
-                       "PRECOVENDA", "QUANTID", "UNVEND", "CODDES", "PRCDESC", "PRCDESCRI", "VALLIQUIDO",
-                       "VALILIQUIDO", "TIPOREG", "APROVADO", "UTILAPROV", "DATAPROV", "ENCNRO", "APROV_NIVEL",
-                       "QTD_CONV"});
+                      {"UTILIZADOR", "REQNRO",   "DETAIL",    "ANO",         "SEMANA",      "DATAENTRG", "FRNNRO",
+                       "FRNNOM",     "CNDPGT",   "MOEDA",     "ARTIGO",      "DESIGNACAO",  "VOSREF",    "COMPRI",
+                       "LARGUR",     "ALTURA",   "CORDES",    "TAMDES",      "PRECOVENDA",  "QUANTID",   "UNVEND",
+                       "CODDES",     "PRCDESC",  "PRCDESCRI", "VALLIQUIDO",  "VALILIQUIDO", "TIPOREG",   "APROVADO",
+                       "UTILAPROV",  "DATAPROV", "ENCNRO",    "APROV_NIVEL", "QTD_CONV"});
     const QDate delivery = workingDate.addDays(10);
     for (int s = 0; s < c.scale(); ++s) {
         // Requisitions are numbered per user; approved ones no longer count as pending.
@@ -371,13 +423,39 @@ void writeRequisitions(const QSqlDatabase &db, const Catalogue &c, const QDate &
                 const double gross = round2(quantity * price);
                 const double net = round2(gross - round2(gross * discount / 100));
                 total += gross;
-                lines.add({r.user, r.number, ++detail, QString::number(delivery.year()), weekText(delivery.weekNumber()),
-                           day(delivery), supplier.code, supplier.name, supplier.paymentTerm, supplier.currency, a.code,
-                           a.name, supplierReference(supplier, a), a.length, a.width, a.height, a.colour, kEmpty, price,
-                           quantity, a.sellUnit, 0, discount, discountText(discount), net, gross, QStringLiteral("A"),
-                           r.approved ? kYes : kNo, r.approved ? kBuyerUser : kEmpty,
+                lines.add({r.user,
+                           r.number,
+                           ++detail,
+                           QString::number(delivery.year()),
+                           weekText(delivery.weekNumber()),
+                           day(delivery),
+                           supplier.code,
+                           supplier.name,
+                           supplier.paymentTerm,
+                           supplier.currency,
+                           a.code,
+                           a.name,
+                           supplierReference(supplier, a),
+                           a.length,
+                           a.width,
+                           a.height,
+                           a.colour,
+                           kEmpty,
+                           price,
+                           quantity,
+                           a.sellUnit,
+                           0,
+                           discount,
+                           discountText(discount),
+                           net,
+                           gross,
+                           QStringLiteral("A"),
+                           r.approved ? kYes : kNo,
+                           r.approved ? kBuyerUser : kEmpty,
                            r.approved ? QVariant(day(issued.addDays(2))) : QVariant(QMetaType::fromType<QDateTime>()),
-                           0, r.approved ? QStringLiteral("1") : kEmpty, quantity * a.factor.toDouble()});
+                           0,
+                           r.approved ? QStringLiteral("1") : kEmpty,
+                           quantity * a.factor.toDouble()});
             }
             headers.add({r.user, r.number, day(issued), round2(total), kPurchasingDepartment,
                          QString::number(workingDate.year()), kYes, kNo});

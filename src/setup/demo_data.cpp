@@ -27,8 +27,7 @@ void writeYears(const QSqlDatabase &db, const QDate &workingDate)
         const QString ano = QString::number(year);
         pargerC.add({ano, QStringLiteral("fotos"), QStringLiteral(".jpg")});
         stkparger.add({ano, 4, QStringLiteral("ORIGINAL"), QStringLiteral("DUPLICADO"), QStringLiteral("ARQUIVO")});
-        for (QDate d(year, 1, 1); d.year() == year; d = d.addDays(1))
-            calendar.add({demo::day(d), ano, d.weekNumber()});
+        for (QDate d(year, 1, 1); d.year() == year; d = d.addDays(1)) calendar.add({demo::day(d), ano, d.weekNumber()});
     }
 }
 

@@ -114,8 +114,8 @@ void writeCodeTables(const QSqlDatabase &db)
     for (int c = 1; c <= 6; ++c) components.add({c, QString::fromUtf8(componentNames[c - 1])});
 
     TableWriter printTypes(db, Database::Program, QStringLiteral("TIPOESTAMP"), {"CODIGO", "DESIGNACAO"});
-    const char *printNames[] = {"PIGMENTO AQUOSO", "PLASTISOL", "DESCARGA", "FLOCAGEM", "TRANSFER TÉRMICO",
-                                "STRASS E APLICAÇÕES", "FOIL METALIZADO"};
+    const char *printNames[] = {"PIGMENTO AQUOSO",  "PLASTISOL",           "DESCARGA",       "FLOCAGEM",
+                                "TRANSFER TÉRMICO", "STRASS E APLICAÇÕES", "FOIL METALIZADO"};
     for (int t = 1; t <= 7; ++t) printTypes.add({t, QString::fromUtf8(printNames[t - 1])});
 }
 
@@ -123,30 +123,63 @@ void writeGeneralParameters(const QSqlDatabase &db)
 {
     const QString none = QStringLiteral("");
     TableWriter parger(db, Database::Program, QStringLiteral("PARGER"),
-                       {"CODIGO", "TIPOPRECO", "ESTRUTURA", "DESP_GERAL", "MAQUINAS_TC", "DEPARTAMENTO",
-                        "ORCAMNRO1", "ORCAMNRO2", "ORCAMNRO3", "ORCAMNRO4", "ORCAMNRO5",
-                        "ORCAMVIA1", "ORCAMVIA2", "ORCAMVIA3", "ORCAMVIA4", "ORCAMVIA5",
-                        "CNDPGT1", "CNDPGT2", "CNDPGT3", "CNDPGT4", "CNDPGT5", "PRZENT", "TRANSPORTE",
-                        "OBSERV1", "OBSERV2", "OBSERV3", "OBSERV4",
-                        "TRS_CONSUMO", "TRS_DEVOL", "ARMNRO", "TRS_PRODUTO", "ARMZ_PRODUTO",
-                        "REQVIA1", "REQVIA2", "REQVIA3", "REQVIA4", "REQVIA5",
-                        "ORDFABVIA1", "ORDFABVIA2", "ORDFABVIA3", "ORDFABVIA4", "ORDFABVIA5",
-                        "ORDNRO1", "ORDNRO2", "ORDNRO3", "ORDNRO4", "ORDNRO5"});
+                       {"CODIGO",      "TIPOPRECO",    "ESTRUTURA",  "DESP_GERAL",  "MAQUINAS_TC", "DEPARTAMENTO",
+                        "ORCAMNRO1",   "ORCAMNRO2",    "ORCAMNRO3",  "ORCAMNRO4",   "ORCAMNRO5",   "ORCAMVIA1",
+                        "ORCAMVIA2",   "ORCAMVIA3",    "ORCAMVIA4",  "ORCAMVIA5",   "CNDPGT1",     "CNDPGT2",
+                        "CNDPGT3",     "CNDPGT4",      "CNDPGT5",    "PRZENT",      "TRANSPORTE",  "OBSERV1",
+                        "OBSERV2",     "OBSERV3",      "OBSERV4",    "TRS_CONSUMO", "TRS_DEVOL",   "ARMNRO",
+                        "TRS_PRODUTO", "ARMZ_PRODUTO", "REQVIA1",    "REQVIA2",     "REQVIA3",     "REQVIA4",
+                        "REQVIA5",     "ORDFABVIA1",   "ORDFABVIA2", "ORDFABVIA3",  "ORDFABVIA4",  "ORDFABVIA5",
+                        "ORDNRO1",     "ORDNRO2",      "ORDNRO3",    "ORDNRO4",     "ORDNRO5"});
     // Movement codes and warehouses are those of the commercial demo data: 10 consumption (SCI),
     // 11 return, 20 finished-product entry; warehouse 1 materials, 2 finished products.
-    parger.add({1, kPriceType, int(Structure), 3.0, kMachinesCostType, kPurchasingDepartment,
-                124, 37, 0, 0, 0,
-                QStringLiteral("ORIGINAL"), QStringLiteral("DUPLICADO"), none, none, none,
+    parger.add({1,
+                kPriceType,
+                int(Structure),
+                3.0,
+                kMachinesCostType,
+                kPurchasingDepartment,
+                124,
+                37,
+                0,
+                0,
+                0,
+                QStringLiteral("ORIGINAL"),
+                QStringLiteral("DUPLICADO"),
+                none,
+                none,
+                none,
                 QStringLiteral("Pagamento a 30 dias da data da factura."),
-                QStringLiteral("Pronto pagamento com 2% de desconto."), none, none, none,
-                QStringLiteral("15 dias úteis após a aprovação da amostra."), QStringLiteral("Por conta do cliente."),
+                QStringLiteral("Pronto pagamento com 2% de desconto."),
+                none,
+                none,
+                none,
+                QStringLiteral("15 dias úteis após a aprovação da amostra."),
+                QStringLiteral("Por conta do cliente."),
                 QStringLiteral("Preços válidos por 60 dias."),
                 QStringLiteral("Às quantidades encomendadas acresce uma tolerância de 3%."),
-                QStringLiteral("Os quadros e fotolitos são propriedade da empresa."), none,
-                10, 11, 1, 20, 2,
-                QStringLiteral("ORIGINAL"), QStringLiteral("ARMAZÉM"), none, none, none,
-                QStringLiteral("PRODUÇÃO"), QStringLiteral("QUALIDADE"), none, none, none,
-                58, 0, 0, 0, 0});
+                QStringLiteral("Os quadros e fotolitos são propriedade da empresa."),
+                none,
+                10,
+                11,
+                1,
+                20,
+                2,
+                QStringLiteral("ORIGINAL"),
+                QStringLiteral("ARMAZÉM"),
+                none,
+                none,
+                none,
+                QStringLiteral("PRODUÇÃO"),
+                QStringLiteral("QUALIDADE"),
+                none,
+                none,
+                none,
+                58,
+                0,
+                0,
+                0,
+                0});
 }
 
 // One composition line: a material of the catalogue or an operation.
@@ -172,12 +205,16 @@ LineRow lineRow(int code, const Line &l)
     if (l.article) {
         const double price = suggestedPrice(*l.article, kPriceType);
         return {{code, QStringLiteral("P"), l.article->code, l.article->name, l.quantity, price, l.article->buyUnit},
-                l.quantity * price, true, l.article->buyUnit};
+                l.quantity * price,
+                true,
+                l.article->buyUnit};
     }
     const Operation &o = operation(l.operation);
     return {{code, QStringLiteral("S"), operationReference(o.costType, o.code), QString::fromUtf8(o.name), l.quantity,
              o.price, QLatin1String(o.unit)},
-            l.quantity * o.price, false, QLatin1String(o.unit)};
+            l.quantity * o.price,
+            false,
+            QLatin1String(o.unit)};
 }
 
 // A header with its composition. The lines have no key of their own (the database numbers them),
@@ -197,8 +234,8 @@ void writeDesigns(const QSqlDatabase &db, const Catalogue &c, const QDate &worki
     for (const SheetPlan &p : c.sheets()) {
         const bool developed = p.index % 3 != 2;
         const auto &size = sizes[p.index % 3];
-        designs.add({p.design, day(designDate(p, workingDate)), p.colours, size[0], size[1],
-                     printType(p.service), p.customer, developed ? QStringLiteral("S") : QStringLiteral("N"),
+        designs.add({p.design, day(designDate(p, workingDate)), p.colours, size[0], size[1], printType(p.service),
+                     p.customer, developed ? QStringLiteral("S") : QStringLiteral("N"),
                      p.index % 2 == 0 ? QStringLiteral("S") : QStringLiteral("N"),
                      round2(0.15 + 0.10 * p.colours + servicePrice(p.service) / 2),
                      developed ? 35.0 + 10.0 * p.colours : 0.0,
@@ -228,9 +265,11 @@ void writeFrames(const QSqlDatabase &db, const Catalogue &c)
             const Article &mesh = c.material(s, fine ? Material::Mesh120 : Material::Mesh90);
             // The mesh takes the frame's area plus 5 cm on each side.
             const double meshArea = (z.width + 10) * (z.length + 10) / 10000.0;
-            QList<Line> composition = {material(c.material(s, z.bar), 1), material(mesh, meshArea),
+            QList<Line> composition = {material(c.material(s, z.bar), 1),
+                                       material(mesh, meshArea),
                                        material(c.material(s, Material::Emulsion), z.emulsion),
-                                       material(c.material(s, Material::FrameTape), 0.04), service(Engraving, 1),
+                                       material(c.material(s, Material::FrameTape), 0.04),
+                                       service(Engraving, 1),
                                        service(Tensioning, 1)};
             if (!fine) composition << service(MeshRecovery, 1);
             const int code = Catalogue::frameCode(s, k);
@@ -256,11 +295,11 @@ void writePastes(const QSqlDatabase &db, const Catalogue &c)
                        {"CODIGO", "ARTIGO", "DESIGNACAO", "TIPOMATPRM", "PRECO"});
     TableWriter lines(db, Database::Program, QStringLiteral("PASTASDET"),
                       {"CODIGO", "MAT_SERV", "ARTIGO", "DESIGNACAO", "QTD", "PRECO", "UNIDADE"}, true);
-    const Material pigments[] = {Material::PigmentBlue, Material::PigmentRed, Material::PigmentYellow,
+    const Material pigments[] = {Material::PigmentBlue,  Material::PigmentRed,   Material::PigmentYellow,
                                  Material::PigmentBlack, Material::PigmentWhite, Material::PigmentGreen};
-    const Material products[] = {Material::PastePigmentBlue, Material::PastePigmentRed, Material::PastePigmentYellow,
+    const Material products[] = {Material::PastePigmentBlue,  Material::PastePigmentRed,   Material::PastePigmentYellow,
                                  Material::PastePigmentBlack, Material::PastePigmentWhite, Material::PastePigmentGreen,
-                                 Material::PastePlastisol, Material::PasteDischarge, Material::PasteFlockGlue,
+                                 Material::PastePlastisol,    Material::PasteDischarge,    Material::PasteFlockGlue,
                                  Material::PasteFlock};
     for (int s = 0; s < c.scale(); ++s) {
         for (int k = 0; k < kPastesPerSeries; ++k) {
@@ -269,8 +308,11 @@ void writePastes(const QSqlDatabase &db, const Catalogue &c)
             QList<Line> composition;
             QString kind = QStringLiteral("P");
             if (k < kPigmentColours) {
-                composition = {m(Material::PigmentBase, 80 - k % 3), m(pigments[k], 12 + k % 3),
-                               m(Material::AcrylicBinder, 5), m(Material::Thickener, 3), service(PasteLabour, 1),
+                composition = {m(Material::PigmentBase, 80 - k % 3),
+                               m(pigments[k], 12 + k % 3),
+                               m(Material::AcrylicBinder, 5),
+                               m(Material::Thickener, 3),
+                               service(PasteLabour, 1),
                                service(ColourMatching, 5)};
             } else if (k == Catalogue::kPlastisolPaste) {
                 composition = {m(Material::PlastisolBase, 92), m(Material::PigmentWhite, 6), m(Material::Thickener, 2),
@@ -292,11 +334,14 @@ void writePastes(const QSqlDatabase &db, const Catalogue &c)
             double rawMaterials = 0, services = 0;
             for (const Line &l : composition) {
                 rows << lineRow(code, l);
-                if (rows.last().rawMaterial) rawMaterials += rows.last().value / 100;
-                else if (rows.last().unit != u"%") services += rows.last().value;
+                if (rows.last().rawMaterial)
+                    rawMaterials += rows.last().value / 100;
+                else if (rows.last().unit != u"%")
+                    services += rows.last().value;
             }
             const Article &product = c.material(s, products[k]);
-            writeComposed(pastes, {code, product.code, product.name, kind, round2(rawMaterials + services)}, lines, rows);
+            writeComposed(pastes, {code, product.code, product.name, kind, round2(rawMaterials + services)}, lines,
+                          rows);
         }
     }
 }
@@ -305,10 +350,11 @@ void writeDiesAndInks(const QSqlDatabase &db, const Catalogue &c)
 {
     // A new die or ink proposes the article's average cost, or its standard cost when that is 0.
     auto proposed = [](const Article &a) { return a.averageCost > 0 ? a.averageCost : a.standardCost; };
-    TableWriter dies(db, Database::Program, QStringLiteral("CUNHOS"), {"CODIGO", "ARTIGO", "DESIGNACAO", "CORES", "PRECO"});
+    TableWriter dies(db, Database::Program, QStringLiteral("CUNHOS"),
+                     {"CODIGO", "ARTIGO", "DESIGNACAO", "CORES", "PRECO"});
     const Material dieArticles[] = {Material::DieSmall, Material::DieMedium, Material::DieLarge, Material::DieEmboss};
     TableWriter inks(db, Database::Program, QStringLiteral("TINTAS"), {"CODIGO", "ARTIGO", "DESIGNACAO", "PRECO"});
-    const Material inkArticles[] = {Material::PigmentBlue, Material::PigmentRed, Material::PigmentYellow,
+    const Material inkArticles[] = {Material::PigmentBlue,  Material::PigmentRed,   Material::PigmentYellow,
                                     Material::PigmentBlack, Material::PigmentWhite, Material::PigmentGreen};
     for (int s = 0; s < c.scale(); ++s) {
         for (int k = 0; k < 4; ++k) {

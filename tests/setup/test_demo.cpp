@@ -21,7 +21,7 @@ const QDate kWorkingDate(2024, 12, 20); // deliveries run into the next year
 
 // One demo installation in a temporary folder, with a connection to each of its databases.
 class Demo {
-public:
+  public:
     explicit Demo(int scale, const QString &dir = QString())
     {
         static int count = 0;
@@ -50,9 +50,12 @@ public:
 
     QSqlDatabase db(Database role) const { return m_dbs.at(role); }
 
-    QList<QVariantMap> rows(Database role, const QString &sql) const
+    // The rows of a statement; `params` gives the values of the :NAME placeholders it uses.
+    QList<QVariantMap> rows(Database role, const QString &sql, const QVariantMap &params = {}) const
     {
         data::Query q(db(role), sql);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            if (sql.contains(u':' + it.key())) q.bind(it.key(), it.value());
         q.exec();
         QList<QVariantMap> result;
         while (q.next()) {
@@ -64,10 +67,10 @@ public:
         return result;
     }
 
-    QSet<QString> values(Database role, const QString &sql) const
+    QSet<QString> values(Database role, const QString &sql, const QVariantMap &params = {}) const
     {
         QSet<QString> result;
-        for (const QVariantMap &row : rows(role, sql)) result << row.first().toString();
+        for (const QVariantMap &row : rows(role, sql, params)) result << row.first().toString();
         return result;
     }
 
@@ -95,7 +98,7 @@ public:
         return all;
     }
 
-private:
+  private:
     void close()
     {
         m_dbs.clear();
@@ -117,7 +120,7 @@ Q_DECLARE_METATYPE(Database)
 
 class TestDemo : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void cleanupTestCase()
     {
@@ -134,7 +137,7 @@ private slots:
     void scaleMultipliesTheVolume();
     void scaleBeyondTheLimitWritesNoData();
 
-private:
+  private:
     std::unique_ptr<Demo> m_demo;
     std::unique_ptr<Demo> m_scaled; // the same demo at scale 3
 };
@@ -146,8 +149,9 @@ void TestDemo::creatingAgainChangesNothing()
     const QMap<QString, QStringList> first = m_demo->snapshot();
     // The work tables, the print queue and the session row fill only while the program runs; the
     // general version row is written at the first sign-in.
-    const QStringList emptyAtStart = {"program.PARAMTMP", "program.LOGSELENC", "program.LOGARTIGOS", "program.LOGFRNENC",
-                                      "program.LOGARTGFORN", "commercial.FRNENCIMPR", "general.ACTUAL_VERSAO"};
+    const QStringList emptyAtStart = {"program.PARAMTMP",     "program.LOGSELENC",   "program.LOGARTIGOS",
+                                      "program.LOGFRNENC",    "program.LOGARTGFORN", "commercial.FRNENCIMPR",
+                                      "general.ACTUAL_VERSAO"};
     for (auto it = first.cbegin(); it != first.cend(); ++it)
         QVERIFY2(it.value().isEmpty() == emptyAtStart.contains(it.key()), qPrintable(it.key()));
 
@@ -168,17 +172,20 @@ void TestDemo::openOrdersExplodeThroughCompleteSheets()
 {
     const Demo &d = *m_demo;
     std::map<QString, QVariantMap> articles;
-    for (const QVariantMap &a : d.rows(Database::Commercial, "SELECT * FROM ARTIGOSCLS")) articles[a["CODIGO"].toString()] = a;
+    for (const QVariantMap &a : d.rows(Database::Commercial, "SELECT * FROM ARTIGOSCLS"))
+        articles[a["CODIGO"].toString()] = a;
     auto isMaterial = [&](const QString &code) {
         const auto it = articles.find(code);
-        return it != articles.end() && QStringList{"6", "7", "8", "9", "10", "11"}.contains(it->second["TIPOARTIGO"].toString());
+        return it != articles.end() &&
+               QStringList{"6", "7", "8", "9", "10", "11"}.contains(it->second["TIPOARTIGO"].toString());
     };
     const QSet<QString> colours = d.values(Database::Commercial, "SELECT CODIGO FROM CORESBASE");
     const QSet<QString> machines = d.values(Database::Program, "SELECT CODIGO FROM MAQUINAS");
 
-    const QList<QVariantMap> lines = d.rows(Database::Commercial,
-        "SELECT D.ARTIGO, D.DATAENTRG FROM ENCCLIDET D INNER JOIN ENCCLIMAS M ON M.ENCNRO = D.ENCNRO "
-        "WHERE D.TIPOREG = 'A' AND D.TOTENT = 'N' AND M.TOTENT = 'N' AND D.QTDCAR > 0");
+    const QList<QVariantMap> lines =
+        d.rows(Database::Commercial,
+               "SELECT D.ARTIGO, D.DATAENTRG FROM ENCCLIDET D INNER JOIN ENCCLIMAS M ON M.ENCNRO = D.ENCNRO "
+               "WHERE D.TIPOREG = 'A' AND D.TOTENT = 'N' AND M.TOTENT = 'N' AND D.QTDCAR > 0");
     QVERIFY(!lines.isEmpty());
     bool dueOnWorkingDate = false;
     QSet<QString> reached;
@@ -194,21 +201,23 @@ void TestDemo::openOrdersExplodeThroughCompleteSheets()
             ++found;
             const QString sheet = sheets.value(0).toString();
             QVERIFY(sheets.value(3).toInt() >= 1 && sheets.value(3).toInt() <= 12);
-            const QList<QVariantMap> frameLines = d.rows(Database::Program,
-                "SELECT ARTIGO FROM QUADROSDET WHERE MAT_SERV = 'P' AND CODIGO = " + sheets.value(2).toString());
+            const QList<QVariantMap> frameLines =
+                d.rows(Database::Program, "SELECT ARTIGO FROM QUADROSDET WHERE MAT_SERV = 'P' AND CODIGO = :C",
+                       {{"C", sheets.value(2)}});
             QVERIFY2(!frameLines.isEmpty(), qPrintable("frame of sheet " + sheet));
             for (const QVariantMap &l : frameLines) {
                 QVERIFY(isMaterial(l["ARTIGO"].toString()));
                 reached << l["ARTIGO"].toString();
             }
 
-            const QList<QVariantMap> colourRows = d.rows(Database::Program,
-                "SELECT CORFUNDO, CODPASTA FROM FICTECFUNDO WHERE CODIGO = " + sheet);
+            const QList<QVariantMap> colourRows = d.rows(
+                Database::Program, "SELECT CORFUNDO, CODPASTA FROM FICTECFUNDO WHERE CODIGO = :C", {{"C", sheet}});
             QVERIFY2(!colourRows.isEmpty(), qPrintable("colours of sheet " + sheet));
             for (const QVariantMap &c : colourRows) {
                 QVERIFY(colours.contains(c["CORFUNDO"].toString()));
-                const QList<QVariantMap> pasteLines = d.rows(Database::Program,
-                    "SELECT ARTIGO FROM PASTASDET WHERE MAT_SERV = 'P' AND CODIGO = " + c["CODPASTA"].toString());
+                const QList<QVariantMap> pasteLines =
+                    d.rows(Database::Program, "SELECT ARTIGO FROM PASTASDET WHERE MAT_SERV = 'P' AND CODIGO = :C",
+                           {{"C", c["CODPASTA"]}});
                 QVERIFY2(!pasteLines.isEmpty(), qPrintable("paste of sheet " + sheet));
                 for (const QVariantMap &l : pasteLines) {
                     QVERIFY(isMaterial(l["ARTIGO"].toString()));
@@ -216,8 +225,8 @@ void TestDemo::openOrdersExplodeThroughCompleteSheets()
                 }
             }
 
-            const QList<QVariantMap> machineRows = d.rows(Database::Program,
-                "SELECT * FROM FICTECMAQUINAS WHERE CODIGO = " + sheet);
+            const QList<QVariantMap> machineRows =
+                d.rows(Database::Program, "SELECT * FROM FICTECMAQUINAS WHERE CODIGO = :C", {{"C", sheet}});
             QVERIFY2(!machineRows.isEmpty(), qPrintable("machines of sheet " + sheet));
             for (const QVariantMap &m : machineRows) {
                 QVERIFY(machines.contains(m["MAQUINA"].toString()));
@@ -225,7 +234,8 @@ void TestDemo::openOrdersExplodeThroughCompleteSheets()
                     const QString code = m[QStringLiteral("ARTNRO%1").arg(n)].toString();
                     if (code.isEmpty()) continue;
                     // The sheet window finds slot materials among the articles of type above "5" as text.
-                    QVERIFY2(isMaterial(code) && articles[code]["TIPOARTIGO"].toString().compare(u"5") > 0, qPrintable(code));
+                    QVERIFY2(isMaterial(code) && articles[code]["TIPOARTIGO"].toString().compare(u"5") > 0,
+                             qPrintable(code));
                     QVERIFY(m[QStringLiteral("QTD%1").arg(n)].toDouble() > 0);
                     QVERIFY(m[QStringLiteral("PRECO%1").arg(n)].toDouble() > 0);
                     reached << code;
@@ -236,9 +246,10 @@ void TestDemo::openOrdersExplodeThroughCompleteSheets()
     }
     QVERIFY2(dueOnWorkingDate, "no order line within the default delivery limits");
 
-    const QSet<QString> ordered = d.values(Database::Commercial,
-        "SELECT ARTIGO FROM FRNENCDET WHERE QTDCAR > 0 AND TOTENT = 'N' AND TIPOREG = 'A'");
-    const QSet<QString> requested = d.values(Database::Commercial, "SELECT ARTIGO FROM FRNREQDET WHERE APROVADO <> 'S'");
+    const QSet<QString> ordered = d.values(
+        Database::Commercial, "SELECT ARTIGO FROM FRNENCDET WHERE QTDCAR > 0 AND TOTENT = 'N' AND TIPOREG = 'A'");
+    const QSet<QString> requested =
+        d.values(Database::Commercial, "SELECT ARTIGO FROM FRNREQDET WHERE APROVADO <> 'S'");
     QVERIFY(QSet<QString>(ordered).intersect(reached).size() > 1);
     QVERIFY(QSet<QString>(requested).intersect(reached).size() > 1);
 }
@@ -252,7 +263,8 @@ void TestDemo::compositionPricesFollowTheirLines()
     QVERIFY(!frames.isEmpty());
     for (const QVariantMap &f : frames) {
         double total = 0;
-        for (const QVariantMap &l : d.rows(Database::Program, "SELECT QTD, PRECO FROM QUADROSDET WHERE CODIGO = " + f["CODIGO"].toString()))
+        for (const QVariantMap &l :
+             d.rows(Database::Program, "SELECT QTD, PRECO FROM QUADROSDET WHERE CODIGO = :C", {{"C", f["CODIGO"]}}))
             total += l["QTD"].toDouble() * l["PRECO"].toDouble();
         QVERIFY(total > 0);
         QCOMPARE(f["PRECO"].toDouble(), round2(total));
@@ -261,11 +273,14 @@ void TestDemo::compositionPricesFollowTheirLines()
     QVERIFY(!pastes.isEmpty());
     for (const QVariantMap &p : pastes) {
         double percent = 0, price = 0;
-        for (const QVariantMap &l : d.rows(Database::Program,
-                 "SELECT MAT_SERV, QTD, PRECO, UNIDADE FROM PASTASDET WHERE CODIGO = " + p["CODIGO"].toString())) {
+        for (const QVariantMap &l :
+             d.rows(Database::Program, "SELECT MAT_SERV, QTD, PRECO, UNIDADE FROM PASTASDET WHERE CODIGO = :C",
+                    {{"C", p["CODIGO"]}})) {
             const double value = l["QTD"].toDouble() * l["PRECO"].toDouble();
-            if (l["MAT_SERV"].toString() == u"P") percent += l["QTD"].toDouble(), price += value / 100;
-            else if (l["UNIDADE"].toString() != u"%") price += value;
+            if (l["MAT_SERV"].toString() == u"P")
+                percent += l["QTD"].toDouble(), price += value / 100;
+            else if (l["UNIDADE"].toString() != u"%")
+                price += value;
         }
         QCOMPARE(percent, 100.0);
         QCOMPARE(p["PRECO"].toDouble(), round2(price));
@@ -279,54 +294,61 @@ void TestDemo::referencesExist_data()
     QTest::addColumn<Database>("parentDb");
     QTest::addColumn<QString>("parent");
     const auto P = Database::Program, C = Database::Commercial, A = Database::Accounting;
-    const QString year = QString::number(kWorkingDate.year());
-    QTest::newRow("price type") << P << "SELECT TIPOPRECO FROM PARGER WHERE CODIGO = 1"
-                                << P << "SELECT 'F.T' UNION SELECT 'CUP' UNION SELECT 'PMC' UNION SELECT 'PUE'";
-    QTest::newRow("structure operation") << P << "SELECT ESTRUTURA FROM PARGER WHERE CODIGO = 1"
-                                         << P << "SELECT CODIGO FROM OPERACOES";
-    QTest::newRow("machines cost type") << P << "SELECT MAQUINAS_TC FROM PARGER WHERE CODIGO = 1"
-                                        << P << "SELECT CODIGO FROM TIPOCUSTO WHERE CLAS = 4";
-    QTest::newRow("purchasing department") << P << "SELECT DEPARTAMENTO FROM PARGER WHERE CODIGO = 1"
-                                           << C << "SELECT DEPARTAMENTO FROM DEP_COMPRAS";
-    QTest::newRow("consumption movement") << P << "SELECT TRS_CONSUMO FROM PARGER WHERE CODIGO = 1"
-                                          << C << "SELECT TrsCod FROM STKTRS WHERE TipoMov = 'SCI'";
+    QTest::newRow("price type") << P << "SELECT TIPOPRECO FROM PARGER WHERE CODIGO = 1" << P
+                                << "SELECT 'F.T' UNION SELECT 'CUP' UNION SELECT 'PMC' UNION SELECT 'PUE'";
+    QTest::newRow("structure operation") << P << "SELECT ESTRUTURA FROM PARGER WHERE CODIGO = 1" << P
+                                         << "SELECT CODIGO FROM OPERACOES";
+    QTest::newRow("machines cost type") << P << "SELECT MAQUINAS_TC FROM PARGER WHERE CODIGO = 1" << P
+                                        << "SELECT CODIGO FROM TIPOCUSTO WHERE CLAS = 4";
+    QTest::newRow("purchasing department")
+        << P << "SELECT DEPARTAMENTO FROM PARGER WHERE CODIGO = 1" << C << "SELECT DEPARTAMENTO FROM DEP_COMPRAS";
+    QTest::newRow("consumption movement") << P << "SELECT TRS_CONSUMO FROM PARGER WHERE CODIGO = 1" << C
+                                          << "SELECT TrsCod FROM STKTRS WHERE TipoMov = 'SCI'";
     QTest::newRow("return and entry movements")
         << P << "SELECT TRS_DEVOL FROM PARGER UNION SELECT TRS_PRODUTO FROM PARGER" << C << "SELECT TrsCod FROM STKTRS";
-    QTest::newRow("warehouses") << P << "SELECT ARMNRO FROM PARGER UNION SELECT ARMZ_PRODUTO FROM PARGER"
-                                << C << "SELECT Codigo FROM STKARMAZEM";
+    QTest::newRow("warehouses") << P << "SELECT ARMNRO FROM PARGER UNION SELECT ARMZ_PRODUTO FROM PARGER" << C
+                                << "SELECT Codigo FROM STKARMAZEM";
     QTest::newRow("operation cost types") << P << "SELECT TC FROM OPERACOES" << P << "SELECT CODIGO FROM TIPOCUSTO";
     QTest::newRow("machine groups") << P << "SELECT GRUPO FROM MAQUINAS" << P << "SELECT CODIGO FROM GRUPOMAQUINAS";
     QTest::newRow("machine cost centres of the working year")
-        << P << "SELECT CCUSTO FROM MAQUINAS" << A << "SELECT CODIGO FROM CCUSTO WHERE ANO = '" + year + "'";
+        << P << "SELECT CCUSTO FROM MAQUINAS" << A << "SELECT CODIGO FROM CCUSTO WHERE ANO = :WAno";
     QTest::newRow("design customers") << P << "SELECT CLINRO FROM DESENHO" << C << "SELECT CODIGO FROM CLIENTES";
-    QTest::newRow("design print types") << P << "SELECT TIPOESTAMP FROM DESENHO" << P << "SELECT CODIGO FROM TIPOESTAMP";
+    QTest::newRow("design print types") << P << "SELECT TIPOESTAMP FROM DESENHO" << P
+                                        << "SELECT CODIGO FROM TIPOESTAMP";
     QTest::newRow("frame, paste, die and ink articles")
-        << P << "SELECT ARTIGO FROM QUADROS UNION SELECT ARTIGO FROM PASTASMAS UNION SELECT ARTIGO FROM CUNHOS "
-                "UNION SELECT ARTIGO FROM TINTAS"
+        << P
+        << "SELECT ARTIGO FROM QUADROS UNION SELECT ARTIGO FROM PASTASMAS UNION SELECT ARTIGO FROM CUNHOS "
+           "UNION SELECT ARTIGO FROM TINTAS"
         << C << "SELECT CODIGO FROM ARTIGOSCLS WHERE TIPOARTIGO IN ('6', '7', '8', '9', '10', '11')";
     QTest::newRow("composition operations")
-        << P << "SELECT ARTIGO FROM QUADROSDET WHERE MAT_SERV = 'S' UNION SELECT ARTIGO FROM PASTASDET WHERE MAT_SERV = 'S'"
+        << P
+        << "SELECT ARTIGO FROM QUADROSDET WHERE MAT_SERV = 'S' UNION SELECT ARTIGO FROM PASTASDET WHERE MAT_SERV = 'S'"
         << P << "SELECT TIPOCUSTO FROM OPERACOES";
-    QTest::newRow("sheet components") << P << "SELECT COMPONENTE FROM FICTECMAS" << P << "SELECT CODIGO FROM COMPONENTES";
+    QTest::newRow("sheet components") << P << "SELECT COMPONENTE FROM FICTECMAS" << P
+                                      << "SELECT CODIGO FROM COMPONENTES";
     QTest::newRow("sheet designs") << P << "SELECT DESENHO FROM FICTECMAS" << P << "SELECT CODIGO FROM DESENHO";
     QTest::newRow("sheet customers") << P << "SELECT CLIENTE FROM FICTECMAS" << C << "SELECT CODIGO FROM CLIENTES";
-    QTest::newRow("quality responsibles")
-        << P << "SELECT APROVRESP FROM FICTECMAS WHERE APROVADO = 'S' UNION SELECT APROVRESP1 FROM FICTECMAS WHERE APROVADO1 = 'S'"
-        << C << "SELECT NRO FROM UTILIZADORES";
-    QTest::newRow("requisition users")
-        << C << "SELECT UTILIZADOR FROM FRNREQMAS UNION SELECT '" + setup::kDemoUser + "'" << C << "SELECT NRO FROM UTILIZADORES";
-    QTest::newRow("supplier prices") << C << "SELECT CODFORN FROM STKARTGFORN" << C << "SELECT CODIGO FROM FORNECEDORES";
-    QTest::newRow("supplier payment terms") << C << "SELECT CNDPGT FROM FORNECEDORES" << C << "SELECT CODIGO FROM CNDPGT";
+    QTest::newRow("quality responsibles") << P
+                                          << "SELECT APROVRESP FROM FICTECMAS WHERE APROVADO = 'S' UNION SELECT "
+                                             "APROVRESP1 FROM FICTECMAS WHERE APROVADO1 = 'S'"
+                                          << C << "SELECT NRO FROM UTILIZADORES";
+    QTest::newRow("requisition users") << C << "SELECT UTILIZADOR FROM FRNREQMAS UNION SELECT :WUtil" << C
+                                       << "SELECT NRO FROM UTILIZADORES";
+    QTest::newRow("supplier prices") << C << "SELECT CODFORN FROM STKARTGFORN" << C
+                                     << "SELECT CODIGO FROM FORNECEDORES";
+    QTest::newRow("supplier payment terms")
+        << C << "SELECT CNDPGT FROM FORNECEDORES" << C << "SELECT CODIGO FROM CNDPGT";
     QTest::newRow("supplier-order postal codes")
         << C << "SELECT CODPOSTAL FROM FRNENCMAS WHERE CODPOSTAL <> ''" << C << "SELECT CODPOSTAL FROM CODPOSTAL";
     QTest::newRow("requisition deliveries in the calendar")
-        << C << "SELECT DATAENTRG FROM FRNREQDET UNION SELECT DATAENTRG FROM ENCCLIDET" << C << "SELECT DATA FROM CALENDARIO";
+        << C << "SELECT DATAENTRG FROM FRNREQDET UNION SELECT DATAENTRG FROM ENCCLIDET" << C
+        << "SELECT DATA FROM CALENDARIO";
     QTest::newRow("parameters of the working year")
-        << C << "SELECT '" + year + "'" << C << "SELECT P.ANO FROM PARGER P INNER JOIN STKPARGER S ON S.ANO = P.ANO";
+        << C << "SELECT :WAno" << C << "SELECT P.ANO FROM PARGER P INNER JOIN STKPARGER S ON S.ANO = P.ANO";
     QTest::newRow("colour rights in the commercial copy")
-        << C << "SELECT '" + setup::kDemoUser + "'"
-        << C << "SELECT UTIL FROM APLICACAODET WHERE APLICACAO = 'MODULO BASE' AND CAPITULO = 'Tabelas' "
-                "AND PROGRAMA = 'Combinacoes de Cores' AND ACEDER = 'S'";
+        << C << "SELECT :WUtil" << C
+        << "SELECT UTIL FROM APLICACAODET WHERE APLICACAO = 'MODULO BASE' AND CAPITULO = 'Tabelas' "
+           "AND PROGRAMA = 'Combinacoes de Cores' AND ACEDER = 'S'";
 }
 
 void TestDemo::referencesExist()
@@ -335,8 +357,9 @@ void TestDemo::referencesExist()
     QFETCH(QString, child);
     QFETCH(Database, parentDb);
     QFETCH(QString, parent);
-    const QSet<QString> children = m_demo->values(childDb, child);
-    const QSet<QString> parents = m_demo->values(parentDb, parent);
+    const QVariantMap params = {{"WAno", QString::number(kWorkingDate.year())}, {"WUtil", setup::kDemoUser}};
+    const QSet<QString> children = m_demo->values(childDb, child, params);
+    const QSet<QString> parents = m_demo->values(parentDb, parent, params);
     QVERIFY(!children.isEmpty());
     const QSet<QString> missing = QSet<QString>(children).subtract(parents);
     QVERIFY2(missing.isEmpty(), qPrintable(QStringList(missing.values()).join(u',')));
