@@ -5,6 +5,7 @@
 #include "ui/prompter.h"
 
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,6 +50,9 @@ int main(int argc, char **argv)
     window.activateWindow();
     const QString shots = qEnvironmentVariable("TESSARIL_SCREENSHOT_DIR");
     if (!shots.isEmpty()) app::startScreenshotTour(window, shots);
+    // Start-up measurement: end as soon as the user is signed in.
+    if (qEnvironmentVariableIsSet("TESSARIL_EXIT_WHEN_READY"))
+        QObject::connect(&window, &TFACFMENU::ready, &application, [] { QTimer::singleShot(0, qApp, &QApplication::quit); });
     // 6.
     return application.exec();
 }

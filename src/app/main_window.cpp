@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
+#include <QThread>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
@@ -327,11 +328,12 @@ void TFACFMENU::FormActivate()
     s.WAplicacao = QStringLiteral("GESTAO TESSARIL");
     s.WModulo = QStringLiteral("MODULO BASE");
     if (!readIdentityFiles()) return;
-    if (m_activations++ == 0) {
+    const bool first = m_activations++ == 0;
+    if (first) {
         if (!MudEmpr()) return;
         TesteActualizacoes();
     }
-    readCommercialParameters();
+    if (readCommercialParameters() && first) emit ready();
 }
 
 void TFACFMENU::stopWith(const QString &message, bool databaseError)
@@ -345,7 +347,9 @@ void TFACFMENU::stopWith(const QString &message, bool databaseError)
     m_terminated = true;
     m_closing = true;
     close();
-    QCoreApplication::exit(1);
+    // Ends the running program; without an event loop (a window driven by a test) asking to quit
+    // would make every later modal loop return at once.
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(1);
 }
 
 bool TFACFMENU::MudEmpr()

@@ -37,6 +37,10 @@ public:
     bool terminated() const { return m_terminated; }
     app::DataModules &modules() { return m_modules; }
 
+signals:
+    // The first activation has signed in and read the commercial parameters.
+    void ready();
+
 protected:
     bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;

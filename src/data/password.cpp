@@ -7,6 +7,11 @@
 namespace data {
 
 namespace {
+// Argon2id cost of new hashes: two passes over 19 MiB, the commonly recommended minimum for
+// interactive sign-in. Stored hashes carry their own parameters, so verification follows them.
+constexpr unsigned long long kOpsLimit = 2;
+constexpr size_t kMemLimit = 19u * 1024u * 1024u;
+
 void ensureSodium()
 {
     static const bool ready = sodium_init() >= 0;
@@ -20,7 +25,7 @@ QString hashPassword(const QString &password)
     const QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+                          kOpsLimit, kMemLimit) != 0)
         throw DatabaseError(QStringLiteral("Memória insuficiente para calcular a palavra-passe."));
     return QString::fromLatin1(out);
 }
