@@ -47,6 +47,8 @@ private slots:
     void startFailures_data();
     void startFailures();
     void identityFileLastLineCut();
+    void upgradeAtSignIn_data();
+    void upgradeAtSignIn();
     void workingDateColour();
     void passwordChange_data();
     void passwordChange();
@@ -190,6 +192,41 @@ void TestMainWindow::identityFileLastLineCut()
     QCOMPARE(m_window->findChild<QLabel *>("Label_Computador")->text(), QString(forty.left(30)));
     // No hand-off for that computer.
     QCOMPARE(recorder->messages(), QStringList{"Empresa Inexistente : 0"});
+}
+
+void TestMainWindow::upgradeAtSignIn_data()
+{
+    QTest::addColumn<QString>("version"); // recorded before sign-in; "" = no row in either database
+    QTest::addColumn<bool>("signedIn");
+    QTest::newRow("no version row") << "" << true;
+    QTest::newRow("unknown version") << "01.009" << false;
+}
+
+void TestMainWindow::upgradeAtSignIn()
+{
+    QFETCH(QString, version);
+    QFETCH(bool, signedIn);
+    QSqlDatabase db = programDb(*m_inst);
+    if (version.isEmpty()) {
+        // The users' table as the first version of the program left it.
+        for (const char *column : {"EMAIL1", "SMTPSERVER", "UPGRADE_LICENSE"})
+            data::Query(db).execDirect(QStringLiteral("ALTER TABLE UTILIZADORES DROP COLUMN %1").arg(QLatin1String(column)));
+        data::execute(db, "DELETE FROM ACTUAL_VERSAO");
+    } else {
+        data::execute(db, "UPDATE ACTUAL_VERSAO SET VERSAO = :V", {{"V", version}});
+    }
+    signIn();
+    QCOMPARE(!m_window->terminated(), signedIn);
+    if (signedIn) {
+        QCOMPARE(data::scalar(db, "SELECT VERSAO FROM ACTUAL_VERSAO WHERE EMPRESA = 1").toString(), QString("01.004"));
+        QCOMPARE(data::scalar(db, "SELECT UPGRADE_LICENSE FROM UTILIZADORES WHERE NRO = 'ANA'").toString(), QString("N"));
+        QCOMPARE(app::session().WBdVersao, QString("01.004"));
+    } else {
+        QCOMPARE(recorder->texts(ui::RecordingPrompter::Kind::Error).size(), 1);
+        QVERIFY(recorder->texts(ui::RecordingPrompter::Kind::Error).first().contains(version));
+        QCOMPARE(data::scalar(db, "SELECT VERSAO FROM ACTUAL_VERSAO WHERE EMPRESA = 1").toString(), version);
+        QCOMPARE(data::scalar(db, "SELECT COUNT(*) FROM PARAMTMP").toInt(), 0);
+    }
 }
 
 void TestMainWindow::workingDateColour()
