@@ -4,9 +4,10 @@
 // is made only when a value is read.
 #pragma once
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QVariant>
-#include <string>
+#include <memory>
 #include <vector>
 
 namespace data {
@@ -21,6 +22,62 @@ enum class FieldType { Text, Integer, Float, Date, Other };
 QVariant convertValue(const QVariant &value, FieldType type, bool *ok = nullptr);
 // A null value of the field's type, as bound for a NULL column.
 QVariant nullValue(FieldType type);
+
+// An array in fixed-size chunks: growing never copies what is already stored (no doubling
+// peaks while 100,000 rows are read), and an element's address never changes.
+template <typename T> class Chunked {
+public:
+    size_t size() const { return m_size; }
+    T &operator[](size_t i) { return m_chunks[i >> kShift][i & kMask]; }
+    const T &operator[](size_t i) const { return m_chunks[i >> kShift][i & kMask]; }
+    void push_back(T value)
+    {
+        if ((m_size >> kShift) == m_chunks.size()) m_chunks.push_back(std::make_unique<T[]>(kChunk));
+        (*this)[m_size++] = std::move(value);
+    }
+    void insert(size_t at, T value)
+    {
+        push_back(T());
+        for (size_t i = m_size - 1; i > at; --i) (*this)[i] = std::move((*this)[i - 1]);
+        (*this)[at] = std::move(value);
+    }
+    void erase(size_t at)
+    {
+        for (size_t i = at; i + 1 < m_size; ++i) (*this)[i] = std::move((*this)[i + 1]);
+        (*this)[--m_size] = T();
+    }
+    void clear()
+    {
+        m_chunks.clear();
+        m_size = 0;
+    }
+
+private:
+    static constexpr size_t kShift = 12, kChunk = size_t(1) << kShift, kMask = kChunk - 1;
+    std::vector<std::unique_ptr<T[]>> m_chunks;
+    size_t m_size = 0;
+};
+
+// Texts of one column as UTF-8, each behind a one- or three-byte length, in 64 KiB blocks; a
+// cell holds the text's position. Longer texts are kept aside as they are.
+class TextArena {
+public:
+    quint32 add(const QString &text);
+    // Writes over the text at `pos` when the new one fits there, else adds it; returns its place.
+    quint32 replace(quint32 pos, const QString &text);
+    QString text(quint32 pos) const;
+    bool equals(quint32 pos, const QString &text) const;
+    void clear();
+
+private:
+    static constexpr quint32 kBlockBits = 16, kBlock = 1u << kBlockBits, kLong = 0x80000000u;
+    QByteArrayView bytes(quint32 pos, qsizetype *encoded = nullptr) const;
+    static QByteArray encode(const QString &text);
+
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    quint32 m_used = kBlock; // bytes used in the last block
+    std::vector<QString> m_long;
+};
 
 class RowStore {
 public:
@@ -49,23 +106,17 @@ public:
     bool equals(int row, int column, const QVariant &typed) const;
 
 private:
-    struct Span {
-        quint32 offset = 0;
-        quint32 length = 0;
-    };
     struct Column {
         FieldType type = FieldType::Other;
         std::vector<bool> nulls;
-        std::vector<qint64> ints;
-        std::vector<double> floats;
-        std::vector<QDateTime> dates;
-        std::vector<Span> texts;
-        std::string arena;
-        std::vector<QVariant> others;
+        Chunked<qint64> ints; // integers, and dates as local milliseconds from the Julian epoch
+        Chunked<double> floats;
+        Chunked<quint32> texts;
+        TextArena arena;
+        Chunked<QVariant> others;
     };
 
     static void push(Column &c, const QVariant &v);
-    static void writeText(Column &c, Span &span, const QString &text);
 
     std::vector<Column> m_columns;
     int m_rows = 0;
