@@ -2,7 +2,6 @@
 
 #include "data/sql.h"
 
-#include <QAnyStringView>
 
 #include <cstring>
 
@@ -218,7 +217,18 @@ bool TextArena::equals(quint32 pos, const QString &text) const
 {
     if (pos & kLong) return m_long[pos & ~kLong] == text;
     const QByteArrayView b = bytes(pos);
-    return QAnyStringView::equal(QUtf8StringView(b.data(), b.size()), text);
+    // ASCII compares byte against character; anything else as decoded text.
+    if (b.size() == text.size()) {
+        const char16_t *u = reinterpret_cast<const char16_t *>(text.constData());
+        qsizetype i = 0;
+        for (; i < b.size(); ++i) {
+            const auto c = static_cast<unsigned char>(b[i]);
+            if (c >= 0x80) break;
+            if (c != u[i]) return false;
+        }
+        if (i == b.size()) return true;
+    }
+    return QString::fromUtf8(b.data(), b.size()) == text;
 }
 
 void TextArena::clear()

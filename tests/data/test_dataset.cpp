@@ -26,6 +26,8 @@ private slots:
     void locateIsExactAndMovingPosts();
     void calculatedAndLookedUpFields();
     void applyWithEmptyCacheSendsNothing();
+    void textsKeepEveryCharacter_data();
+    void textsKeepEveryCharacter();
 
     void formatNumber_data();
     void formatNumber();
@@ -187,6 +189,40 @@ void TestDataset::applyWithEmptyCacheSendsNothing()
     ds.setValue("DESIGNACAO", "SEM INSTRUCAO");
     QVERIFY_THROWS_EXCEPTION(data::DatabaseError, ds.applyUpdates());
     QVERIFY(ds.updatesPending());
+}
+
+void TestDataset::textsKeepEveryCharacter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("shorter") << "GAS";
+    QTest::newRow("longer") << "ENERGIA ELECTRICA DA REDE PUBLICA";
+    QTest::newRow("accents") << "CONFECÇÕES ÁGUA SÃO JOÃO";
+    QTest::newRow("over 255 bytes") << QString(300, u'Ã');
+    QTest::newRow("empty") << "";
+}
+
+// Texts are kept as UTF-8 and overwritten in place when they fit: every kind of value reads
+// back, is found exactly, and its neighbours are untouched.
+void TestDataset::textsKeepEveryCharacter()
+{
+    QFETCH(QString, text);
+    Dataset &ds = *m_ds;
+    for (int pass = 0; pass < 2; ++pass) {
+        ds.locate("CODIGO", {2});
+        ds.edit();
+        ds.setValue("DESIGNACAO", text);
+        ds.post();
+        QCOMPARE(ds.value("DESIGNACAO").toString(), text);
+        QCOMPARE(ds.value(0, "DESIGNACAO").toString(), QString("MAO DE OBRA"));
+        QCOMPARE(ds.value(2, "DESIGNACAO").toString(), QString("MATERIAIS"));
+        ds.first();
+        QVERIFY(ds.locate("DESIGNACAO", {text}));
+        QCOMPARE(ds.value("CODIGO").toInt(), 2);
+        ds.applyUpdates();
+        ds.refresh();
+    }
+    QVERIFY(ds.locate("CODIGO", {2}));
+    QCOMPARE(ds.value("DESIGNACAO").toString(), text);
 }
 
 void TestDataset::formatNumber_data()
