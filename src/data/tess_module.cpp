@@ -1,7 +1,21 @@
 #include "data/tess_module.h"
 
+#include "data/table_dataset.h"
+
 namespace data {
 
-TDTTESS::TDTTESS() = default;
+using schema::Database;
+
+TDTTESS::TDTTESS()
+{
+    useTable(TIPOCUSTO, Database::Program, QStringLiteral("TIPOCUSTO"), QStringLiteral("CODIGO"));
+    TIPOCUSTO.setObjectName(QStringLiteral("TIPOCUSTO"));
+    TIPOCUSTO.setUpdateErrorHandler(&TDTTESS::TIPOCUSTOUpdateError);
+}
+
+UpdateAction TDTTESS::TIPOCUSTOUpdateError(Dataset &dataset, const DatabaseError &error, UpdateKind kind)
+{
+    return Dataset::askUpdateAction(dataset, error, kind);
+}
 
 } // namespace data

@@ -12,6 +12,13 @@ namespace data {
 class TDTTESS : public ModuleInstance<TDTTESS> {
 public:
     TDTTESS();
+
+    // Cost types: "Select * From TIPOCUSTO ORDER BY CODIGO", changes keyed on OLD_CODIGO.
+    Dataset TIPOCUSTO{QLatin1String(kProgram)};
+
+    // Error handler of TIPOCUSTO: a refused change goes to the update-error dialog, whose answer
+    // (retry, skip, abort) decides what becomes of it.
+    static UpdateAction TIPOCUSTOUpdateError(Dataset &dataset, const DatabaseError &error, UpdateKind kind);
 };
 
 } // namespace data

@@ -1,0 +1,84 @@
+#include "masters/listing_form.h"
+
+#include "app/session.h"
+#include "data/dataset.h"
+#include "reports/dataset_rows.h"
+#include "reports/layout.h"
+#include "reports/preview.h"
+#include "ui/prompter.h"
+
+namespace masters {
+
+using namespace reports;
+
+ListingForm::ListingForm(data::Dataset &dataset, ListingSpec spec) : m_dataset(dataset), m_spec(std::move(spec))
+{
+    // The printer set-up goes through the prompter like every other question to the user.
+    m_printer.setupDialog = [](QPrinter &printer, QWidget *) { return ui::prompter().printerSetup(printer); };
+}
+
+void ListingForm::setRange(const QString &lower, const QString &upper)
+{
+    m_lower = lower;
+    m_upper = upper;
+}
+
+QString ListingForm::orderCaption() const
+{
+    return m_orderFlag == 1 ? QStringLiteral("Ord.Alfabética") : QStringLiteral("Ord.Numérica");
+}
+
+Report ListingForm::report() const
+{
+    Report r(m_spec.documentName);
+    r.setCompany(app::session().WEmpNom);
+    r.setRows(std::make_shared<DatasetRows>(m_dataset));
+
+    const QString caption = orderCaption();
+    r.pageHeader = titleHeader(m_spec.title, m_spec.orderCaption ? std::function<QString(const BandPrint &)>(
+                                                                        [caption](const BandPrint &) { return caption; })
+                                                                  : std::function<QString(const BandPrint &)>());
+    qreal y = 11;
+    const QString mark = app::session().reportMark;
+    if (!mark.isEmpty()) {
+        TextStyle small;
+        small.pointSize = 7;
+        small.italic = true;
+        small.colour = QColor(80, 80, 80);
+        r.pageHeader.label(QRectF(0, y, 120, 4), mark, small, QStringLiteral("MARCA"));
+        y += 5;
+    }
+    if (m_spec.rangeHeader) {
+        r.pageHeader.label(QRectF(0, y, 22, 5), QStringLiteral("Do Artigo : "));
+        r.pageHeader.label(QRectF(22, y, 40, 5), m_lower, TextStyle::heading(), QStringLiteral("LIMITE1"));
+        r.pageHeader.label(QRectF(70, y, 22, 5), QStringLiteral("Ao Artigo : "));
+        r.pageHeader.label(QRectF(92, y, 40, 5), m_upper, TextStyle::heading(), QStringLiteral("LIMITE2"));
+        y += 6;
+    }
+    r.pageHeader.setHeight(std::max<qreal>(r.pageHeader.height(), y + 1));
+    r.columnHeader = columnTitles(m_spec.columns);
+    r.detail = columnDetail(m_spec.columns);
+    r.pageFooter = listingFooter();
+    addBands(r);
+    return r;
+}
+
+Document ListingForm::document() const { return layout(report()); }
+
+void ListingForm::preview(QWidget *parent, bool askPrinterSetup)
+{
+    Document doc = document();
+    if (doc.pages.empty()) return;
+    PreviewDialog dialog(std::move(doc), m_printer, parent);
+    dialog.setAskPrinterSetup(askPrinterSetup);
+    ui::prompter().showModal(dialog);
+}
+
+bool ListingForm::print(QWidget *parent, bool askPrinterSetup)
+{
+    const Document doc = document();
+    if (doc.pages.empty()) return true;
+    return m_printer.print(doc, askPrinterSetup, parent);
+}
+
+} // namespace masters

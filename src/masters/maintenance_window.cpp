@@ -1,0 +1,664 @@
+#include "masters/maintenance_window.h"
+
+#include "app/session.h"
+#include "masters/lookup_keys.h"
+#include "ui/db_edit.h"
+#include "ui/db_grid.h"
+#include "ui/navigator.h"
+#include "ui/status_bar.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace masters {
+
+namespace {
+
+// The grid's model with the column titles' alignment and highlight.
+class GridModel : public data::DatasetModel {
+public:
+    using DatasetModel::DatasetModel;
+    QList<GridColumn> titles;
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && section >= 0 && section < titles.size()) {
+            const GridColumn &c = titles[section];
+            if (role == Qt::TextAlignmentRole && c.centredTitle) return int(Qt::AlignCenter);
+            if (role == Qt::FontRole && c.highlightedTitle) {
+                QFont f;
+                f.setBold(true);
+                return f;
+            }
+            if (role == Qt::ForegroundRole && c.highlightedTitle) return QColor(0, 0, 128);
+        }
+        return DatasetModel::headerData(section, orientation, role);
+    }
+};
+
+void paintBackground(QWidget *w, const QColor &colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+} // namespace
+
+MaintenanceWindow::MaintenanceWindow(data::Dataset &dataset, WindowState &state, WindowConfig config,
+                                     QWidget *parent)
+    : QDialog(parent), m_dataset(dataset), m_state(state), m_config(std::move(config))
+{
+    // No handler runs while the window is being built.
+    m_focus.setHandlersEnabled(false);
+    setObjectName(m_config.objectName);
+    setWindowTitle(m_config.caption);
+    // Fixed single border with the system menu and the minimise box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    auto *fieldsPanel = new QFrame(this);
+    fieldsPanel->setObjectName(QStringLiteral("PanelCampos"));
+    fieldsPanel->setFrameShape(QFrame::StyledPanel);
+    paintBackground(fieldsPanel, kPanel);
+    auto *fieldsRow = new QHBoxLayout(fieldsPanel);
+    m_fieldsLayout = new QGridLayout;
+    m_fieldsLayout->setHorizontalSpacing(6);
+    m_fieldsLayout->setVerticalSpacing(4);
+    m_legendsLayout = new QVBoxLayout;
+    m_legendsLayout->setAlignment(Qt::AlignTop);
+    fieldsRow->addLayout(m_fieldsLayout);
+    fieldsRow->addSpacing(12);
+    fieldsRow->addLayout(m_legendsLayout);
+    fieldsRow->addStretch(1);
+
+    Edit_Codigo = new QLineEdit(fieldsPanel);
+    Edit_Codigo->setObjectName(QStringLiteral("Edit_Codigo"));
+    m_fieldsLayout->addWidget(makeCaption(QStringLiteral("Código : "), Edit_Codigo), 0, 0);
+    m_fieldsLayout->addWidget(Edit_Codigo, 0, 1, Qt::AlignLeft);
+    Edit_Codigo->setFixedWidth(m_config.code.integer ? 80 : 110);
+    m_tabOrder << Edit_Codigo;
+
+    Edit_Codigo1 = new ui::DbEdit(fieldsPanel);
+    Edit_Codigo1->setObjectName(QStringLiteral("Edit_Codigo1"));
+    Edit_Codigo1->bind(&m_dataset, QStringLiteral("CODIGO"));
+    Edit_Codigo1->setReadOnly(true);
+    Edit_Codigo1->setFocusPolicy(Qt::NoFocus);
+    Edit_Codigo1->hide();
+
+    Edit_Designacao = addField(QStringLiteral("Edit_Designacao"), QStringLiteral("DESIGNACAO"),
+                               QStringLiteral("Designação : "));
+    Edit_Designacao->setMinimumWidth(300);
+
+    BotNavig = new ui::Navigator(this);
+    BotNavig->setObjectName(QStringLiteral("BotNavig"));
+    BotNavig->setDataset(&m_dataset);
+
+    DBGrid1 = new ui::DbGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    m_gridModel = new GridModel(&m_dataset, DBGrid1);
+    DBGrid1->setModel(m_gridModel);
+    DBGrid1->setMinimumHeight(260);
+
+    auto *buttons = new QVBoxLayout;
+    buttons->setSpacing(2);
+    BotInserir = addButton(QStringLiteral("BotInserir"), QStringLiteral("&Inserir"), QStringLiteral("Inserir"));
+    BotCancelar = addButton(QStringLiteral("BotCancelar"), QStringLiteral("&Cancelar"), QStringLiteral("Cancelar"));
+    BotDelete = addButton(QStringLiteral("BotDelete"), QStringLiteral("&Eliminar"), QStringLiteral("Eliminar"));
+    BotPrint = addButton(QStringLiteral("BotPrint"), QStringLiteral("Im&primir"), QStringLiteral("Imprimir"));
+    BitTerminar = addButton(QStringLiteral("BitTerminar"), QStringLiteral("&Terminar"), QStringLiteral("Terminar"));
+    for (QToolButton *b : {BotInserir, BotCancelar, BotDelete, BotPrint}) {
+        buttons->addWidget(b);
+        b->hide(); // shown by the rights
+    }
+    buttons->addStretch(1);
+    buttons->addWidget(BitTerminar);
+    connect(BotInserir, &QToolButton::clicked, this, [this] { BotInserirClick(); });
+    connect(BotCancelar, &QToolButton::clicked, this, [this] { BotCancelarClick(); });
+    connect(BotDelete, &QToolButton::clicked, this, [this] { BotDeleteClick(); });
+    connect(BotPrint, &QToolButton::clicked, this, [this] { BotPrintClick(); });
+    connect(BitTerminar, &QToolButton::clicked, this, [this] { BitTerminarClick(); });
+
+    StatusBar = new ui::StatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(fieldsPanel);
+    left->addWidget(BotNavig, 0, Qt::AlignLeft);
+    left->addWidget(DBGrid1, 1);
+    auto *body = new QHBoxLayout;
+    body->addLayout(left, 1);
+    body->addLayout(buttons);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 6, 6, 0);
+    outer->addLayout(body, 1);
+    outer->addWidget(StatusBar);
+
+    m_focus.onEnter(DBGrid1, [this] { DbGrid1Enter(); });
+    m_focus.onExit(DBGrid1, [this](ui::FocusMove &m) { DbGrid1Exit(m); });
+    m_focus.onEnter(Edit_Codigo, [this] { fieldEnter(Edit_Codigo); });
+    m_focus.onExit(Edit_Codigo, [this](ui::FocusMove &m) {
+        fieldLeave(Edit_Codigo);
+        Edit_CodigoExit(m);
+        if (m.refused()) fieldEnter(Edit_Codigo);
+    });
+    addCheck(Edit_Designacao, [this](ui::FocusMove &m) { Edit_DesignacaoExit(m); });
+
+    auto record = [this] {
+        if (m_eventsEnabled) recordChanged();
+    };
+    connect(&m_dataset, &data::Dataset::currentRowChanged, this, record);
+    connect(&m_dataset, &data::Dataset::reset, this, record);
+    connect(&m_dataset, &data::Dataset::stateChanged, this, record);
+    connect(&m_dataset, &data::Dataset::valueChanged, this, [this, record](int row, int field) {
+        if (row == m_dataset.currentRow() && field == m_dataset.fieldIndex(QStringLiteral("CODIGO"))) record();
+    });
+}
+
+MaintenanceWindow::~MaintenanceWindow()
+{
+    if (!m_closing) FormClose();
+}
+
+QLabel *MaintenanceWindow::makeCaption(const QString &text, QWidget *buddy)
+{
+    auto *label = new QLabel(text, buddy->parentWidget());
+    label->setObjectName(QStringLiteral("Label%1").arg(101 + m_labelCount++));
+    label->setBuddy(buddy);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    paintBackground(label, kPanel);
+    m_fieldInfo[buddy].label = label;
+    return label;
+}
+
+ui::DbEdit *MaintenanceWindow::addField(const QString &name, const QString &field, const QString &caption,
+                                        const QString &hint, const QString &suffix)
+{
+    QWidget *panel = Edit_Codigo->parentWidget();
+    auto *edit = new ui::DbEdit(panel);
+    edit->setObjectName(name);
+    edit->bind(&m_dataset, field);
+    const int row = m_fieldsLayout->rowCount();
+    m_fieldsLayout->addWidget(makeCaption(caption, edit), row, 0);
+    if (suffix.isEmpty()) {
+        m_fieldsLayout->addWidget(edit, row, 1, Qt::AlignLeft);
+    } else {
+        auto *line = new QHBoxLayout;
+        line->addWidget(edit);
+        line->addWidget(new QLabel(suffix, panel));
+        line->addStretch(1);
+        m_fieldsLayout->addLayout(line, row, 1);
+    }
+    m_fieldInfo[edit].hint = hint;
+    m_tabOrder << edit;
+    m_focus.onEnter(edit, [this, edit] { fieldEnter(edit); });
+    m_focus.onExit(edit, [this, edit](ui::FocusMove &) { fieldLeave(edit); });
+    return edit;
+}
+
+QFrame *MaintenanceWindow::addLegend(const QString &name, QWidget *field, const QString &title,
+                                     const QStringList &lines, bool byActions)
+{
+    auto *panel = new QFrame(Edit_Codigo->parentWidget());
+    panel->setObjectName(name);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    paintBackground(panel, QColor(255, 255, 225));
+    auto *layout = new QVBoxLayout(panel);
+    layout->setSpacing(1);
+    if (!title.isEmpty()) {
+        auto *heading = new QLabel(title, panel);
+        QFont f = heading->font();
+        f.setBold(true);
+        heading->setFont(f);
+        layout->addWidget(heading);
+    }
+    for (const QString &line : lines) layout->addWidget(new QLabel(line, panel));
+    panel->hide();
+    m_legendsLayout->addWidget(panel);
+    m_fieldInfo[field].legend = panel;
+    if (byActions) m_actionLegends << panel;
+    return panel;
+}
+
+void MaintenanceWindow::addGridColumn(const GridColumn &column)
+{
+    m_gridModel->addColumn(column.field, column.title, column.format, column.alignment);
+    static_cast<GridModel *>(m_gridModel)->titles << column;
+}
+
+void MaintenanceWindow::addCheck(QWidget *field, std::function<void(ui::FocusMove &)> check)
+{
+    const bool always = field == Edit_Designacao; // the designation check decides about the flag itself
+    m_focus.onExit(field, [this, field, check = std::move(check), always](ui::FocusMove &m) {
+        fieldLeave(field);
+        if (!always && m_state.cancelFlag == 1) return;
+        check(m);
+        if (m.refused()) fieldEnter(field);
+    });
+}
+
+void MaintenanceWindow::addLookup(QLineEdit *edit, const QString &text, const QKeySequence &key,
+                                  std::function<void()> handler)
+{
+    LookupKeys &keys = LookupKeys::of(edit);
+    keys.setEnabledCheck([this] { return m_eventsEnabled; });
+    keys.add(text, key, std::move(handler));
+}
+
+QToolButton *MaintenanceWindow::addButton(const QString &name, const QString &text, const QString &hint)
+{
+    auto *b = new QToolButton(this);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setStatusTip(hint);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setMinimumWidth(96);
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return b;
+}
+
+// --- Field enter and leave ---
+
+void MaintenanceWindow::fieldEnter(QWidget *field)
+{
+    const FieldInfo info = m_fieldInfo.value(field);
+    if (info.label) paintBackground(info.label, kHighlight);
+    if (info.legend) info.legend->show();
+    if (!info.hint.isEmpty()) setHint(info.hint);
+}
+
+void MaintenanceWindow::fieldLeave(QWidget *field)
+{
+    const FieldInfo info = m_fieldInfo.value(field);
+    if (info.label) paintBackground(info.label, kPanel);
+    if (info.legend) info.legend->hide();
+    setHint({});
+}
+
+void MaintenanceWindow::setHint(const QString &text) { StatusBar->setPanelText(0, text); }
+
+void MaintenanceWindow::hideLegends()
+{
+    for (QFrame *legend : m_actionLegends) legend->hide();
+}
+
+// --- Activation, rights, events ---
+
+bool MaintenanceWindow::event(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::WindowDeactivate:
+        // A modal child (message, lookup list, print dialog) coming up over the window: its
+        // closing gives the window back the focus, which is no new activation.
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this) m_modalChildOpen = true;
+        break;
+    case QEvent::WindowActivate:
+        if (m_modalChildOpen) {
+            m_modalChildOpen = false;
+        } else if (!m_closing) {
+            // After Qt has given the focus back to the window's control.
+            QMetaObject::invokeMethod(
+                this, [this] { if (!m_closing && isVisible()) FormActivate(); }, Qt::QueuedConnection);
+        }
+        break;
+    default: break;
+    }
+    return QDialog::event(e);
+}
+
+void MaintenanceWindow::showEvent(QShowEvent *e)
+{
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        m_tabOrder << DBGrid1;
+        for (int i = 0; i + 1 < m_tabOrder.size(); ++i) setTabOrder(m_tabOrder[i], m_tabOrder[i + 1]);
+        // Room for the widest legend, so that showing one moves nothing.
+        int legendWidth = 0;
+        for (QWidget *w : m_fieldInfo.keys())
+            if (QWidget *legend = m_fieldInfo[w].legend) legendWidth = std::max(legendWidth, legend->sizeHint().width());
+        if (legendWidth > 0) {
+            auto *spacer = new QWidget(Edit_Codigo->parentWidget());
+            spacer->setFixedSize(legendWidth, 0);
+            m_legendsLayout->addWidget(spacer);
+        }
+        DBGrid1->horizontalHeader()->setStretchLastSection(true);
+        DBGrid1->resizeColumnsToContents();
+        const int designation = [this] {
+            for (int c = 0; c < m_gridModel->columnCount(); ++c)
+                if (m_gridModel->columns().value(c).field == u"DESIGNACAO") return c;
+            return -1;
+        }();
+        if (designation >= 0) DBGrid1->setColumnWidth(designation, std::max(DBGrid1->columnWidth(designation), 260));
+        setFixedSize(sizeHint().expandedTo(QSize(720, 0)));
+        if (const QScreen *screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+        // The control Qt focuses when the window becomes active.
+        DBGrid1->setFocus(Qt::OtherFocusReason);
+    }
+    QDialog::showEvent(e);
+}
+
+void MaintenanceWindow::FormActivate()
+{
+    StatusBar->setPanelText(1, app::session().footerMark);
+    ReadAcessosUtil();
+    DisableAcessosBotoes();
+    // A row being typed in stays as it is when the window comes back from another window:
+    // resetting the flags here would skip its checks and save it unchecked on a later entry.
+    if (m_dataset.isOpen() && m_dataset.state() != data::Dataset::State::Browse) return;
+    m_state.cancelFlag = 1;
+    m_state.insertFlag = 0;
+    try {
+        openDatasets();
+    } catch (const data::DatabaseError &e) {
+        ui::showDatabaseError(e);
+    }
+    EnableEvents();
+    recordChanged();
+    enterGrid();
+}
+
+void MaintenanceWindow::ReadAcessosUtil()
+{
+    m_rights = app::readWindowRights(m_config.chapter, m_config.program, m_config.baseModule);
+}
+
+void MaintenanceWindow::DisableAcessosBotoes()
+{
+    const bool inserts = app::granted(m_rights.INSERIR);
+    BotInserir->setVisible(inserts);
+    BotCancelar->setVisible(inserts);
+    if (app::granted(m_rights.ELIMINAR)) BotDelete->setVisible(true);
+    if (app::granted(m_rights.IMPRIMIR)) BotPrint->setVisible(true);
+    BitTerminar->setVisible(true);
+}
+
+void MaintenanceWindow::EnableEvents()
+{
+    m_eventsEnabled = true;
+    m_focus.setHandlersEnabled(true);
+}
+
+void MaintenanceWindow::DisableEvents()
+{
+    m_eventsEnabled = false;
+    m_focus.setHandlersEnabled(false);
+}
+
+void MaintenanceWindow::openDatasets()
+{
+    if (!m_dataset.isOpen()) m_dataset.open();
+}
+
+void MaintenanceWindow::closeDatasets() { m_dataset.close(); }
+
+// --- Grid entry and exit ---
+
+void MaintenanceWindow::enterGrid()
+{
+    if (DBGrid1->hasFocus()) DbGrid1Enter();
+    else m_focus.moveFocus(DBGrid1);
+}
+
+void MaintenanceWindow::setBrowseButtonsEnabled(bool enabled)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{BotNavig, BotInserir, BotDelete, BotPrint, BitTerminar})
+        w->setEnabled(enabled);
+}
+
+void MaintenanceWindow::DbGrid1Enter()
+{
+    setBrowseButtonsEnabled(true);
+    if (m_state.cancelFlag == 0 && m_dataset.isOpen()) {
+        try {
+            m_dataset.applyUpdates();
+            m_dataset.refresh();
+        } catch (const data::DatabaseError &) {
+            // Already shown (update-error dialog or standard error); the changes stay cached.
+        }
+    }
+    if (m_state.rememberedCode.isValid() && m_dataset.isOpen())
+        m_dataset.locate(QStringLiteral("CODIGO"), {m_state.rememberedCode});
+    m_state.insertFlag = 0;
+    m_state.cancelFlag = 0;
+    recordChanged();
+}
+
+void MaintenanceWindow::DbGrid1Exit(ui::FocusMove &move)
+{
+    setBrowseButtonsEnabled(false);
+    if (m_state.insertFlag == 1) return;
+    // An empty table has no row to edit: a new row starts only with Inserir, which checks its code.
+    if (m_dataset.isOpen() && !m_dataset.isEmpty()) {
+        m_dataset.edit();
+        m_state.rememberedCode = m_dataset.value(QStringLiteral("CODIGO"));
+    }
+    move.redirect(Edit_Designacao);
+}
+
+// --- Buttons ---
+
+void MaintenanceWindow::cancelRow()
+{
+    if (!m_dataset.isOpen()) return;
+    {
+        // While a new row is taken out, the dataset still reports the insert state: a grid that
+        // followed the removal would move the dataset and so post the row it is dropping.
+        const QSignalBlocker block(DBGrid1->selectionModel());
+        m_dataset.cancel();
+    }
+    if (m_dataset.currentRow() >= 0)
+        DBGrid1->selectionModel()->setCurrentIndex(m_gridModel->index(m_dataset.currentRow(), 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void MaintenanceWindow::BotInserirClick()
+{
+    if (!m_dataset.isOpen()) return;
+    hideLegends();
+    m_state.insertFlag = 1;
+    m_dataset.last();
+    if (m_config.code.proposed && m_config.code.integer) {
+        // The dataset is in code order, so the last row has the highest code; the maximum also
+        // covers rows still waiting in the cache.
+        qlonglong highest = 0;
+        for (int r = 0; r < m_dataset.rowCount(); ++r)
+            highest = std::max(highest, m_dataset.value(r, QStringLiteral("CODIGO")).toLongLong());
+        Edit_Codigo->setText(QString::number(highest + 1));
+    }
+    m_dataset.append();
+    m_focus.moveFocus(Edit_Codigo);
+}
+
+void MaintenanceWindow::BotCancelarClick()
+{
+    hideLegends();
+    m_state.insertFlag = 0;
+    m_state.cancelFlag = 1;
+    cancelRow();
+    // Pressed while browsing, the grid has the focus already: its entry step still runs, so the
+    // cancel flag does not outlast this press (edits made next would otherwise not be saved).
+    enterGrid();
+}
+
+void MaintenanceWindow::BotDeleteClick()
+{
+    hideLegends();
+    if (!m_dataset.isOpen() || m_dataset.isEmpty()) return;
+    if (!ui::prompter().confirm(QStringLiteral("ELIMINAÇÃO !!! Confirma ?"))) return;
+    try {
+        m_dataset.remove();
+        m_dataset.applyUpdates();
+        m_dataset.refresh();
+    } catch (const data::DatabaseError &) {
+        // Shown already; the deletion stays cached.
+    }
+}
+
+void MaintenanceWindow::BotPrintClick()
+{
+    hideLegends();
+    showPrintDialog();
+    if (!m_config.printRestoresOrder) return;
+    // The dialog may have reordered the dataset: back to code order.
+    try {
+        m_dataset.close();
+        m_dataset.setSql(QStringLiteral("Select * From %1 Order By CODIGO").arg(m_config.table));
+        m_dataset.open();
+    } catch (const data::DatabaseError &e) {
+        ui::showDatabaseError(e);
+    }
+}
+
+// --- Code and designation ---
+
+QString MaintenanceWindow::currentCodeText() const
+{
+    if (!m_dataset.isOpen() || m_dataset.currentRow() < 0) return {};
+    const QVariant code = m_dataset.value(QStringLiteral("CODIGO"));
+    if (code.isNull()) return {};
+    return m_config.code.integer ? QString::number(code.toLongLong()) : code.toString();
+}
+
+void MaintenanceWindow::recordChanged() { Edit_Codigo1Change(); }
+
+void MaintenanceWindow::Edit_Codigo1Change()
+{
+    if (m_state.insertFlag == 0) Edit_Codigo->setText(currentCodeText());
+}
+
+QVariant MaintenanceWindow::codeValue(const QString &text, bool *ok) const
+{
+    if (!m_config.code.integer) {
+        *ok = true;
+        return text.left(m_config.code.textLength);
+    }
+    const qlonglong n = text.trimmed().toLongLong(ok);
+    return *ok ? QVariant(n) : QVariant();
+}
+
+int MaintenanceWindow::duplicateRow(const QVariant &code) const
+{
+    const bool inserting = m_dataset.state() == data::Dataset::State::Insert;
+    for (int r = 0; r < m_dataset.rowCount(); ++r) {
+        // The new row itself holds the code once it has been accepted.
+        if (inserting && r == m_dataset.currentRow()) continue;
+        const QVariant v = m_dataset.value(r, QStringLiteral("CODIGO"));
+        if (m_config.code.integer ? (!v.isNull() && v.toLongLong() == code.toLongLong()) : v.toString() == code.toString())
+            return r;
+    }
+    return -1;
+}
+
+void MaintenanceWindow::Edit_CodigoExit(ui::FocusMove &move)
+{
+    if (m_state.insertFlag == 0) return;
+    const QString text = Edit_Codigo->text();
+    if (text.isEmpty()) {
+        refuse(move);
+        return;
+    }
+    bool ok = false;
+    const QVariant code = codeValue(text, &ok);
+    if (!ok) {
+        // The platform's conversion error; nothing changes.
+        ui::prompter().error(data::conversionMessage(text, data::FieldType::Integer));
+        move.stay();
+        return;
+    }
+    m_state.rememberedCode = code;
+    const CodeRules &rules = m_config.code;
+    if (rules.integer && rules.rangeChecked && (code.toLongLong() < rules.minimum || code.toLongLong() > rules.maximum)) {
+        refuse(move, rules.invalidMessage);
+        return;
+    }
+    if (duplicateRow(code) >= 0) {
+        ui::prompter().beep();
+        ui::prompter().message(rules.duplicateMessage);
+        // The grid's entry step finds the remembered code and shows the row that has it.
+        cancelRow();
+        move.redirect(DBGrid1);
+        return;
+    }
+    if (m_dataset.state() != data::Dataset::State::Insert) m_dataset.append();
+    m_dataset.setValue(QStringLiteral("CODIGO"), code);
+    newRowDefaults();
+    move.redirect(Edit_Designacao);
+}
+
+void MaintenanceWindow::Edit_DesignacaoExit(ui::FocusMove &move)
+{
+    if (m_state.cancelFlag == 1 && !m_config.designationCheckedWhileCancelling) return;
+    if (Edit_Designacao->text().trimmed().isEmpty()) refuse(move, QStringLiteral("Designação Inválida !!!"));
+}
+
+// --- Check helpers ---
+
+void MaintenanceWindow::refuse(ui::FocusMove &move, const QString &message)
+{
+    ui::prompter().beep();
+    if (!message.isEmpty()) ui::prompter().message(message);
+    move.stay();
+}
+
+bool MaintenanceWindow::checkRange(ui::FocusMove &move, const QString &field, double low, double high,
+                                   const QString &outOfRange)
+{
+    const QVariant v = m_dataset.isOpen() && m_dataset.currentRow() >= 0 ? m_dataset.value(field) : QVariant();
+    if (v.isNull()) {
+        refuse(move, QStringLiteral("Valor Inválido"));
+        return false;
+    }
+    const double n = v.toDouble();
+    if (n < low || n > high) {
+        refuse(move, outOfRange);
+        return false;
+    }
+    return true;
+}
+
+bool MaintenanceWindow::readCode(data::Dataset &referenced, const QVariant &code)
+{
+    return referenced.isOpen() && !code.isNull() && referenced.locate(QStringLiteral("CODIGO"), {code});
+}
+
+// --- Keys and closing ---
+
+void MaintenanceWindow::keyPressEvent(QKeyEvent *e)
+{
+    // The window closes by Terminar or its system menu only, not by Escape.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void MaintenanceWindow::done(int result)
+{
+    if (!m_closing) FormClose();
+    QDialog::done(result);
+}
+
+void MaintenanceWindow::FormClose()
+{
+    m_closing = true;
+    DisableEvents();
+    // Changes not yet applied are dropped with the rows.
+    closeDatasets();
+}
+
+} // namespace masters

@@ -1,0 +1,69 @@
+// The search/print dialog of a table (TTESSFSPR001 ... TTESSFSPR006): the order of the listing
+// ("Numérica" by CODIGO, "Alfabética" by DESIGNACAO), whether the printer set-up comes first,
+// and the preview and print buttons. It reorders the very dataset the table's window edits,
+// which the window puts back in code order when the dialog closes. The variant without order
+// (machine groups, components, print types) prints the dataset as the window loaded it.
+#pragma once
+
+#include "ui/focus_controller.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+class QToolButton;
+
+namespace data {
+class Dataset;
+}
+namespace ui {
+class StatusBar;
+}
+
+namespace masters {
+
+class ListingForm;
+
+struct OrderDialogSpec {
+    QString objectName; // "TTESSFSPR001"
+    QString caption;    // the caption of the table's window
+    QString table;      // "TIPOCUSTO"
+    bool withOrder = true;
+};
+
+class OrderDialog : public QDialog {
+    Q_OBJECT
+public:
+    OrderDialog(ListingForm &report, OrderDialogSpec spec, QWidget *parent = nullptr);
+
+    // Reopen the dataset in code / designation order and set the report's order flag.
+    void OpenNumerico();
+    void OpenAlfabetico();
+    void BitPreviewClick();
+    void BitPrintClick();
+    void BitTerminarClick() { accept(); }
+    void FormActivate();
+
+    QLabel *LabelOrdenacao = nullptr;
+    QRadioButton *RadNumerica = nullptr;
+    QRadioButton *RadAlfabetica = nullptr;
+    QCheckBox *ChkPrinterSetup;
+    QToolButton *BitPreview, *BitPrint, *BitTerminar;
+    ui::StatusBar *StatusBar;
+
+protected:
+    bool event(QEvent *e) override;
+
+private:
+    void reopen(const QString &orderBy, int flag);
+    // Reopens in the checked order (with radio buttons only).
+    bool reopenChosen();
+
+    ListingForm &m_report;
+    OrderDialogSpec m_spec;
+    ui::FocusController m_focus{this};
+    bool m_activated = false;
+};
+
+} // namespace masters

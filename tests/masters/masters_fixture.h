@@ -1,0 +1,74 @@
+// A signed-in session over a fresh SQLite installation for the maintenance-window tests: the
+// data modules created, the session's user, company and footer set, the user's rights filled,
+// and a recording prompter installed.
+#pragma once
+
+#include "app/data_modules.h"
+#include "app/rights.h"
+#include "app/session.h"
+#include "data/sql.h"
+#include "support/installation.h"
+#include "ui/prompter.h"
+
+#include <QtTest>
+#include <memory>
+
+namespace masterstest {
+
+inline const QString kUser = QStringLiteral("ANA");
+
+struct Session {
+    std::unique_ptr<testsupport::Installation> inst = testsupport::Installation::sqlite();
+    app::DataModules modules;
+    ui::RecordingPrompter *prompter = nullptr;
+
+    Session()
+    {
+        const setup::CompanySpec c = inst->company();
+        data::openConnection(inst->config(), QLatin1String(data::kGeneral), QStringLiteral("VIDAVAVUD"), inst->login());
+        modules.create(inst->config(), {c.programAlias, c.commercialAlias, c.accountingAlias}, inst->login());
+        app::Session &s = app::session();
+        s = app::Session();
+        s.WUtil = kUser;
+        s.WEmpNro = 1;
+        s.WEmpNom = QStringLiteral("EMPRESA DE TESTE");
+        s.WAno = QStringLiteral("2026");
+        s.footerMark = QStringLiteral("Tessaril");
+        s.reportMark = QStringLiteral("Tessaril - Gestão de Tessaril");
+        s.dataModules = true;
+        auto recording = std::make_unique<ui::RecordingPrompter>();
+        prompter = recording.get();
+        ui::Prompter::install(std::move(recording));
+        app::rights().clear();
+    }
+    ~Session()
+    {
+        modules.release();
+        data::closeConnection(QLatin1String(data::kGeneral));
+    }
+
+    QSqlDatabase program() const { return data::connection(QLatin1String(data::kProgram)); }
+    QSqlDatabase commercial() const { return data::connection(QLatin1String(data::kCommercial)); }
+
+    // Rights of the user on a program of "Tabelas Especificas": INSERIR, ELIMINAR, IMPRIMIR.
+    void grant(const QString &program, const QString &insert, const QString &remove, const QString &print)
+    {
+        app::rights().add(QStringLiteral("GESTAO TESSARIL"), QStringLiteral("Tabelas Especificas"), program, kUser,
+                          {QStringLiteral("S"), insert, QStringLiteral("S"), remove, QStringLiteral("N"), print});
+    }
+
+    // One cost type per code, named "Tipo <code>" unless given.
+    void addCostType(int code, const QString &name = {}, int clas = 1, const QString &tu = QStringLiteral("N"))
+    {
+        data::execute(program(),
+                      QStringLiteral("INSERT INTO TIPOCUSTO (CODIGO, DESIGNACAO, CLAS, CLAS_ORC, TU, DESPERD) "
+                                     "VALUES (:C, :D, :K, 1, :T, 0)"),
+                      {{"C", code}, {"D", name.isEmpty() ? QStringLiteral("Tipo %1").arg(code) : name}, {"K", clas}, {"T", tu}});
+    }
+    int count(const QString &table) const
+    {
+        return data::scalar(program(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+    }
+};
+
+} // namespace masterstest
