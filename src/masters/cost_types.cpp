@@ -26,14 +26,15 @@ ListingSpec listingSpec()
     return {QStringLiteral("Tipos de Custo"),
             kCaption,
             {Column{QStringLiteral("Código"), QStringLiteral("CODIGO"), 15, Qt::AlignRight, Format::integer()},
-             Column{QStringLiteral("Designação"), QStringLiteral("DESIGNACAO"), 80},
+             Column{QStringLiteral("Designação"), QStringLiteral("DESIGNACAO"), 72},
              Column{QStringLiteral("Clas."), QStringLiteral("CLAS"), 12, Qt::AlignCenter, Format::integer()},
-             Column{QStringLiteral("Palete Orçamento"), QStringLiteral("CLAS_ORC"), 28, Qt::AlignCenter,
+             Column{QStringLiteral("Palete Orçamento"), QStringLiteral("CLAS_ORC"), 34, Qt::AlignCenter,
                     Format::integer()},
-             Column{QStringLiteral("Tipo Unidade"), QStringLiteral("TU"), 22, Qt::AlignCenter},
+             Column{QStringLiteral("Tipo Unidade"), QStringLiteral("TU"), 24, Qt::AlignCenter},
              Column{QStringLiteral("Desperd. %"), QStringLiteral("DESPERD"), 20, Qt::AlignRight, Format::fixed(2)}},
             true,
-            false};
+            false,
+            {{QStringLiteral("DESPERD"), QStringLiteral("#,##0.00")}}};
 }
 
 } // namespace

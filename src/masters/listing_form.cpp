@@ -2,6 +2,7 @@
 
 #include "app/session.h"
 #include "data/dataset.h"
+#include "data/dataset_format.h"
 #include "reports/dataset_rows.h"
 #include "reports/layout.h"
 #include "reports/preview.h"
@@ -58,6 +59,15 @@ Report ListingForm::report() const
     r.pageHeader.setHeight(std::max<qreal>(r.pageHeader.height(), y + 1));
     r.columnHeader = columnTitles(m_spec.columns);
     r.detail = columnDetail(m_spec.columns);
+    if (!m_spec.numberPictures.isEmpty()) {
+        r.detail.beforePrint([pictures = m_spec.numberPictures](BandPrint &p) {
+            for (const auto &[field, picture] : pictures) {
+                const QVariant v = p.value(field);
+                p.setText(field, v.isNull() ? QString() : data::formatNumber(v.toDouble(), picture));
+            }
+            return true;
+        });
+    }
     r.pageFooter = listingFooter();
     addBands(r);
     return r;

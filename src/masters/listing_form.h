@@ -31,6 +31,8 @@ struct ListingSpec {
     QList<reports::Column> columns;
     bool orderCaption = true; // machine groups, components and print types print none
     bool rangeHeader = false; // "Do Artigo : " / "Ao Artigo : " under the title
+    // Number fields printed by a picture the way the windows show them ("#,##0.00": "1.234,50").
+    QList<std::pair<QString, QString>> numberPictures = {};
 };
 
 class ListingForm {

@@ -205,12 +205,13 @@ void RangeDialog::reopen()
     const bool alphabetic = RadAlfabetica->isChecked();
     try {
         ds.close();
-        // The table and order columns are the program's; the bounds are bound parameters.
-        ds.setSql(QStringLiteral("Select * From %1 Where ARTIGO >= :Edit_Artigo1 And ARTIGO <= :Edit_Artigo2 "
+        // The table and order columns are the program's; the bounds are bound parameters (named
+        // in capitals, as the dataset binds them).
+        ds.setSql(QStringLiteral("Select * From %1 Where ARTIGO >= :EDIT_ARTIGO1 And ARTIGO <= :EDIT_ARTIGO2 "
                                  "Order By %2")
                       .arg(m_spec.table, alphabetic ? QStringLiteral("DESIGNACAO") : QStringLiteral("ARTIGO")));
-        ds.setParam(QStringLiteral("Edit_Artigo1"), Edit_Artigo1->text());
-        ds.setParam(QStringLiteral("Edit_Artigo2"), Edit_Artigo2->text());
+        ds.setParam(QStringLiteral("EDIT_ARTIGO1"), Edit_Artigo1->text());
+        ds.setParam(QStringLiteral("EDIT_ARTIGO2"), Edit_Artigo2->text());
         ds.open();
     } catch (const data::DatabaseError &e) {
         ui::showDatabaseError(e);

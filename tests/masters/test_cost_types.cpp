@@ -1,6 +1,7 @@
 // The cost-types window TTESSF001 driven as a user would: the maintenance pattern (proposed and
 // checked codes, editing on leaving the grid, saving on coming back, cancel, delete, close),
 // rights, the cost-type field checks, highlight and hints, over a small SQLite installation.
+#include "app/window_table.h"
 #include "masters/cost_types.h"
 #include "masters_fixture.h"
 #include "ui/application.h"
@@ -64,6 +65,7 @@ private slots:
     void fieldChecks_data();
     void fieldChecks();
     void highlightHintsAndLegends();
+    void openedFromMenuWithItsReportForm();
 
 private:
     // The window shown and activated, the grid focused.
@@ -447,6 +449,23 @@ void TestCostTypes::highlightHintsAndLegends()
     press(w->BotCancelar);
     QVERIFY(!w->PanelLabel->isVisible() && !w->Panel2->isVisible());
     QCOMPARE(focused(), QString("DBGrid1"));
+}
+
+void TestCostTypes::openedFromMenuWithItsReportForm()
+{
+    const app::WindowEntry *entry = app::findWindow("TAB001Click");
+    QVERIFY(entry);
+    bool reportWhileOpen = false;
+    m_session->prompter->answerDialog([&](QDialog &d) {
+        reportWhileOpen = masters::TTESSFPR001::instance() != nullptr && qobject_cast<TTESSF001 *>(&d);
+        return int(QDialog::Accepted);
+    });
+    QWidget owner;
+    entry->open(&owner);
+    QCOMPARE(m_session->prompter->texts(Kind::Dialog), QStringList{"Tabela de Tipos de Custo"});
+    QVERIFY(reportWhileOpen);
+    QVERIFY(!masters::TTESSFPR001::instance());
+    QVERIFY(owner.findChildren<TTESSF001 *>().isEmpty());
 }
 
 int main(int argc, char **argv)
