@@ -1,14 +1,16 @@
 // UTILTESSARIL: administration of a company's users and their access rights.
-#include <QApplication>
-#include <QMainWindow>
+#include "ui/application.h"
+#include "ui/prompter.h"
+#include "useradmin/admin_window.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("TZEPHTESSFMENUUTIL"));
-    window.setWindowTitle(QStringLiteral("Utilizadores de Tessaril"));
-    window.resize(800, 500);
+    // The application creates the update-error dialog, which lives for the whole run.
+    ui::Application application(argc, argv);
+    ui::Prompter::install(std::make_unique<ui::QtPrompter>());
+    QApplication::setApplicationName(QStringLiteral("Gestão de Tessaril, Utilizadores"));
+    useradmin::TZEPHTESSFMENUUTIL window;
     window.show();
-    return app.exec();
+    window.activateWindow();
+    return application.exec();
 }
