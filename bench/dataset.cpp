@@ -5,8 +5,8 @@
 //   bench_dataset [--backend sqlite|postgres] [--rows N] [--changes N] [--runs N]
 // PostgreSQL is reached through TESSARIL_TEST_PG ("host=... port=... user=... dbname=..."), as
 // the tests do (scripts/pg-cluster start). Each timing is the best of --runs runs.
-#include "data/connections.h"
 #include "data/dataset.h"
+#include "data/connections.h"
 #include "data/dataset_model.h"
 #include "data/sql.h"
 
@@ -23,7 +23,8 @@
 #include <functional>
 #include <malloc.h>
 
-namespace {
+namespace
+{
 
 const char *kConnection = "BENCH";
 
@@ -47,7 +48,10 @@ qint64 startPeak()
     return statusBytes("VmRSS:");
 }
 
-double mib(qint64 bytes) { return double(bytes) / (1024.0 * 1024.0); }
+double mib(qint64 bytes)
+{
+    return double(bytes) / (1024.0 * 1024.0);
+}
 
 double seconds(const std::function<void()> &work)
 {
@@ -64,7 +68,10 @@ void printRatio(const QString &name, double ours, double reference)
     std::fflush(stdout);
 }
 
-QSqlDatabase db() { return data::connection(QLatin1String(kConnection)); }
+QSqlDatabase db()
+{
+    return data::connection(QLatin1String(kConnection));
+}
 
 // BENCHROWS: ten columns of the kinds the program's tables have. Returns the raw size of the
 // data: 4 bytes per integer, 2 per small integer, 8 per float and date, the characters of texts.
@@ -86,8 +93,9 @@ qint64 createTable(int rows)
     const QStringList words{"TELA", "TINTA", "PASTA", "COLA", "QUADRO", "MOLDE", "PAPEL", "FILME", "FIO", "MALHA"};
     qint64 raw = 0;
     data::Transaction tx(db());
-    data::Query insert(db(), "INSERT INTO BENCHROWS (CODIGO, ARTIGO, DESIGNACAO, UNIDADE, TU, QTD, PRECO, DATA, CLAS, OBSERV) "
-                             "VALUES (:C, :A, :D, :U, :T, :Q, :P, :DT, :CL, :O)");
+    data::Query insert(
+        db(), "INSERT INTO BENCHROWS (CODIGO, ARTIGO, DESIGNACAO, UNIDADE, TU, QTD, PRECO, DATA, CLAS, OBSERV) "
+              "VALUES (:C, :A, :D, :U, :T, :Q, :P, :DT, :CL, :O)");
     const QDateTime start(QDate(2020, 1, 1), QTime(0, 0));
     for (int i = 1; i <= rows; ++i) {
         const QString article = QStringLiteral("ART%1").arg(i, 8, 10, QLatin1Char('0'));
@@ -123,7 +131,8 @@ qint64 scroll(const QAbstractItemModel &model)
     const int rows = model.rowCount(), columns = model.columnCount();
     for (int top = 0; top < rows; top += 30)
         for (int r = top; r < std::min(rows, top + 30); ++r)
-            for (int c = 0; c < columns; ++c) chars += model.data(model.index(r, c)).toString().size();
+            for (int c = 0; c < columns; ++c)
+                chars += model.data(model.index(r, c)).toString().size();
     return chars;
 }
 
@@ -142,15 +151,15 @@ void runOurs(Figures &best, int changes, int run, qint64 *peak)
     best.scroll = std::min(best.scroll, seconds([&] { scroll(model); }));
     const int step = std::max(1, ds.rowCount() / changes);
     best.apply = std::min(best.apply, seconds([&] {
-        const int name = ds.fieldIndex("DESIGNACAO");
-        for (int i = 0; i < changes; ++i) {
-            ds.setCurrentRow(i * step);
-            ds.edit();
-            ds.setValue(name, QStringLiteral("ALTERADO %1 %2").arg(run).arg(i));
-            ds.post();
-        }
-        ds.applyUpdates();
-    }));
+                              const int name = ds.fieldIndex("DESIGNACAO");
+                              for (int i = 0; i < changes; ++i) {
+                                  ds.setCurrentRow(i * step);
+                                  ds.edit();
+                                  ds.setValue(name, QStringLiteral("ALTERADO %1 %2").arg(run).arg(i));
+                                  ds.post();
+                              }
+                              ds.applyUpdates();
+                          }));
 }
 
 void runReference(Figures &best, int changes, int run, qint64 *peak)
@@ -161,22 +170,25 @@ void runReference(Figures &best, int changes, int run, qint64 *peak)
     model.setTable(data::dialectOf(db()).driverTableName(QStringLiteral("BENCHROWS")));
     model.setSort(0, Qt::AscendingOrder);
     best.load = std::min(best.load, seconds([&] {
-        model.select();
-        while (model.canFetchMore()) model.fetchMore();
-    }));
+                             model.select();
+                             while (model.canFetchMore())
+                                 model.fetchMore();
+                         }));
     if (peak) *peak = statusBytes("VmHWM:") - base;
     best.scroll = std::min(best.scroll, seconds([&] { scroll(model); }));
     const int step = std::max(1, model.rowCount() / changes);
     const int name = 2; // DESIGNACAO
-    best.apply = std::min(best.apply, seconds([&] {
-        for (int i = 0; i < changes; ++i)
-            model.setData(model.index(i * step, name), QStringLiteral("REFERENCIA %1 %2").arg(run).arg(i));
-        // The same single transaction as our apply.
-        QSqlDatabase conn = db();
-        conn.transaction();
-        if (!model.submitAll()) std::fprintf(stderr, "submitAll: %s\n", qPrintable(model.lastError().text()));
-        conn.commit();
-    }));
+    best.apply =
+        std::min(best.apply, seconds([&] {
+                     for (int i = 0; i < changes; ++i)
+                         model.setData(model.index(i * step, name), QStringLiteral("REFERENCIA %1 %2").arg(run).arg(i));
+                     // The same single transaction as our apply.
+                     QSqlDatabase conn = db();
+                     conn.transaction();
+                     if (!model.submitAll())
+                         std::fprintf(stderr, "submitAll: %s\n", qPrintable(model.lastError().text()));
+                     conn.commit();
+                 }));
 }
 
 bool connect(const QString &backend, const QTemporaryDir &dir)
@@ -193,10 +205,14 @@ bool connect(const QString &backend, const QTemporaryDir &dir)
         alias.backend = data::Backend::PostgreSQL;
         for (const QString &part : spec.split(u' ', Qt::SkipEmptyParts)) {
             const QString key = part.section(u'=', 0, 0), value = part.section(u'=', 1);
-            if (key == u"host") alias.host = value;
-            else if (key == u"port") alias.port = value.toInt();
-            else if (key == u"user") login.user = value;
-            else if (key == u"dbname") alias.database = value;
+            if (key == u"host")
+                alias.host = value;
+            else if (key == u"port")
+                alias.port = value.toInt();
+            else if (key == u"user")
+                login.user = value;
+            else if (key == u"dbname")
+                alias.database = value;
         }
         alias.schema = QStringLiteral("bench_dataset");
     } else {

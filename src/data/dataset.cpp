@@ -9,9 +9,11 @@
 #include <QSqlRecord>
 #include <optional>
 
-namespace data {
+namespace data
+{
 
-namespace {
+namespace
+{
 
 std::function<void(const DatabaseError &)> &errorReporter()
 {
@@ -28,11 +30,15 @@ UpdateErrorHandler &updateErrorDialog()
 FieldType typeOfColumn(ColumnType t)
 {
     switch (t) {
-    case ColumnType::Text: return FieldType::Text;
+    case ColumnType::Text:
+        return FieldType::Text;
     case ColumnType::Integer:
-    case ColumnType::SmallInt: return FieldType::Integer;
-    case ColumnType::Float: return FieldType::Float;
-    case ColumnType::Date: return FieldType::Date;
+    case ColumnType::SmallInt:
+        return FieldType::Integer;
+    case ColumnType::Float:
+        return FieldType::Float;
+    case ColumnType::Date:
+        return FieldType::Date;
     }
     return FieldType::Other;
 }
@@ -41,7 +47,8 @@ FieldType typeOfDriverField(const QSqlField &f)
 {
     switch (f.metaType().id()) {
     case QMetaType::QString:
-    case QMetaType::QChar: return FieldType::Text;
+    case QMetaType::QChar:
+        return FieldType::Text;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -50,12 +57,16 @@ FieldType typeOfDriverField(const QSqlField &f)
     case QMetaType::UShort:
     case QMetaType::Char:
     case QMetaType::SChar:
-    case QMetaType::UChar: return FieldType::Integer;
+    case QMetaType::UChar:
+        return FieldType::Integer;
     case QMetaType::Double:
-    case QMetaType::Float: return FieldType::Float;
+    case QMetaType::Float:
+        return FieldType::Float;
     case QMetaType::QDateTime:
-    case QMetaType::QDate: return FieldType::Date;
-    default: return FieldType::Other;
+    case QMetaType::QDate:
+        return FieldType::Date;
+    default:
+        return FieldType::Other;
     }
 }
 
@@ -93,7 +104,8 @@ QStringList parameterNames(const QString &sql)
         }
         if (c != u':' || (i + 1 < sql.size() && sql[i + 1] == u':')) continue;
         qsizetype j = i + 1;
-        while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == u'_')) ++j;
+        while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == u'_'))
+            ++j;
         if (j > i + 1) {
             const QString name = sql.mid(i + 1, j - i - 1).toUpper();
             if (!names.contains(name)) names << name;
@@ -106,7 +118,8 @@ QStringList parameterNames(const QString &sql)
 QStringList splitFields(const QString &fields)
 {
     QStringList out;
-    for (const QString &f : fields.split(u';', Qt::SkipEmptyParts)) out << f.trimmed().toUpper();
+    for (const QString &f : fields.split(u';', Qt::SkipEmptyParts))
+        out << f.trimmed().toUpper();
     return out;
 }
 
@@ -115,9 +128,12 @@ QStringList splitFields(const QString &fields)
 QString updateKindName(UpdateKind kind)
 {
     switch (kind) {
-    case UpdateKind::Modified: return QStringLiteral("Modified");
-    case UpdateKind::Inserted: return QStringLiteral("Inserted");
-    case UpdateKind::Deleted: return QStringLiteral("Deleted");
+    case UpdateKind::Modified:
+        return QStringLiteral("Modified");
+    case UpdateKind::Inserted:
+        return QStringLiteral("Inserted");
+    case UpdateKind::Deleted:
+        return QStringLiteral("Deleted");
     }
     return {};
 }
@@ -125,10 +141,14 @@ QString updateKindName(UpdateKind kind)
 QString conversionMessage(const QString &text, FieldType type)
 {
     switch (type) {
-    case FieldType::Integer: return QStringLiteral("'%1' não é um valor inteiro válido").arg(text);
-    case FieldType::Float: return QStringLiteral("'%1' não é um valor de vírgula flutuante válido").arg(text);
-    case FieldType::Date: return QStringLiteral("'%1' não é uma data válida").arg(text);
-    default: return QStringLiteral("'%1' não é um valor válido").arg(text);
+    case FieldType::Integer:
+        return QStringLiteral("'%1' não é um valor inteiro válido").arg(text);
+    case FieldType::Float:
+        return QStringLiteral("'%1' não é um valor de vírgula flutuante válido").arg(text);
+    case FieldType::Date:
+        return QStringLiteral("'%1' não é uma data válida").arg(text);
+    default:
+        return QStringLiteral("'%1' não é um valor válido").arg(text);
     }
 }
 
@@ -150,10 +170,7 @@ struct Dataset::Statement {
     std::vector<Binding> bindings;
 };
 
-Dataset::Dataset(const QString &connectionName, QObject *parent)
-    : QObject(parent), m_connectionName(connectionName)
-{
-}
+Dataset::Dataset(const QString &connectionName, QObject *parent) : QObject(parent), m_connectionName(connectionName) {}
 
 Dataset::~Dataset() = default;
 
@@ -164,7 +181,10 @@ void Dataset::setParam(const QString &name, const QVariant &value)
     m_params.insert(key, value);
 }
 
-QVariant Dataset::param(const QString &name) const { return m_params.value(name.toUpper()); }
+QVariant Dataset::param(const QString &name) const
+{
+    return m_params.value(name.toUpper());
+}
 
 void Dataset::setMaster(Dataset *master, const QString &fields)
 {
@@ -235,7 +255,8 @@ void Dataset::open()
 void Dataset::close()
 {
     // A closed dataset holds no statement on its connection.
-    for (auto &s : m_statements) s.reset();
+    for (auto &s : m_statements)
+        s.reset();
     dropRows();
 }
 
@@ -263,8 +284,7 @@ void Dataset::refresh()
 void Dataset::read()
 {
     QSqlDatabase db = connection(m_connectionName);
-    if (!db.isOpen())
-        throw DatabaseError(QStringLiteral("A ligação %1 não está aberta.").arg(m_connectionName));
+    if (!db.isOpen()) throw DatabaseError(QStringLiteral("A ligação %1 não está aberta.").arg(m_connectionName));
     Query q(db);
     q.raw().setForwardOnly(true);
     q.prepare(m_sql);
@@ -288,7 +308,8 @@ void Dataset::read()
     const int columns = m_storedCount;
     QSqlQuery &raw = q.raw();
     if (raw.size() > 0) m_store.reserve(raw.size());
-    while (raw.next()) m_store.appendRow([&raw](int c) { return raw.value(c); });
+    while (raw.next())
+        m_store.appendRow([&raw](int c) { return raw.value(c); });
     raw.finish();
     Q_UNUSED(columns);
     m_rowChange.assign(size_t(m_store.rowCount()), -1);
@@ -328,17 +349,22 @@ void Dataset::buildFields(const QSqlRecord &record)
 
 // --- Fields ---
 
-int Dataset::fieldIndex(const QString &name) const { return m_fieldIndex.value(name.toUpper(), -1); }
+int Dataset::fieldIndex(const QString &name) const
+{
+    return m_fieldIndex.value(name.toUpper(), -1);
+}
 
 int Dataset::fieldIndexOrThrow(const QString &name) const
 {
     const int i = fieldIndex(name);
-    if (i < 0)
-        throw DatabaseError(QStringLiteral("%1: o campo %2 não existe.").arg(objectName(), name.toUpper()));
+    if (i < 0) throw DatabaseError(QStringLiteral("%1: o campo %2 não existe.").arg(objectName(), name.toUpper()));
     return i;
 }
 
-const Field &Dataset::field(const QString &name) const { return m_fields[size_t(fieldIndexOrThrow(name))]; }
+const Field &Dataset::field(const QString &name) const
+{
+    return m_fields[size_t(fieldIndexOrThrow(name))];
+}
 
 QVariant Dataset::value(int row, int field) const
 {
@@ -352,7 +378,10 @@ QVariant Dataset::value(int row, int field) const
     return found < 0 ? nullValue(f.type) : f.lookupDataset->value(found, f.resultField);
 }
 
-void Dataset::setValue(const QString &field, const QVariant &value) { setValue(fieldIndexOrThrow(field), value); }
+void Dataset::setValue(const QString &field, const QVariant &value)
+{
+    setValue(fieldIndexOrThrow(field), value);
+}
 
 void Dataset::setValue(int field, const QVariant &value)
 {
@@ -418,7 +447,8 @@ bool Dataset::locate(const QString &fields, const QVariantList &values)
 QVariantList Dataset::currentKey() const
 {
     QVariantList key;
-    for (const QString &f : m_keyFields) key << value(m_current, fieldIndex(f));
+    for (const QString &f : m_keyFields)
+        key << value(m_current, fieldIndex(f));
     return key;
 }
 
@@ -447,7 +477,8 @@ void Dataset::setState(State state)
 void Dataset::requireEditing(const char *what) const
 {
     if (m_state != State::Edit && m_state != State::Insert)
-        throw DatabaseError(QStringLiteral("%1: %2 fora de edição ou inserção.").arg(objectName(), QLatin1String(what)));
+        throw DatabaseError(
+            QStringLiteral("%1: %2 fora de edição ou inserção.").arg(objectName(), QLatin1String(what)));
 }
 
 void Dataset::checkBrowse()
@@ -459,7 +490,8 @@ QVariantList Dataset::storedValues(int row) const
 {
     QVariantList values;
     values.reserve(m_storedCount);
-    for (int f = 0; f < m_storedCount; ++f) values << m_store.value(row, f);
+    for (int f = 0; f < m_storedCount; ++f)
+        values << m_store.value(row, f);
     return values;
 }
 
@@ -494,9 +526,15 @@ void Dataset::addRow(int at)
     emit currentRowChanged(m_current);
 }
 
-void Dataset::insert() { addRow(std::max(m_current, 0)); }
+void Dataset::insert()
+{
+    addRow(std::max(m_current, 0));
+}
 
-void Dataset::append() { addRow(rowCount()); }
+void Dataset::append()
+{
+    addRow(rowCount());
+}
 
 void Dataset::post()
 {
@@ -504,7 +542,8 @@ void Dataset::post()
         const QVariantList now = storedValues(m_current);
         // An edit that changed nothing sends nothing.
         bool changed = false;
-        for (int f = 0; f < m_storedCount && !changed; ++f) changed = !m_store.equals(m_current, f, m_editOriginal[f]);
+        for (int f = 0; f < m_storedCount && !changed; ++f)
+            changed = !m_store.equals(m_current, f, m_editOriginal[f]);
         if (changed) {
             int &link = m_rowChange[size_t(m_current)];
             if (link < 0) {
@@ -557,8 +596,10 @@ void Dataset::remove()
         m_changes.push_back({{UpdateKind::Deleted, values, values}});
     } else {
         Change &c = m_changes[size_t(link)];
-        if (c.change.kind == UpdateKind::Inserted) c.dropped = true;
-        else c.change.kind = UpdateKind::Deleted; // keeps the values as last read
+        if (c.change.kind == UpdateKind::Inserted)
+            c.dropped = true;
+        else
+            c.change.kind = UpdateKind::Deleted; // keeps the values as last read
     }
     emit aboutToRemoveRow(row);
     m_store.removeRow(row);
@@ -606,8 +647,8 @@ Dataset::Statement &Dataset::statement(UpdateKind kind)
     if (s && s->driver == db.driver()) return *s;
     const QString &sql = m_updateSql[int(kind)];
     if (sql.isEmpty())
-        throw DatabaseError(QStringLiteral("%1: não há instrução para o registo %2.")
-                                .arg(objectName(), updateKindName(kind)));
+        throw DatabaseError(
+            QStringLiteral("%1: não há instrução para o registo %2.").arg(objectName(), updateKindName(kind)));
     auto made = std::make_unique<Statement>();
     for (const QString &name : parameterNames(sql)) {
         int f = fieldIndex(name);
@@ -617,7 +658,8 @@ Dataset::Statement &Dataset::statement(UpdateKind kind)
             old = true;
         }
         if (f < 0 || f >= m_storedCount)
-            throw DatabaseError(QStringLiteral("%1: o parâmetro :%2 não corresponde a nenhum campo.").arg(objectName(), name));
+            throw DatabaseError(
+                QStringLiteral("%1: o parâmetro :%2 não corresponde a nenhum campo.").arg(objectName(), name));
         made->bindings.push_back({name, f, old});
     }
     made->query = std::make_unique<Query>(db);
@@ -714,7 +756,10 @@ void Dataset::reportError(const DatabaseError &error)
     if (errorReporter()) errorReporter()(error);
 }
 
-void Dataset::setUpdateErrorDialog(UpdateErrorHandler dialog) { updateErrorDialog() = std::move(dialog); }
+void Dataset::setUpdateErrorDialog(UpdateErrorHandler dialog)
+{
+    updateErrorDialog() = std::move(dialog);
+}
 
 UpdateAction Dataset::askUpdateAction(Dataset &dataset, const DatabaseError &error, UpdateKind kind)
 {

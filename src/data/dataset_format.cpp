@@ -4,9 +4,11 @@
 
 #include <cmath>
 
-namespace data {
+namespace data
+{
 
-namespace {
+namespace
+{
 
 // Digits of |value| rounded half away from zero to `decimals` places: integer part and the
 // decimal digits (exactly `decimals` of them).
@@ -23,9 +25,12 @@ std::pair<QString, QString> roundedDigits(double value, int decimals)
     digits.truncate(keep);
     if (up) {
         qsizetype i = digits.size() - 1;
-        while (i >= 0 && digits[i] == u'9') digits[i--] = u'0';
-        if (i < 0) digits.prepend(u'1');
-        else digits[i] = QChar(digits[i].unicode() + 1);
+        while (i >= 0 && digits[i] == u'9')
+            digits[i--] = u'0';
+        if (i < 0)
+            digits.prepend(u'1');
+        else
+            digits[i] = QChar(digits[i].unicode() + 1);
     }
     const qsizetype intLen = digits.size() - decimals;
     return {digits.left(intLen), digits.mid(intLen)};
@@ -55,13 +60,16 @@ QString formatNumber(double value, const QString &pattern)
     const int maxDec = minDec + int(decPart.count(u'#'));
 
     auto [intDigits, decDigits] = roundedDigits(value, maxDec);
-    while (decDigits.size() > minDec && decDigits.endsWith(u'0')) decDigits.chop(1);
+    while (decDigits.size() > minDec && decDigits.endsWith(u'0'))
+        decDigits.chop(1);
     // Leading zeros only where the picture asks for them.
     qsizetype lead = 0;
-    while (lead < intDigits.size() - 1 && intDigits[lead] == u'0') ++lead;
+    while (lead < intDigits.size() - 1 && intDigits[lead] == u'0')
+        ++lead;
     intDigits = intDigits.mid(lead);
     if (intDigits == u"0" && minInt == 0) intDigits.clear();
-    while (intDigits.size() < minInt) intDigits.prepend(u'0');
+    while (intDigits.size() < minInt)
+        intDigits.prepend(u'0');
 
     QString out = thousands ? groupThousands(intDigits) : intDigits;
     if (!decDigits.isEmpty()) out += u',' + decDigits;
@@ -84,11 +92,16 @@ QString displayText(const QVariant &value, FieldType type, const DisplayFormat &
 {
     if (value.isNull()) return {};
     switch (format.kind) {
-    case DisplayFormat::Kind::Number: return formatNumber(value.toDouble(), format.pattern);
-    case DisplayFormat::Kind::Currency: return formatCurrency(value.toDouble());
-    case DisplayFormat::Kind::Date: return formatDate(value.toDateTime());
-    case DisplayFormat::Kind::CheckBox: return {};
-    case DisplayFormat::Kind::Plain: break;
+    case DisplayFormat::Kind::Number:
+        return formatNumber(value.toDouble(), format.pattern);
+    case DisplayFormat::Kind::Currency:
+        return formatCurrency(value.toDouble());
+    case DisplayFormat::Kind::Date:
+        return formatDate(value.toDateTime());
+    case DisplayFormat::Kind::CheckBox:
+        return {};
+    case DisplayFormat::Kind::Plain:
+        break;
     }
     return editText(value, type);
 }
@@ -97,7 +110,8 @@ QString editText(const QVariant &value, FieldType type)
 {
     if (value.isNull()) return {};
     switch (type) {
-    case FieldType::Integer: return QString::number(value.toLongLong());
+    case FieldType::Integer:
+        return QString::number(value.toLongLong());
     case FieldType::Float: {
         QString s = QString::number(value.toDouble(), 'g', 15);
         s.replace(u'.', u',');
@@ -107,7 +121,8 @@ QString editText(const QVariant &value, FieldType type)
         const QDateTime d = value.toDateTime();
         return d.time() == QTime(0, 0) ? formatDate(d) : d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     }
-    default: return value.toString();
+    default:
+        return value.toString();
     }
 }
 
@@ -137,7 +152,8 @@ QVariant parseText(const QString &text, FieldType type)
         }
         break;
     }
-    default: return text;
+    default:
+        return text;
     }
     throw ConversionError(conversionMessage(text, type));
 }

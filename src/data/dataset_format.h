@@ -8,7 +8,8 @@
 #include <QString>
 #include <QVariant>
 
-namespace data {
+namespace data
+{
 
 struct DisplayFormat {
     enum class Kind { Plain, Number, Currency, Date, CheckBox };

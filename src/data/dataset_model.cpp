@@ -1,6 +1,7 @@
 #include "data/dataset_model.h"
 
-namespace data {
+namespace data
+{
 
 DatasetModel::DatasetModel(Dataset *dataset, QObject *parent) : QAbstractTableModel(parent), m_dataset(dataset)
 {
@@ -32,9 +33,11 @@ void DatasetModel::resolveFields()
 {
     m_fields.clear();
     if (m_columns.isEmpty()) {
-        for (int f = 0; f < m_dataset->fieldCount(); ++f) m_fields.push_back(f);
+        for (int f = 0; f < m_dataset->fieldCount(); ++f)
+            m_fields.push_back(f);
     } else {
-        for (const Column &c : m_columns) m_fields.push_back(m_dataset->fieldIndex(c.field));
+        for (const Column &c : m_columns)
+            m_fields.push_back(m_dataset->fieldIndex(c.field));
     }
 }
 
@@ -50,9 +53,15 @@ int DatasetModel::fieldOf(int column) const
     return column >= 0 && column < int(m_fields.size()) ? m_fields[size_t(column)] : -1;
 }
 
-int DatasetModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_dataset->rowCount(); }
+int DatasetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_dataset->rowCount();
+}
 
-int DatasetModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_fields.size()); }
+int DatasetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_fields.size());
+}
 
 QVariant DatasetModel::data(const QModelIndex &index, int role) const
 {
@@ -66,7 +75,8 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         if (checkBox) return {};
         return displayText(m_dataset->value(index.row(), field), type, c.format);
-    case Qt::EditRole: return m_dataset->value(index.row(), field);
+    case Qt::EditRole:
+        return m_dataset->value(index.row(), field);
     case Qt::CheckStateRole:
         if (!checkBox) return {};
         return m_dataset->value(index.row(), field).toString() == u"S" ? Qt::Checked : Qt::Unchecked;
@@ -75,7 +85,8 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
         const bool number = type == FieldType::Integer || type == FieldType::Float;
         return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 

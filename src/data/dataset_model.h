@@ -17,11 +17,13 @@
 
 #include <QAbstractTableModel>
 
-namespace data {
+namespace data
+{
 
-class DatasetModel : public QAbstractTableModel {
+class DatasetModel : public QAbstractTableModel
+{
     Q_OBJECT
-public:
+  public:
     struct Column {
         QString field;
         QString title;
@@ -45,7 +47,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
-private:
+  private:
     void resolveFields();
     Column columnAt(int column) const;
 

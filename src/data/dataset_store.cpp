@@ -2,18 +2,21 @@
 
 #include "data/sql.h"
 
-
 #include <cstring>
 
-namespace data {
+namespace data
+{
 
-namespace {
+namespace
+{
 
 QDateTime toDateTime(const QVariant &v, bool *ok)
 {
     switch (v.typeId()) {
-    case QMetaType::QDateTime: return v.toDateTime();
-    case QMetaType::QDate: return v.toDate().startOfDay();
+    case QMetaType::QDateTime:
+        return v.toDateTime();
+    case QMetaType::QDate:
+        return v.toDate().startOfDay();
     case QMetaType::QString: {
         // SQLite keeps DATETIME columns as ISO text ("2024-03-01T00:00:00.000" as Qt binds it,
         // or "2024-03-01 00:00:00" as written by hand).
@@ -27,7 +30,9 @@ QDateTime toDateTime(const QVariant &v, bool *ok)
         if (!d.isValid()) *ok = false;
         return d;
     }
-    default: *ok = false; return {};
+    default:
+        *ok = false;
+        return {};
     }
 }
 
@@ -35,7 +40,10 @@ constexpr qint64 kDayMs = 86400000;
 
 // A local date and time as milliseconds from the start of the Julian day count, which is how a
 // date column keeps its values: no time-zone arithmetic while rows are read.
-qint64 toNaive(const QDateTime &d) { return d.date().toJulianDay() * kDayMs + d.time().msecsSinceStartOfDay(); }
+qint64 toNaive(const QDateTime &d)
+{
+    return d.date().toJulianDay() * kDayMs + d.time().msecsSinceStartOfDay();
+}
 
 QDateTime fromNaive(qint64 n)
 {
@@ -61,8 +69,8 @@ bool parseIsoNaive(const QString &s, qint64 *out)
     if (n < 10 || !digits(0, 4, &y) || s[4] != u'-' || !digits(5, 2, &mo) || s[7] != u'-' || !digits(8, 2, &d))
         return false;
     if (n > 10) {
-        if ((s[10] != u'T' && s[10] != u' ') || n < 19 || !digits(11, 2, &h) || s[13] != u':' || !digits(14, 2, &mi)
-            || s[16] != u':' || !digits(17, 2, &sec))
+        if ((s[10] != u'T' && s[10] != u' ') || n < 19 || !digits(11, 2, &h) || s[13] != u':' || !digits(14, 2, &mi) ||
+            s[16] != u':' || !digits(17, 2, &sec))
             return false;
         if (n > 19) {
             if (s[19] != u'.' || n != 23 || !digits(20, 3, &ms)) return false;
@@ -78,7 +86,8 @@ bool parseIsoNaive(const QString &s, qint64 *out)
 qsizetype trimmedLength(const QString &s)
 {
     qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == u' ') --n;
+    while (n > 0 && s[n - 1] == u' ')
+        --n;
     return n;
 }
 
@@ -87,11 +96,16 @@ qsizetype trimmedLength(const QString &s)
 QVariant nullValue(FieldType type)
 {
     switch (type) {
-    case FieldType::Text: return QVariant(QMetaType::fromType<QString>());
-    case FieldType::Integer: return QVariant(QMetaType::fromType<qlonglong>());
-    case FieldType::Float: return QVariant(QMetaType::fromType<double>());
-    case FieldType::Date: return QVariant(QMetaType::fromType<QDateTime>());
-    case FieldType::Other: break;
+    case FieldType::Text:
+        return QVariant(QMetaType::fromType<QString>());
+    case FieldType::Integer:
+        return QVariant(QMetaType::fromType<qlonglong>());
+    case FieldType::Float:
+        return QVariant(QMetaType::fromType<double>());
+    case FieldType::Date:
+        return QVariant(QMetaType::fromType<QDateTime>());
+    case FieldType::Other:
+        break;
     }
     return {};
 }
@@ -103,7 +117,8 @@ QVariant convertValue(const QVariant &value, FieldType type, bool *ok)
     good = true;
     if (value.isNull()) return nullValue(type);
     switch (type) {
-    case FieldType::Text: return value.toString();
+    case FieldType::Text:
+        return value.toString();
     case FieldType::Integer: {
         if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty()) return nullValue(type);
         const qlonglong n = value.toLongLong(&good);
@@ -126,7 +141,8 @@ QVariant convertValue(const QVariant &value, FieldType type, bool *ok)
         const QDateTime d = toDateTime(value, &good);
         return good ? QVariant(d) : nullValue(type);
     }
-    case FieldType::Other: break;
+    case FieldType::Other:
+        break;
     }
     return value;
 }
@@ -155,7 +171,8 @@ quint32 TextArena::add(const QString &text)
     const qsizetype n = text.size();
     const char16_t *u = reinterpret_cast<const char16_t *>(text.constData());
     bool ascii = n < 255;
-    for (qsizetype i = 0; i < n && ascii; ++i) ascii = u[i] < 0x80;
+    for (qsizetype i = 0; i < n && ascii; ++i)
+        ascii = u[i] < 0x80;
     QByteArray encoded;
     const qsizetype size = ascii ? n + 1 : (encoded = encode(text)).size();
     if (size > qsizetype(kBlock)) {
@@ -169,7 +186,8 @@ quint32 TextArena::add(const QString &text)
     char *out = m_blocks.back().get() + m_used;
     if (ascii) {
         out[0] = char(n);
-        for (qsizetype i = 0; i < n; ++i) out[i + 1] = char(u[i]);
+        for (qsizetype i = 0; i < n; ++i)
+            out[i + 1] = char(u[i]);
     } else {
         std::memcpy(out, encoded.constData(), size_t(size));
     }
@@ -244,19 +262,22 @@ void RowStore::setColumns(const std::vector<FieldType> &types)
 {
     m_columns.clear();
     m_columns.resize(types.size());
-    for (size_t i = 0; i < types.size(); ++i) m_columns[i].type = types[i];
+    for (size_t i = 0; i < types.size(); ++i)
+        m_columns[i].type = types[i];
     m_rows = 0;
 }
 
 void RowStore::reserve(int rows)
 {
-    for (Column &c : m_columns) c.nulls.reserve(size_t(rows));
+    for (Column &c : m_columns)
+        c.nulls.reserve(size_t(rows));
 }
 
 void RowStore::clear()
 {
     std::vector<FieldType> types;
-    for (const Column &c : m_columns) types.push_back(c.type);
+    for (const Column &c : m_columns)
+        types.push_back(c.type);
     setColumns(types);
 }
 
@@ -282,9 +303,12 @@ void RowStore::push(Column &c, const QVariant &v)
     }
     case FieldType::Integer: {
         qint64 n = 0;
-        if (id == QMetaType::LongLong) n = *static_cast<const qlonglong *>(v.constData());
-        else if (id == QMetaType::Int) n = *static_cast<const int *>(v.constData());
-        else if (!null) n = convertValue(v, c.type).toLongLong();
+        if (id == QMetaType::LongLong)
+            n = *static_cast<const qlonglong *>(v.constData());
+        else if (id == QMetaType::Int)
+            n = *static_cast<const int *>(v.constData());
+        else if (!null)
+            n = convertValue(v, c.type).toLongLong();
         c.ints.push_back(n);
         break;
     }
@@ -306,11 +330,16 @@ void RowStore::push(Column &c, const QVariant &v)
         c.ints.push_back(n);
         break;
     }
-    case FieldType::Other: c.others.push_back(v); break;
+    case FieldType::Other:
+        c.others.push_back(v);
+        break;
     }
 }
 
-bool RowStore::isNull(int row, int column) const { return m_columns[size_t(column)].nulls[size_t(row)]; }
+bool RowStore::isNull(int row, int column) const
+{
+    return m_columns[size_t(column)].nulls[size_t(row)];
+}
 
 QVariant RowStore::value(int row, int column) const
 {
@@ -318,11 +347,16 @@ QVariant RowStore::value(int row, int column) const
     const size_t r = size_t(row);
     if (c.nulls[r]) return nullValue(c.type);
     switch (c.type) {
-    case FieldType::Text: return c.arena.text(c.texts[r]);
-    case FieldType::Integer: return qlonglong(c.ints[r]);
-    case FieldType::Float: return c.floats[r];
-    case FieldType::Date: return fromNaive(c.ints[r]);
-    case FieldType::Other: return c.others[r];
+    case FieldType::Text:
+        return c.arena.text(c.texts[r]);
+    case FieldType::Integer:
+        return qlonglong(c.ints[r]);
+    case FieldType::Float:
+        return c.floats[r];
+    case FieldType::Date:
+        return fromNaive(c.ints[r]);
+    case FieldType::Other:
+        return c.others[r];
     }
     return {};
 }
@@ -334,11 +368,21 @@ void RowStore::setValue(int row, int column, const QVariant &v)
     const bool null = v.isNull();
     c.nulls[r] = null;
     switch (c.type) {
-    case FieldType::Text: c.texts[r] = c.arena.replace(c.texts[r], null ? QString() : v.toString()); break;
-    case FieldType::Integer: c.ints[r] = null ? 0 : v.toLongLong(); break;
-    case FieldType::Float: c.floats[r] = null ? 0.0 : v.toDouble(); break;
-    case FieldType::Date: c.ints[r] = null ? 0 : toNaive(v.toDateTime().toLocalTime()); break;
-    case FieldType::Other: c.others[r] = v; break;
+    case FieldType::Text:
+        c.texts[r] = c.arena.replace(c.texts[r], null ? QString() : v.toString());
+        break;
+    case FieldType::Integer:
+        c.ints[r] = null ? 0 : v.toLongLong();
+        break;
+    case FieldType::Float:
+        c.floats[r] = null ? 0.0 : v.toDouble();
+        break;
+    case FieldType::Date:
+        c.ints[r] = null ? 0 : toNaive(v.toDateTime().toLocalTime());
+        break;
+    case FieldType::Other:
+        c.others[r] = v;
+        break;
     }
 }
 
@@ -348,11 +392,19 @@ void RowStore::insertRow(int at)
     for (Column &c : m_columns) {
         c.nulls.insert(c.nulls.begin() + at, true);
         switch (c.type) {
-        case FieldType::Text: c.texts.insert(a, c.arena.add(QString())); break;
+        case FieldType::Text:
+            c.texts.insert(a, c.arena.add(QString()));
+            break;
         case FieldType::Integer:
-        case FieldType::Date: c.ints.insert(a, 0); break;
-        case FieldType::Float: c.floats.insert(a, 0.0); break;
-        case FieldType::Other: c.others.insert(a, QVariant()); break;
+        case FieldType::Date:
+            c.ints.insert(a, 0);
+            break;
+        case FieldType::Float:
+            c.floats.insert(a, 0.0);
+            break;
+        case FieldType::Other:
+            c.others.insert(a, QVariant());
+            break;
         }
     }
     ++m_rows;
@@ -364,11 +416,19 @@ void RowStore::removeRow(int at)
     for (Column &c : m_columns) {
         c.nulls.erase(c.nulls.begin() + at);
         switch (c.type) {
-        case FieldType::Text: c.texts.erase(a); break;
+        case FieldType::Text:
+            c.texts.erase(a);
+            break;
         case FieldType::Integer:
-        case FieldType::Date: c.ints.erase(a); break;
-        case FieldType::Float: c.floats.erase(a); break;
-        case FieldType::Other: c.others.erase(a); break;
+        case FieldType::Date:
+            c.ints.erase(a);
+            break;
+        case FieldType::Float:
+            c.floats.erase(a);
+            break;
+        case FieldType::Other:
+            c.others.erase(a);
+            break;
         }
     }
     --m_rows;
@@ -380,11 +440,16 @@ bool RowStore::equals(int row, int column, const QVariant &typed) const
     const size_t r = size_t(row);
     if (c.nulls[r] || typed.isNull()) return c.nulls[r] && typed.isNull();
     switch (c.type) {
-    case FieldType::Text: return c.arena.equals(c.texts[r], typed.toString());
-    case FieldType::Integer: return c.ints[r] == typed.toLongLong();
-    case FieldType::Float: return c.floats[r] == typed.toDouble();
-    case FieldType::Date: return c.ints[r] == toNaive(typed.toDateTime().toLocalTime());
-    case FieldType::Other: return c.others[r] == typed;
+    case FieldType::Text:
+        return c.arena.equals(c.texts[r], typed.toString());
+    case FieldType::Integer:
+        return c.ints[r] == typed.toLongLong();
+    case FieldType::Float:
+        return c.floats[r] == typed.toDouble();
+    case FieldType::Date:
+        return c.ints[r] == toNaive(typed.toDateTime().toLocalTime());
+    case FieldType::Other:
+        return c.others[r] == typed;
     }
     return false;
 }

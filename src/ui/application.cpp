@@ -7,7 +7,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-namespace ui {
+namespace ui
+{
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -45,7 +46,8 @@ bool Application::notify(QObject *receiver, QEvent *event)
             controller->focusEntered(widget, static_cast<QFocusEvent *>(event)->reason());
         return result;
     }
-    default: break;
+    default:
+        break;
     }
     return QApplication::notify(receiver, event);
 }

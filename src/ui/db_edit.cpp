@@ -5,12 +5,15 @@
 #include <QFocusEvent>
 #include <QValidator>
 
-namespace ui {
+namespace ui
+{
 
-namespace {
+namespace
+{
 
-class UpperCaseValidator : public QValidator {
-public:
+class UpperCaseValidator : public QValidator
+{
+  public:
     using QValidator::QValidator;
     State validate(QString &input, int &) const override
     {
@@ -57,7 +60,10 @@ void DbEdit::setDisplayFormat(const data::DisplayFormat &format)
     showValue();
 }
 
-int DbEdit::fieldIndex() const { return m_dataset ? m_dataset->fieldIndex(m_field) : -1; }
+int DbEdit::fieldIndex() const
+{
+    return m_dataset ? m_dataset->fieldIndex(m_field) : -1;
+}
 
 data::FieldType DbEdit::fieldType() const
 {

@@ -2,7 +2,8 @@
 
 #include <QHeaderView>
 
-namespace ui {
+namespace ui
+{
 
 DbGrid::DbGrid(QWidget *parent) : QTableView(parent)
 {

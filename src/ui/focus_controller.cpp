@@ -7,21 +7,24 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-namespace ui {
+namespace ui
+{
 
-namespace {
+namespace
+{
 
 const char *kControllerProperty = "tessaril_focus_controller";
 
 bool takesTabFocus(const QWidget *w, const QWidget *window)
 {
-    return w->window() == window && w != window && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus
-           && w->isEnabled() && w->isVisibleTo(window) && !w->focusProxy();
+    return w->window() == window && w != window && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+           w->isEnabled() && w->isVisibleTo(window) && !w->focusProxy();
 }
 
 QWidget *resolveProxy(QWidget *w)
 {
-    while (w && w->focusProxy()) w = w->focusProxy();
+    while (w && w->focusProxy())
+        w = w->focusProxy();
     return w;
 }
 
@@ -31,8 +34,8 @@ QWidget *clickFocusTarget(QWidget *w)
 {
     while (w) {
         QWidget *proxy = resolveProxy(w);
-        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus
-            && (proxy->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus)
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus &&
+            (proxy->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus)
             return proxy;
         if (w->isWindow() || proxy->hasFocus()) return nullptr;
         w = w->parentWidget();
@@ -59,7 +62,10 @@ FocusController *FocusController::of(const QWidget *widget)
     return qobject_cast<FocusController *>(window->property(kControllerProperty).value<QObject *>());
 }
 
-void FocusController::onEnter(QWidget *control, std::function<void()> handler) { m_enter.insert(control, std::move(handler)); }
+void FocusController::onEnter(QWidget *control, std::function<void()> handler)
+{
+    m_enter.insert(control, std::move(handler));
+}
 
 void FocusController::onExit(QWidget *control, std::function<void(FocusMove &)> handler)
 {
@@ -141,7 +147,8 @@ bool FocusController::routeKeyPress(QWidget *receiver, QKeyEvent *event)
         if (!m_enterMovesFocus || mods != Qt::NoModifier) return false;
         focusNext(true);
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 

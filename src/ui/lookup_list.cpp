@@ -8,7 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace ui {
+namespace ui
+{
 
 LookupList::LookupList(data::Dataset &dataset, const LookupColumns &columns, QWidget *parent)
     : QDialog(parent), m_dataset(dataset)
@@ -19,7 +20,8 @@ LookupList::LookupList(data::Dataset &dataset, const LookupColumns &columns, QWi
     m_grid = new DbGrid(this);
     m_grid->setObjectName(QStringLiteral("Grid"));
     m_model = new data::DatasetModel(&dataset, m_grid);
-    for (const LookupColumn &c : columns) m_model->addColumn(c.field, c.title);
+    for (const LookupColumn &c : columns)
+        m_model->addColumn(c.field, c.title);
     m_grid->setModel(m_model);
     m_grid->resizeColumnsToContents();
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -55,10 +57,22 @@ bool LookupList::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_search && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Down) { m_dataset.next(); return true; }
-        if (key == Qt::Key_Up) { m_dataset.prior(); return true; }
-        if (key == Qt::Key_PageDown) { m_dataset.setCurrentRow(m_dataset.currentRow() + 10); return true; }
-        if (key == Qt::Key_PageUp) { m_dataset.setCurrentRow(m_dataset.currentRow() - 10); return true; }
+        if (key == Qt::Key_Down) {
+            m_dataset.next();
+            return true;
+        }
+        if (key == Qt::Key_Up) {
+            m_dataset.prior();
+            return true;
+        }
+        if (key == Qt::Key_PageDown) {
+            m_dataset.setCurrentRow(m_dataset.currentRow() + 10);
+            return true;
+        }
+        if (key == Qt::Key_PageUp) {
+            m_dataset.setCurrentRow(m_dataset.currentRow() - 10);
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

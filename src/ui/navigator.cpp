@@ -4,7 +4,8 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
-namespace ui {
+namespace ui
+{
 
 Navigator::Navigator(QWidget *parent) : QWidget(parent)
 {
@@ -15,10 +16,18 @@ Navigator::Navigator(QWidget *parent) : QWidget(parent)
     m_prior = addButton("Prior", QStringLiteral("<"), QStringLiteral("Registo Anterior"));
     m_next = addButton("Next", QStringLiteral(">"), QStringLiteral("Próximo Registo"));
     m_last = addButton("Last", QStringLiteral(">|"), QStringLiteral("Último Registo"));
-    connect(m_first, &QToolButton::clicked, this, [this] { if (m_dataset) m_dataset->first(); });
-    connect(m_prior, &QToolButton::clicked, this, [this] { if (m_dataset) m_dataset->prior(); });
-    connect(m_next, &QToolButton::clicked, this, [this] { if (m_dataset) m_dataset->next(); });
-    connect(m_last, &QToolButton::clicked, this, [this] { if (m_dataset) m_dataset->last(); });
+    connect(m_first, &QToolButton::clicked, this, [this] {
+        if (m_dataset) m_dataset->first();
+    });
+    connect(m_prior, &QToolButton::clicked, this, [this] {
+        if (m_dataset) m_dataset->prior();
+    });
+    connect(m_next, &QToolButton::clicked, this, [this] {
+        if (m_dataset) m_dataset->next();
+    });
+    connect(m_last, &QToolButton::clicked, this, [this] {
+        if (m_dataset) m_dataset->last();
+    });
     setFocusPolicy(Qt::NoFocus);
     updateButtons();
 }
@@ -36,7 +45,10 @@ QToolButton *Navigator::addButton(const char *name, const QString &text, const Q
     return b;
 }
 
-QToolButton *Navigator::button(const QString &name) const { return findChild<QToolButton *>(name); }
+QToolButton *Navigator::button(const QString &name) const
+{
+    return findChild<QToolButton *>(name);
+}
 
 void Navigator::setDataset(data::Dataset *dataset)
 {

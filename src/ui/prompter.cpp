@@ -10,9 +10,11 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
-namespace ui {
+namespace ui
+{
 
-namespace {
+namespace
+{
 
 std::unique_ptr<Prompter> &current()
 {
@@ -49,7 +51,10 @@ Prompter &prompter()
     return *current();
 }
 
-void showDatabaseError(const data::DatabaseError &error) { prompter().error(error.message()); }
+void showDatabaseError(const data::DatabaseError &error)
+{
+    prompter().error(error.message());
+}
 
 // --- QtPrompter ---
 
@@ -60,7 +65,10 @@ QWidget *QtPrompter::parentWindow() const
     return w;
 }
 
-void QtPrompter::beep() { QApplication::beep(); }
+void QtPrompter::beep()
+{
+    QApplication::beep();
+}
 
 void QtPrompter::message(const QString &text)
 {
@@ -76,8 +84,8 @@ void QtPrompter::error(const QString &text)
 
 bool QtPrompter::confirm(const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
-                    QMessageBox::Yes | QMessageBox::No, parentWindow());
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, QMessageBox::Yes | QMessageBox::No,
+                    parentWindow());
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
@@ -107,7 +115,10 @@ void QtPrompter::preview(const std::function<void(QPrinter *)> &paint)
     dialog.exec();
 }
 
-int QtPrompter::showModal(QDialog &dialog) { return dialog.exec(); }
+int QtPrompter::showModal(QDialog &dialog)
+{
+    return dialog.exec();
+}
 
 // --- RecordingPrompter ---
 
@@ -119,11 +130,20 @@ QStringList RecordingPrompter::texts(Kind kind) const
     return out;
 }
 
-void RecordingPrompter::beep() { m_asked.append({Kind::Beep, {}}); }
+void RecordingPrompter::beep()
+{
+    m_asked.append({Kind::Beep, {}});
+}
 
-void RecordingPrompter::message(const QString &text) { m_asked.append({Kind::Message, text}); }
+void RecordingPrompter::message(const QString &text)
+{
+    m_asked.append({Kind::Message, text});
+}
 
-void RecordingPrompter::error(const QString &text) { m_asked.append({Kind::Error, text}); }
+void RecordingPrompter::error(const QString &text)
+{
+    m_asked.append({Kind::Error, text});
+}
 
 bool RecordingPrompter::confirm(const QString &text)
 {
@@ -134,7 +154,8 @@ bool RecordingPrompter::confirm(const QString &text)
 bool RecordingPrompter::lookup(data::Dataset &dataset, const LookupColumns &columns)
 {
     QStringList titles;
-    for (const LookupColumn &c : columns) titles << c.title;
+    for (const LookupColumn &c : columns)
+        titles << c.title;
     m_asked.append({Kind::Lookup, titles.join(u'|')});
     if (m_lookups.isEmpty()) return false;
     const auto [fields, key] = m_lookups.takeFirst();

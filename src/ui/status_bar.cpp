@@ -2,7 +2,8 @@
 
 #include <QLabel>
 
-namespace ui {
+namespace ui
+{
 
 StatusBar::StatusBar(QWidget *parent) : QStatusBar(parent)
 {
@@ -19,8 +20,14 @@ StatusBar::StatusBar(QWidget *parent) : QStatusBar(parent)
     m_panels[1]->setAlignment(Qt::AlignCenter);
 }
 
-void StatusBar::setPanelText(int panel, const QString &text) { m_panels[panel]->setText(text); }
+void StatusBar::setPanelText(int panel, const QString &text)
+{
+    m_panels[panel]->setText(text);
+}
 
-QString StatusBar::panelText(int panel) const { return m_panels[panel]->text(); }
+QString StatusBar::panelText(int panel) const
+{
+    return m_panels[panel]->text();
+}
 
 } // namespace ui

@@ -11,9 +11,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace ui {
+namespace ui
+{
 
-namespace {
+namespace
+{
 
 TUpdateErrorForm *&current()
 {
@@ -103,21 +105,26 @@ data::UpdateAction TUpdateErrorForm::AskUpdateAction(data::Dataset &dataset, con
 {
     fill(dataset, error, kind);
     switch (prompter().showModal(*this)) {
-    case Retry: return data::UpdateAction::Retry;
-    case Skip: return data::UpdateAction::Skip;
-    default: return data::UpdateAction::Abort;
+    case Retry:
+        return data::UpdateAction::Retry;
+    case Skip:
+        return data::UpdateAction::Skip;
+    default:
+        return data::UpdateAction::Abort;
     }
 }
 
-TUpdateErrorForm *TUpdateErrorForm::instance() { return current(); }
+TUpdateErrorForm *TUpdateErrorForm::instance()
+{
+    return current();
+}
 
 void TUpdateErrorForm::install(TUpdateErrorForm *form)
 {
     current() = form;
     if (form)
-        data::Dataset::setUpdateErrorDialog([form](data::Dataset &ds, const data::DatabaseError &e, data::UpdateKind k) {
-            return form->AskUpdateAction(ds, e, k);
-        });
+        data::Dataset::setUpdateErrorDialog([form](data::Dataset &ds, const data::DatabaseError &e,
+                                                   data::UpdateKind k) { return form->AskUpdateAction(ds, e, k); });
     else
         data::Dataset::setUpdateErrorDialog({});
 }

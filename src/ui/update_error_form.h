@@ -16,11 +16,13 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-namespace ui {
+namespace ui
+{
 
-class TUpdateErrorForm : public QDialog {
+class TUpdateErrorForm : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     // Result codes of the dialog.
     enum Result { Abort = QDialog::Rejected, Retry = 100, Skip = 101 };
 
@@ -28,15 +30,14 @@ public:
 
     // Shows the failing change of `dataset` (its applyingChange()) with the server's message and
     // returns the user's choice; closing the dialog aborts.
-    data::UpdateAction AskUpdateAction(data::Dataset &dataset, const data::DatabaseError &error,
-                                       data::UpdateKind kind);
+    data::UpdateAction AskUpdateAction(data::Dataset &dataset, const data::DatabaseError &error, data::UpdateKind kind);
 
     // The dialog of the run (null before the program made it); installing one makes the
     // datasets' askUpdateAction use it.
     static TUpdateErrorForm *instance();
     static void install(TUpdateErrorForm *form);
 
-private:
+  private:
     void fill(data::Dataset &dataset, const data::DatabaseError &error, data::UpdateKind kind);
 
     QLabel *m_updateType;

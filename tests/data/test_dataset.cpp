@@ -10,9 +10,10 @@ using data::Dataset;
 using data::UpdateKind;
 using namespace datasettest;
 
-class TestDataset : public QObject {
+class TestDataset : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup()
     {
@@ -37,7 +38,7 @@ private slots:
     void modelColumns();
     void checkBoxColumnStoresSN();
 
-private:
+  private:
     std::unique_ptr<testsupport::Installation> m_inst;
     std::unique_ptr<Dataset> m_ds;
 };
@@ -230,15 +231,24 @@ void TestDataset::formatNumber_data()
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("text");
-    QTest::newRow("thousands and decimals") << 1234567.125 << "#,###.########" << "1.234.567,125";
-    QTest::newRow("zero is blank") << 0.0 << "#,###.########" << "";
-    QTest::newRow("below one") << 0.5 << "#,###.########" << ",5";
-    QTest::newRow("negative") << -1234.5 << "#,###.########" << "-1.234,5";
-    QTest::newRow("eight decimals") << 1.123456789 << "#,###.########" << "1,12345679";
-    QTest::newRow("half away from zero") << 2.675 << "0.00" << "2,68";
-    QTest::newRow("negative half") << -2.5 << "0" << "-3";
-    QTest::newRow("fixed decimals") << 12.0 << "#,##0.000" << "12,000";
-    QTest::newRow("round up carries") << 999.9996 << "#,##0.000" << "1.000,000";
+    QTest::newRow("thousands and decimals") << 1234567.125 << "#,###.########"
+                                            << "1.234.567,125";
+    QTest::newRow("zero is blank") << 0.0 << "#,###.########"
+                                   << "";
+    QTest::newRow("below one") << 0.5 << "#,###.########"
+                               << ",5";
+    QTest::newRow("negative") << -1234.5 << "#,###.########"
+                              << "-1.234,5";
+    QTest::newRow("eight decimals") << 1.123456789 << "#,###.########"
+                                    << "1,12345679";
+    QTest::newRow("half away from zero") << 2.675 << "0.00"
+                                         << "2,68";
+    QTest::newRow("negative half") << -2.5 << "0"
+                                   << "-3";
+    QTest::newRow("fixed decimals") << 12.0 << "#,##0.000"
+                                    << "12,000";
+    QTest::newRow("round up carries") << 999.9996 << "#,##0.000"
+                                      << "1.000,000";
 }
 
 void TestDataset::formatNumber()
@@ -263,7 +273,8 @@ void TestDataset::parseText_data()
                                   << "'um' não é um valor de vírgula flutuante válido";
     QTest::newRow("date") << "31/12/2024" << FieldType::Date << QVariant(QDateTime(QDate(2024, 12, 31), QTime(0, 0)))
                           << "";
-    QTest::newRow("not a date") << "31/02/2024" << FieldType::Date << QVariant() << "'31/02/2024' não é uma data válida";
+    QTest::newRow("not a date") << "31/02/2024" << FieldType::Date << QVariant()
+                                << "'31/02/2024' não é uma data válida";
     QTest::newRow("empty is null") << "" << FieldType::Integer << QVariant(QMetaType::fromType<qlonglong>()) << "";
 }
 

@@ -8,7 +8,8 @@
 
 #include <memory>
 
-namespace datasettest {
+namespace datasettest
+{
 
 inline std::unique_ptr<testsupport::Installation> makeInstallation(const QString &backend)
 {
@@ -18,7 +19,10 @@ inline std::unique_ptr<testsupport::Installation> makeInstallation(const QString
     return testsupport::Installation::postgres(*pg);
 }
 
-inline QSqlDatabase program() { return data::connection(data::kProgram); }
+inline QSqlDatabase program()
+{
+    return data::connection(data::kProgram);
+}
 
 // TIPOCUSTO with its six stored fields and the statements keyed on the old CODIGO.
 inline void configureCostTypes(data::Dataset &ds)
@@ -46,7 +50,8 @@ inline QStringList serverCostTypes(const QSqlDatabase &db)
     data::Query q(db, "SELECT CODIGO, DESIGNACAO FROM TIPOCUSTO ORDER BY CODIGO");
     q.exec();
     QStringList out;
-    while (q.next()) out << q.value(0).toString() + u'=' + q.value(1).toString();
+    while (q.next())
+        out << q.value(0).toString() + u'=' + q.value(1).toString();
     return out;
 }
 

@@ -10,7 +10,8 @@ using data::UpdateAction;
 using data::UpdateKind;
 using namespace datasettest;
 
-namespace {
+namespace
+{
 
 const char *kSecond = "SEGUNDA";
 
@@ -36,9 +37,10 @@ struct ScriptedHandler {
 
 } // namespace
 
-class TestPgDataset : public QObject {
+class TestPgDataset : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
     void backends_data();
@@ -59,7 +61,7 @@ private slots:
     void datesSurfaceAsDateTime_data() { backends_data(); }
     void datesSurfaceAsDateTime();
 
-private:
+  private:
     bool openInstallation();
     QSqlDatabase second();
 
@@ -137,7 +139,8 @@ void TestPgDataset::refusedChange()
 {
     OPEN_INSTALLATION();
     QFETCH(UpdateAction, answer);
-    for (int code : {1, 2, 3}) addCostType(program(), code, QStringLiteral("TIPO %1").arg(code));
+    for (int code : {1, 2, 3})
+        addCostType(program(), code, QStringLiteral("TIPO %1").arg(code));
     Dataset ds(QLatin1String(data::kProgram));
     configureCostTypes(ds);
     ScriptedHandler handler;
@@ -177,7 +180,8 @@ void TestPgDataset::refusedChange()
 void TestPgDataset::retryRunsTheStatementAgain()
 {
     OPEN_INSTALLATION();
-    for (int code : {1, 2, 3}) addCostType(program(), code, QStringLiteral("TIPO %1").arg(code));
+    for (int code : {1, 2, 3})
+        addCostType(program(), code, QStringLiteral("TIPO %1").arg(code));
     Dataset ds(QLatin1String(data::kProgram));
     configureCostTypes(ds);
     ScriptedHandler handler;
@@ -322,7 +326,8 @@ void TestPgDataset::detailFollowsMaster()
     detail.open();
     auto articles = [&] {
         QStringList out;
-        for (int r = 0; r < detail.rowCount(); ++r) out << detail.value(r, "ARTIGO").toString();
+        for (int r = 0; r < detail.rowCount(); ++r)
+            out << detail.value(r, "ARTIGO").toString();
         return out;
     };
     QCOMPARE(articles(), QStringList({"TELA", "TINTA"}));

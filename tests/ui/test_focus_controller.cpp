@@ -16,7 +16,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 // A window like a maintenance window: code, designation, a grid and a tool button.
 struct Window {
@@ -38,16 +39,20 @@ struct Window {
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
         button->setFocusPolicy(Qt::NoFocus);
         auto *layout = new QVBoxLayout(&dialog);
-        for (QWidget *w : std::initializer_list<QWidget *>{code, name, grid, button}) layout->addWidget(w);
+        for (QWidget *w : std::initializer_list<QWidget *>{code, name, grid, button})
+            layout->addWidget(w);
         for (QWidget *w : std::initializer_list<QWidget *>{code, name, grid}) {
             focus.onEnter(w, [this, w] { log << w->objectName() + " enter"; });
         }
         // The code check: empty refuses, "DUP" sends the focus to the grid (a duplicate code).
         focus.onExit(code, [this](ui::FocusMove &m) {
             log << "Edit_Codigo exit";
-            if (code->text().isEmpty()) m.stay();
-            else if (code->text() == "DUP") m.redirect(grid);
-            else if (code->text() == "BACK") focus.moveFocus(code); // "put the focus back on it"
+            if (code->text().isEmpty())
+                m.stay();
+            else if (code->text() == "DUP")
+                m.redirect(grid);
+            else if (code->text() == "BACK")
+                focus.moveFocus(code); // "put the focus back on it"
         });
         focus.onExit(name, [this](ui::FocusMove &) { log << "Edit_Designacao exit"; });
         dialog.resize(400, 400);
@@ -69,9 +74,15 @@ enum class Move { Tab, Enter, Click };
 void perform(Window &w, Move move)
 {
     switch (move) {
-    case Move::Tab: QTest::keyClick(w.code, Qt::Key_Tab); break;
-    case Move::Enter: QTest::keyClick(w.code, Qt::Key_Return); break;
-    case Move::Click: QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, w.grid->visualRect(w.model.index(2, 0)).center()); break;
+    case Move::Tab:
+        QTest::keyClick(w.code, Qt::Key_Tab);
+        break;
+    case Move::Enter:
+        QTest::keyClick(w.code, Qt::Key_Return);
+        break;
+    case Move::Click:
+        QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, w.grid->visualRect(w.model.index(2, 0)).center());
+        break;
     }
 }
 
@@ -79,9 +90,10 @@ void perform(Window &w, Move move)
 
 Q_DECLARE_METATYPE(Move)
 
-class TestFocusController : public QObject {
+class TestFocusController : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { ui::Prompter::install(std::make_unique<ui::RecordingPrompter>()); }
     void moves_data();
     void moves();
@@ -97,18 +109,24 @@ void TestFocusController::moves_data()
     QTest::addColumn<QString>("focused");
     QTest::addColumn<QStringList>("log");
     const QStringList refused{"Edit_Codigo exit"};
-    QTest::newRow("tab refused") << Move::Tab << "" << "Edit_Codigo" << refused;
-    QTest::newRow("enter refused") << Move::Enter << "" << "Edit_Codigo" << refused;
-    QTest::newRow("click refused") << Move::Click << "" << "Edit_Codigo" << refused;
-    QTest::newRow("focus put back") << Move::Tab << "BACK" << "Edit_Codigo" << refused;
-    QTest::newRow("tab allowed") << Move::Tab << "5" << "Edit_Designacao"
-                                 << QStringList{"Edit_Codigo exit", "Edit_Designacao enter"};
-    QTest::newRow("enter allowed") << Move::Enter << "5" << "Edit_Designacao"
-                                   << QStringList{"Edit_Codigo exit", "Edit_Designacao enter"};
-    QTest::newRow("click allowed") << Move::Click << "5" << "DBGrid1" << QStringList{"Edit_Codigo exit", "DBGrid1 enter"};
-    QTest::newRow("tab redirected") << Move::Tab << "DUP" << "DBGrid1" << QStringList{"Edit_Codigo exit", "DBGrid1 enter"};
-    QTest::newRow("click redirected")
-        << Move::Click << "DUP" << "DBGrid1" << QStringList{"Edit_Codigo exit", "DBGrid1 enter"};
+    QTest::newRow("tab refused") << Move::Tab << ""
+                                 << "Edit_Codigo" << refused;
+    QTest::newRow("enter refused") << Move::Enter << ""
+                                   << "Edit_Codigo" << refused;
+    QTest::newRow("click refused") << Move::Click << ""
+                                   << "Edit_Codigo" << refused;
+    QTest::newRow("focus put back") << Move::Tab << "BACK"
+                                    << "Edit_Codigo" << refused;
+    QTest::newRow("tab allowed") << Move::Tab << "5"
+                                 << "Edit_Designacao" << QStringList{"Edit_Codigo exit", "Edit_Designacao enter"};
+    QTest::newRow("enter allowed") << Move::Enter << "5"
+                                   << "Edit_Designacao" << QStringList{"Edit_Codigo exit", "Edit_Designacao enter"};
+    QTest::newRow("click allowed") << Move::Click << "5"
+                                   << "DBGrid1" << QStringList{"Edit_Codigo exit", "DBGrid1 enter"};
+    QTest::newRow("tab redirected") << Move::Tab << "DUP"
+                                    << "DBGrid1" << QStringList{"Edit_Codigo exit", "DBGrid1 enter"};
+    QTest::newRow("click redirected") << Move::Click << "DUP"
+                                      << "DBGrid1" << QStringList{"Edit_Codigo exit", "DBGrid1 enter"};
 }
 
 void TestFocusController::moves()
@@ -153,7 +171,8 @@ void TestFocusController::backtabAndDisabledHandlers()
     QTest::keyClick(w.code, Qt::Key_Tab);
     QTest::keyClick(w.name, Qt::Key_Backtab);
     QVERIFY(w.code->hasFocus());
-    QCOMPARE(w.log, QStringList({"Edit_Codigo exit", "Edit_Designacao enter", "Edit_Designacao exit", "Edit_Codigo enter"}));
+    QCOMPARE(w.log,
+             QStringList({"Edit_Codigo exit", "Edit_Designacao enter", "Edit_Designacao exit", "Edit_Codigo enter"}));
     // Detached handlers (DisableEvents) check nothing.
     w.log.clear();
     w.code->clear();

@@ -23,9 +23,10 @@
 using data::Dataset;
 using namespace datasettest;
 
-class TestWidgets : public QObject {
+class TestWidgets : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
 
@@ -40,7 +41,7 @@ private slots:
     void realUpdateErrorFormAborts();
     void failureWithoutHandlerShowsErrorDialog();
 
-private:
+  private:
     struct Window {
         QDialog dialog;
         ui::FocusController focus{&dialog};
@@ -116,7 +117,8 @@ void TestWidgets::numberEditRefusesText()
     QTest::keyClicks(clas, "1x");
     QTest::keyClick(clas, Qt::Key_Tab);
     QVERIFY(clas->hasFocus());
-    QCOMPARE(m_prompter->texts(ui::RecordingPrompter::Kind::Error), QStringList({"'1x' não é um valor inteiro válido"}));
+    QCOMPARE(m_prompter->texts(ui::RecordingPrompter::Kind::Error),
+             QStringList({"'1x' não é um valor inteiro válido"}));
     QVERIFY(checked.isEmpty()); // the conversion refused the move before the field's check
     clas->selectAll();
     QTest::keyClicks(clas, "3");
@@ -216,8 +218,10 @@ void TestWidgets::updateErrorFormShowsStoredFields_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<QStringList>("server");
-    QTest::newRow("skip") << int(ui::TUpdateErrorForm::Skip) << QStringList{"1=MAO DE OBRA", "2=ENERGIA", "3=MATERIAIS"};
-    QTest::newRow("abort") << int(ui::TUpdateErrorForm::Abort) << QStringList{"1=MAO DE OBRA", "2=ENERGIA", "3=MATERIAIS"};
+    QTest::newRow("skip") << int(ui::TUpdateErrorForm::Skip)
+                          << QStringList{"1=MAO DE OBRA", "2=ENERGIA", "3=MATERIAIS"};
+    QTest::newRow("abort") << int(ui::TUpdateErrorForm::Abort)
+                           << QStringList{"1=MAO DE OBRA", "2=ENERGIA", "3=MATERIAIS"};
 }
 
 // Five stored fields, one calculated and one looked up: five value rows.
@@ -228,7 +232,8 @@ void TestWidgets::updateErrorFormShowsStoredFields()
     QVERIFY(ui::TUpdateErrorForm::instance()); // made by ui::Application for the whole run
     Dataset ds(QLatin1String(data::kProgram));
     ds.setSql("Select CODIGO, DESIGNACAO, CLAS, TU, DESPERD From TIPOCUSTO Order By CODIGO");
-    ds.addCalculatedField("DOBRO", data::FieldType::Float, [](const Dataset &d, int r) { return d.value(r, "DESPERD"); });
+    ds.addCalculatedField("DOBRO", data::FieldType::Float,
+                          [](const Dataset &d, int r) { return d.value(r, "DESPERD"); });
     ds.addLookupField("NOME", data::FieldType::Text, "CODIGO", m_ds.get(), "CODIGO", "DESIGNACAO");
     ds.setModifySql("UPDATE TIPOCUSTO SET CODIGO = :CODIGO, DESIGNACAO = :DESIGNACAO, CLAS = :CLAS, TU = :TU, "
                     "DESPERD = :DESPERD WHERE CODIGO = :OLD_CODIGO");
@@ -245,7 +250,8 @@ void TestWidgets::updateErrorFormShowsStoredFields()
              << QString::number(grid->rowCount()) << QString::number(grid->columnCount())
              << grid->horizontalHeaderItem(0)->text() << grid->horizontalHeaderItem(1)->text()
              << grid->item(0, 0)->text() << grid->item(0, 1)->text() << grid->item(1, 0)->text();
-        for (const char *b : {"BitBtn1", "BitBtn2", "BitBtn3"}) seen << dialog.findChild<QPushButton *>(b)->text();
+        for (const char *b : {"BitBtn1", "BitBtn2", "BitBtn3"})
+            seen << dialog.findChild<QPushButton *>(b)->text();
         seen << (dialog.findChild<QLabel *>("ErrorText")->text().isEmpty() ? "no message" : "message");
         return answer;
     });
@@ -256,9 +262,9 @@ void TestWidgets::updateErrorFormShowsStoredFields()
         failed = true;
     }
     QCOMPARE(failed, answer == int(ui::TUpdateErrorForm::Abort));
-    QCOMPARE(seen, QStringList({"Erro de actualização no Servidor", "Tipo Actualização :", "Modified", "Mensagem Erro :",
-                                "5", "2", "New Value", "Old Value", "2", "1", "MAO DE OBRA", "&Repetir", "&Ignorar",
-                                "&Abortar", "message"}));
+    QCOMPARE(seen, QStringList({"Erro de actualização no Servidor", "Tipo Actualização :", "Modified",
+                                "Mensagem Erro :", "5", "2", "New Value", "Old Value", "2", "1", "MAO DE OBRA",
+                                "&Repetir", "&Ignorar", "&Abortar", "message"}));
     QCOMPARE(serverCostTypes(program()), server);
     // The dialog is no standard error: nothing else was shown.
     QVERIFY(m_prompter->texts(ui::RecordingPrompter::Kind::Error).isEmpty());
