@@ -7,14 +7,19 @@
 // states where it departs from the common steps by its WindowConfig or by overriding a step:
 //
 //   class TTESSF001 : public masters::MaintenanceWindow {
-//     TTESSF001(QWidget *parent) : MaintenanceWindow(dt.TIPOCUSTO, s_state, config(), parent) {
+//     TTESSF001(QWidget *parent) : MaintenanceWindow(dt.TIPOCUSTO, state(), windowConfig(), parent) {
 //       Edit_Clas = addField("Edit_Clas", "CLAS", "Classificação : ");
 //       addCheck(Edit_Clas, [this](ui::FocusMove &m) { checkRange(m, "CLAS", 1, 4, "Digite de [1 a 4]"); });
-//       addGridColumn({"CODIGO", "Tipo Custo", ...});
+//       addGridColumn({"CODIGO", "Tipo Custo", {}, true});
 //     }
-//     void showPrintDialog() override { TTESSFSPR001 d(this); ui::prompter().showModal(d); }
-//     static inline masters::WindowState s_state; // one per window class, for the whole run
+//     void showPrintDialog() override { TTESSFSPR001 d(report, this); ui::prompter().showModal(d); }
+//     static WindowState &state() { static WindowState s; return s; } // one per class, whole run
 //   };
+//
+// Departures: a text code, other code messages or no proposed code (CodeRules); the designation
+// checked also while cancelling; a print step that leaves the order alone (WindowConfig); rights
+// of the base module. Anything else (activation that saves, a grid exit that does not edit a row
+// with code 0, Imprimir previewing at once) overrides the step, which is virtual.
 //
 // Every focus move goes through the window's ui::FocusController, so a field check refuses a
 // move before the control the user was going to is entered.

@@ -64,6 +64,9 @@ private slots:
     void withoutInsertRightRowsStillChange();
     void fieldChecks_data();
     void fieldChecks();
+    void notAWholeNumber_data();
+    void notAWholeNumber();
+    void reactivationKeepsRowBeingTyped();
     void highlightHintsAndLegends();
     void openedFromMenuWithItsReportForm();
 
@@ -416,6 +419,66 @@ void TestCostTypes::fieldChecks()
     if (stored.isNull()) QVERIFY(value.isNull());
     else if (stored.typeId() == QMetaType::QString) QCOMPARE(value.toString(), stored.toString());
     else QCOMPARE(value.toDouble(), stored.toDouble());
+}
+
+void TestCostTypes::notAWholeNumber_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("new code") << "Edit_Codigo" << "12x";
+    QTest::newRow("classification") << "Edit_Clas" << "abc";
+    QTest::newRow("budget heading") << "Edit_Orcam" << "1,5";
+}
+
+void TestCostTypes::notAWholeNumber()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, text);
+    m_session->addCostType(9, "Tipo 9", 2);
+    auto w = open();
+    QVERIFY(w);
+    auto *field = w->findChild<QLineEdit *>(edit);
+    QVERIFY(field);
+    const bool code = edit == u"Edit_Codigo";
+    if (code) {
+        press(w->BotInserir);
+    } else {
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::mouseClick(field, Qt::LeftButton);
+    }
+    type(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+
+    QCOMPARE(m_session->prompter->texts(Kind::Error), QStringList{data::conversionMessage(text, data::FieldType::Integer)});
+    QVERIFY(m_session->prompter->texts(Kind::Error).constFirst().contains(text));
+    QCOMPARE(focused(), edit);
+    if (code) {
+        QVERIFY(w->dataset().value("CODIGO").isNull());
+        QVERIFY(!w->windowState().rememberedCode.isValid());
+    } else {
+        QCOMPARE(w->dataset().value(static_cast<ui::DbEdit *>(field)->field()).toInt(), edit == u"Edit_Clas" ? 2 : 1);
+    }
+    press(w->BotCancelar);
+    QCOMPARE(m_session->count("TIPOCUSTO"), 1);
+    QCOMPARE(data::scalar(m_session->program(), "SELECT CLAS FROM TIPOCUSTO WHERE CODIGO = 9").toInt(), 2);
+}
+
+void TestCostTypes::reactivationKeepsRowBeingTyped()
+{
+    m_session->addCostType(9, "Tipo 9", 2);
+    auto w = open();
+    QVERIFY(w);
+    QTest::mouseClick(w->Edit_Clas, Qt::LeftButton);
+    QTest::mouseClick(w->Edit_Clas, Qt::LeftButton);
+    type(w->Edit_Clas, "7");
+    // The window becomes active again (back from another application) with the row being typed.
+    w->FormActivate();
+    QCOMPARE(focused(), QString("Edit_Clas"));
+    QCOMPARE(w->windowState().cancelFlag, 0);
+    // Its check still runs when the field is left.
+    QTest::keyClick(w->Edit_Clas, Qt::Key_Return);
+    QCOMPARE(m_session->prompter->messages(), QStringList{"Digite de [1 a 4]"});
+    QCOMPARE(focused(), QString("Edit_Clas"));
 }
 
 void TestCostTypes::highlightHintsAndLegends()
