@@ -2,7 +2,8 @@
 
 #include "data/table_dataset.h"
 
-namespace data {
+namespace data
+{
 
 using schema::Database;
 

@@ -6,9 +6,11 @@
 
 #include <QFrame>
 
-namespace masters {
+namespace masters
+{
 
-namespace {
+namespace
+{
 
 const QString kCaption = QStringLiteral("Tabela de Tipos de Custo");
 
@@ -23,18 +25,18 @@ ListingSpec listingSpec()
 {
     using reports::Column;
     using reports::Format;
-    return {QStringLiteral("Tipos de Custo"),
-            kCaption,
-            {Column{QStringLiteral("Código"), QStringLiteral("CODIGO"), 15, Qt::AlignRight, Format::integer()},
-             Column{QStringLiteral("Designação"), QStringLiteral("DESIGNACAO"), 72},
-             Column{QStringLiteral("Clas."), QStringLiteral("CLAS"), 12, Qt::AlignCenter, Format::integer()},
-             Column{QStringLiteral("Palete Orçamento"), QStringLiteral("CLAS_ORC"), 34, Qt::AlignCenter,
-                    Format::integer()},
-             Column{QStringLiteral("Tipo Unidade"), QStringLiteral("TU"), 24, Qt::AlignCenter},
-             Column{QStringLiteral("Desperd. %"), QStringLiteral("DESPERD"), 20, Qt::AlignRight, Format::fixed(2)}},
-            true,
-            false,
-            {{QStringLiteral("DESPERD"), QStringLiteral("#,##0.00")}}};
+    return {
+        QStringLiteral("Tipos de Custo"),
+        kCaption,
+        {Column{QStringLiteral("Código"), QStringLiteral("CODIGO"), 15, Qt::AlignRight, Format::integer()},
+         Column{QStringLiteral("Designação"), QStringLiteral("DESIGNACAO"), 72},
+         Column{QStringLiteral("Clas."), QStringLiteral("CLAS"), 12, Qt::AlignCenter, Format::integer()},
+         Column{QStringLiteral("Palete Orçamento"), QStringLiteral("CLAS_ORC"), 34, Qt::AlignCenter, Format::integer()},
+         Column{QStringLiteral("Tipo Unidade"), QStringLiteral("TU"), 24, Qt::AlignCenter},
+         Column{QStringLiteral("Desperd. %"), QStringLiteral("DESPERD"), 20, Qt::AlignRight, Format::fixed(2)}},
+        true,
+        false,
+        {{QStringLiteral("DESPERD"), QStringLiteral("#,##0.00")}}};
 }
 
 } // namespace
@@ -71,13 +73,15 @@ WindowState &TTESSF001::state()
 TTESSF001::TTESSF001(QWidget *parent) : MaintenanceWindow(costTypes(), state(), windowConfig(), parent)
 {
     Edit_Clas = addField(QStringLiteral("Edit_Clas"), QStringLiteral("CLAS"), QStringLiteral("Classificação : "));
-    Edit_Orcam = addField(QStringLiteral("Edit_Orcam"), QStringLiteral("CLAS_ORC"), QStringLiteral("Palete Orçamento : "));
+    Edit_Orcam =
+        addField(QStringLiteral("Edit_Orcam"), QStringLiteral("CLAS_ORC"), QStringLiteral("Palete Orçamento : "));
     Edit_TU = addField(QStringLiteral("Edit_TU"), QStringLiteral("TU"), QStringLiteral("Tipo de Unidade : "),
                        QStringLiteral("Tipo de Unidade, [N-Numérica, P-Percentual, V-Valor Fixo, F-Preço Fixo]"));
     Edit_TU->setUpperCase(true);
     Edit_Desperd = addField(QStringLiteral("Edit_Desperd"), QStringLiteral("DESPERD"), QStringLiteral("Desperdício : "),
                             QStringLiteral("Indique a % de desperdício ..."), QStringLiteral("(%)"));
-    for (ui::DbEdit *e : {Edit_Clas, Edit_Orcam, Edit_TU}) e->setFixedWidth(40);
+    for (ui::DbEdit *e : {Edit_Clas, Edit_Orcam, Edit_TU})
+        e->setFixedWidth(40);
     Edit_Desperd->setFixedWidth(80);
     Edit_Desperd->setDisplayFormat(data::DisplayFormat::number(QStringLiteral("#,##0.00")));
 
@@ -114,7 +118,8 @@ void TTESSF001::Edit_OrcamExit(ui::FocusMove &move)
 
 void TTESSF001::Edit_TUExit(ui::FocusMove &move)
 {
-    static const QStringList allowed{QStringLiteral("N"), QStringLiteral("P"), QStringLiteral("F"), QStringLiteral("V")};
+    static const QStringList allowed{QStringLiteral("N"), QStringLiteral("P"), QStringLiteral("F"),
+                                     QStringLiteral("V")};
     if (!allowed.contains(Edit_TU->text())) refuse(move, QStringLiteral("Digite [N]/[P]/[V]/[F]"));
 }
 

@@ -8,7 +8,8 @@
 #include "reports/preview.h"
 #include "ui/prompter.h"
 
-namespace masters {
+namespace masters
+{
 
 using namespace reports;
 
@@ -37,8 +38,8 @@ Report ListingForm::report() const
 
     const QString caption = orderCaption();
     r.pageHeader = titleHeader(m_spec.title, m_spec.orderCaption ? std::function<QString(const BandPrint &)>(
-                                                                        [caption](const BandPrint &) { return caption; })
-                                                                  : std::function<QString(const BandPrint &)>());
+                                                                       [caption](const BandPrint &) { return caption; })
+                                                                 : std::function<QString(const BandPrint &)>());
     qreal y = 11;
     const QString mark = app::session().reportMark;
     if (!mark.isEmpty()) {
@@ -73,7 +74,10 @@ Report ListingForm::report() const
     return r;
 }
 
-Document ListingForm::document() const { return layout(report()); }
+Document ListingForm::document() const
+{
+    return layout(report());
+}
 
 void ListingForm::preview(QWidget *parent, bool askPrinterSetup)
 {

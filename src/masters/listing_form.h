@@ -19,15 +19,17 @@
 
 class QWidget;
 
-namespace data {
+namespace data
+{
 class Dataset;
 }
 
-namespace masters {
+namespace masters
+{
 
 struct ListingSpec {
-    QString title;         // page title: "Tipos de Custo"
-    QString documentName;  // the print job's name: the caption of the table's window
+    QString title;        // page title: "Tipos de Custo"
+    QString documentName; // the print job's name: the caption of the table's window
     QList<reports::Column> columns;
     bool orderCaption = true; // machine groups, components and print types print none
     bool rangeHeader = false; // "Do Artigo : " / "Ao Artigo : " under the title
@@ -35,8 +37,9 @@ struct ListingSpec {
     QList<std::pair<QString, QString>> numberPictures = {};
 };
 
-class ListingForm {
-public:
+class ListingForm
+{
+  public:
     ListingForm(data::Dataset &dataset, ListingSpec spec);
     virtual ~ListingForm() = default;
     ListingForm(const ListingForm &) = delete;
@@ -63,13 +66,13 @@ public:
     bool print(QWidget *parent, bool askPrinterSetup);
     reports::ReportPrinter &printer() { return m_printer; }
 
-protected:
+  protected:
     // PageHeaderBand1BeforePrint: the order caption of the order flag.
     QString orderCaption() const;
     // Further bands or callbacks of a table's report.
     virtual void addBands(reports::Report &) const {}
 
-private:
+  private:
     data::Dataset &m_dataset;
     ListingSpec m_spec;
     int m_orderFlag = 0;

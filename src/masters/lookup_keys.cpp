@@ -5,9 +5,11 @@
 #include <QLineEdit>
 #include <QMenu>
 
-namespace masters {
+namespace masters
+{
 
-namespace {
+namespace
+{
 const char *kProperty = "tessaril_lookup_keys";
 }
 
@@ -55,7 +57,8 @@ bool LookupKeys::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     const QKeySequence pressed(key->keyCombination());
     bool known = false;
-    for (const Item &item : m_items) known = known || item.key == pressed;
+    for (const Item &item : m_items)
+        known = known || item.key == pressed;
     if (!known) return false;
     if (event->type() == QEvent::ShortcutOverride) {
         // Keep the key from the edit's own shortcuts (Ctrl+Insert copies in a line edit).

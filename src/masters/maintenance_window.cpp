@@ -19,13 +19,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace masters {
+namespace masters
+{
 
-namespace {
+namespace
+{
 
 // The grid's model with the column titles' alignment and highlight.
-class GridModel : public data::DatasetModel {
-public:
+class GridModel : public data::DatasetModel
+{
+  public:
     using DatasetModel::DatasetModel;
     QList<GridColumn> titles;
 
@@ -55,8 +58,7 @@ void paintBackground(QWidget *w, const QColor &colour)
 
 } // namespace
 
-MaintenanceWindow::MaintenanceWindow(data::Dataset &dataset, WindowState &state, WindowConfig config,
-                                     QWidget *parent)
+MaintenanceWindow::MaintenanceWindow(data::Dataset &dataset, WindowState &state, WindowConfig config, QWidget *parent)
     : QDialog(parent), m_dataset(dataset), m_state(state), m_config(std::move(config))
 {
     // No handler runs while the window is being built.
@@ -64,8 +66,8 @@ MaintenanceWindow::MaintenanceWindow(data::Dataset &dataset, WindowState &state,
     setObjectName(m_config.objectName);
     setWindowTitle(m_config.caption);
     // Fixed single border with the system menu and the minimise box.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     auto *fieldsPanel = new QFrame(this);
     fieldsPanel->setObjectName(QStringLiteral("PanelCampos"));
@@ -96,8 +98,8 @@ MaintenanceWindow::MaintenanceWindow(data::Dataset &dataset, WindowState &state,
     Edit_Codigo1->setFocusPolicy(Qt::NoFocus);
     Edit_Codigo1->hide();
 
-    Edit_Designacao = addField(QStringLiteral("Edit_Designacao"), QStringLiteral("DESIGNACAO"),
-                               QStringLiteral("Designação : "));
+    Edit_Designacao =
+        addField(QStringLiteral("Edit_Designacao"), QStringLiteral("DESIGNACAO"), QStringLiteral("Designação : "));
     Edit_Designacao->setMinimumWidth(300);
 
     BotNavig = new ui::Navigator(this);
@@ -223,7 +225,8 @@ QFrame *MaintenanceWindow::addLegend(const QString &name, QWidget *field, const 
         heading->setFont(f);
         layout->addWidget(heading);
     }
-    for (const QString &line : lines) layout->addWidget(new QLabel(line, panel));
+    for (const QString &line : lines)
+        layout->addWidget(new QLabel(line, panel));
     panel->hide();
     m_legendsLayout->addWidget(panel);
     m_fieldInfo[field].legend = panel;
@@ -289,11 +292,15 @@ void MaintenanceWindow::fieldLeave(QWidget *field)
     setHint({});
 }
 
-void MaintenanceWindow::setHint(const QString &text) { StatusBar->setPanelText(0, text); }
+void MaintenanceWindow::setHint(const QString &text)
+{
+    StatusBar->setPanelText(0, text);
+}
 
 void MaintenanceWindow::hideLegends()
 {
-    for (QFrame *legend : m_actionLegends) legend->hide();
+    for (QFrame *legend : m_actionLegends)
+        legend->hide();
 }
 
 // --- Activation, rights, events ---
@@ -312,10 +319,15 @@ bool MaintenanceWindow::event(QEvent *e)
         } else if (!m_closing) {
             // After Qt has given the focus back to the window's control.
             QMetaObject::invokeMethod(
-                this, [this] { if (!m_closing && isVisible()) FormActivate(); }, Qt::QueuedConnection);
+                this,
+                [this] {
+                    if (!m_closing && isVisible()) FormActivate();
+                },
+                Qt::QueuedConnection);
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return QDialog::event(e);
 }
@@ -325,11 +337,13 @@ void MaintenanceWindow::showEvent(QShowEvent *e)
     if (!m_shownOnce) {
         m_shownOnce = true;
         m_tabOrder << DBGrid1;
-        for (int i = 0; i + 1 < m_tabOrder.size(); ++i) setTabOrder(m_tabOrder[i], m_tabOrder[i + 1]);
+        for (int i = 0; i + 1 < m_tabOrder.size(); ++i)
+            setTabOrder(m_tabOrder[i], m_tabOrder[i + 1]);
         // Room for the widest legend, so that showing one moves nothing.
         int legendWidth = 0;
         for (QWidget *w : m_fieldInfo.keys())
-            if (QWidget *legend = m_fieldInfo[w].legend) legendWidth = std::max(legendWidth, legend->sizeHint().width());
+            if (QWidget *legend = m_fieldInfo[w].legend)
+                legendWidth = std::max(legendWidth, legend->sizeHint().width());
         if (legendWidth > 0) {
             auto *spacer = new QWidget(Edit_Codigo->parentWidget());
             spacer->setFixedSize(legendWidth, 0);
@@ -403,14 +417,19 @@ void MaintenanceWindow::openDatasets()
     if (!m_dataset.isOpen()) m_dataset.open();
 }
 
-void MaintenanceWindow::closeDatasets() { m_dataset.close(); }
+void MaintenanceWindow::closeDatasets()
+{
+    m_dataset.close();
+}
 
 // --- Grid entry and exit ---
 
 void MaintenanceWindow::enterGrid()
 {
-    if (DBGrid1->hasFocus()) DbGrid1Enter();
-    else m_focus.moveFocus(DBGrid1);
+    if (DBGrid1->hasFocus())
+        DbGrid1Enter();
+    else
+        m_focus.moveFocus(DBGrid1);
 }
 
 void MaintenanceWindow::setBrowseButtonsEnabled(bool enabled)
@@ -533,7 +552,10 @@ QString MaintenanceWindow::currentCodeText() const
     return m_config.code.integer ? QString::number(code.toLongLong()) : code.toString();
 }
 
-void MaintenanceWindow::recordChanged() { Edit_Codigo1Change(); }
+void MaintenanceWindow::recordChanged()
+{
+    Edit_Codigo1Change();
+}
 
 void MaintenanceWindow::Edit_Codigo1Change()
 {
@@ -557,7 +579,8 @@ int MaintenanceWindow::duplicateRow(const QVariant &code) const
         // The new row itself holds the code once it has been accepted.
         if (inserting && r == m_dataset.currentRow()) continue;
         const QVariant v = m_dataset.value(r, QStringLiteral("CODIGO"));
-        if (m_config.code.integer ? (!v.isNull() && v.toLongLong() == code.toLongLong()) : v.toString() == code.toString())
+        if (m_config.code.integer ? (!v.isNull() && v.toLongLong() == code.toLongLong())
+                                  : v.toString() == code.toString())
             return r;
     }
     return -1;
@@ -581,7 +604,8 @@ void MaintenanceWindow::Edit_CodigoExit(ui::FocusMove &move)
     }
     m_state.rememberedCode = code;
     const CodeRules &rules = m_config.code;
-    if (rules.integer && rules.rangeChecked && (code.toLongLong() < rules.minimum || code.toLongLong() > rules.maximum)) {
+    if (rules.integer && rules.rangeChecked &&
+        (code.toLongLong() < rules.minimum || code.toLongLong() > rules.maximum)) {
         refuse(move, rules.invalidMessage);
         return;
     }

@@ -45,14 +45,16 @@ class QLineEdit;
 class QToolButton;
 class QVBoxLayout;
 
-namespace ui {
+namespace ui
+{
 class DbEdit;
 class DbGrid;
 class Navigator;
 class StatusBar;
 } // namespace ui
 
-namespace masters {
+namespace masters
+{
 
 // Kept per window class for the whole run, so that a window reopened in the same run starts on
 // the row last edited in it.
@@ -64,40 +66,41 @@ struct WindowState {
 
 // How the window's code is proposed and checked when a row is inserted.
 struct CodeRules {
-    bool integer = true;               // false: a text code (machines)
-    bool proposed = true;              // Inserir proposes the highest code + 1
+    bool integer = true;  // false: a text code (machines)
+    bool proposed = true; // Inserir proposes the highest code + 1
     bool rangeChecked = true;
     qlonglong minimum = 1, maximum = 999999;
-    int textLength = 10;               // a text code keeps its first characters
+    int textLength = 10; // a text code keeps its first characters
     QString invalidMessage = QStringLiteral("Codigo Inválido ... <ENTER>");
     QString duplicateMessage = QStringLiteral("REGISTO JÁ FOI ABERTO ... <ENTER>");
 };
 
 struct WindowConfig {
-    QString objectName;                // "TTESSF001"
-    QString caption;                   // "Tabela de Tipos de Custo"
-    QString table;                     // "TIPOCUSTO": the print step restores its code order
+    QString objectName; // "TTESSF001"
+    QString caption;    // "Tabela de Tipos de Custo"
+    QString table;      // "TIPOCUSTO": the print step restores its code order
     QString chapter = QStringLiteral("Tabelas Especificas");
-    QString program;                   // "Tipos de Custos"
-    bool baseModule = false;           // rights of "MODULO BASE" instead of "GESTAO TESSARIL"
+    QString program;         // "Tipos de Custos"
+    bool baseModule = false; // rights of "MODULO BASE" instead of "GESTAO TESSARIL"
     CodeRules code;
     bool designationCheckedWhileCancelling = false;
-    bool printRestoresOrder = true;    // false where the dialog does not reorder
+    bool printRestoresOrder = true; // false where the dialog does not reorder
 };
 
 // A column of the window's grid.
 struct GridColumn {
     QString field;
     QString title;
-    Qt::Alignment alignment = {};      // none: numbers right, the rest left
+    Qt::Alignment alignment = {}; // none: numbers right, the rest left
     bool centredTitle = false;
     bool highlightedTitle = false;
     data::DisplayFormat format = {};
 };
 
-class MaintenanceWindow : public QDialog {
+class MaintenanceWindow : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     static inline const QColor kHighlight{255, 255, 128};
     static inline const QColor kPanel{175, 202, 228};
 
@@ -137,12 +140,12 @@ public:
     QToolButton *BotInserir, *BotCancelar, *BotDelete, *BotPrint, *BitTerminar;
     ui::StatusBar *StatusBar;
 
-protected:
+  protected:
     // --- Building, from the derived constructor ---
     // A bound edit with its caption label (named Label101, Label102, ... in field order), in tab
     // order after the fields before it. `hint` goes to status panel 0 while it has the focus.
-    ui::DbEdit *addField(const QString &name, const QString &field, const QString &caption,
-                         const QString &hint = {}, const QString &suffix = {});
+    ui::DbEdit *addField(const QString &name, const QString &field, const QString &caption, const QString &hint = {},
+                         const QString &suffix = {});
     // A hidden panel listing a coded field's values, shown while the field has the focus.
     // `byActions`: Inserir, Cancelar, Eliminar and Imprimir hide it too.
     QFrame *addLegend(const QString &name, QWidget *field, const QString &title, const QStringList &lines,
@@ -190,7 +193,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void done(int result) override;
 
-private:
+  private:
     struct FieldInfo {
         QLabel *label = nullptr;
         QString hint;

@@ -15,9 +15,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace masters {
+namespace masters
+{
 
-namespace {
+namespace
+{
 
 QToolButton *dialogButton(QWidget *parent, const char *name, const QString &text, const QString &hint)
 {
@@ -38,8 +40,8 @@ OrderDialog::OrderDialog(ListingForm &report, OrderDialogSpec spec, QWidget *par
 {
     setObjectName(m_spec.objectName);
     setWindowTitle(m_spec.caption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 0);
@@ -71,7 +73,8 @@ OrderDialog::OrderDialog(ListingForm &report, OrderDialogSpec spec, QWidget *par
     BitPreview = dialogButton(this, "BitPreview", QStringLiteral("&Preview"), QStringLiteral("Impressão c/ Preview"));
     BitPrint = dialogButton(this, "BitPrint", QStringLiteral("&Imprimir"), QStringLiteral("Imprimir"));
     BitTerminar = dialogButton(this, "BitTerminar", QStringLiteral("&Terminar"), QStringLiteral("Terminar"));
-    for (QToolButton *b : {BitPreview, BitPrint, BitTerminar}) buttons->addWidget(b);
+    for (QToolButton *b : {BitPreview, BitPrint, BitTerminar})
+        buttons->addWidget(b);
     layout->addSpacing(6);
     layout->addLayout(buttons);
     connect(BitPreview, &QToolButton::clicked, this, [this] { BitPreviewClick(); });
@@ -97,7 +100,10 @@ bool OrderDialog::event(QEvent *e)
     return QDialog::event(e);
 }
 
-void OrderDialog::FormActivate() { StatusBar->setPanelText(1, app::session().footerMark); }
+void OrderDialog::FormActivate()
+{
+    StatusBar->setPanelText(1, app::session().footerMark);
+}
 
 void OrderDialog::reopen(const QString &orderBy, int flag)
 {
@@ -109,16 +115,24 @@ void OrderDialog::reopen(const QString &orderBy, int flag)
     m_report.setOrderFlag(flag);
 }
 
-void OrderDialog::OpenNumerico() { reopen(QStringLiteral("CODIGO"), 0); }
+void OrderDialog::OpenNumerico()
+{
+    reopen(QStringLiteral("CODIGO"), 0);
+}
 
-void OrderDialog::OpenAlfabetico() { reopen(QStringLiteral("DESIGNACAO"), 1); }
+void OrderDialog::OpenAlfabetico()
+{
+    reopen(QStringLiteral("DESIGNACAO"), 1);
+}
 
 bool OrderDialog::reopenChosen()
 {
     if (!m_spec.withOrder) return true;
     try {
-        if (RadNumerica->isChecked()) OpenNumerico();
-        else OpenAlfabetico();
+        if (RadNumerica->isChecked())
+            OpenNumerico();
+        else
+            OpenAlfabetico();
     } catch (const data::DatabaseError &e) {
         ui::showDatabaseError(e);
         return false;

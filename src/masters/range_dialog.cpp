@@ -19,9 +19,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace masters {
+namespace masters
+{
 
-namespace {
+namespace
+{
 
 // Articles that frames, dies, inks and pastes are made of: types "6" to "11".
 const QString kArticles = QStringLiteral("Select CODIGO, DESIGNACAO, TIPOARTIGO From ARTIGOSCLS "
@@ -47,8 +49,8 @@ RangeDialog::RangeDialog(ListingForm &report, RangeDialogSpec spec, QWidget *par
 {
     setObjectName(m_spec.objectName);
     setWindowTitle(m_spec.caption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     ARTIGOS.setSql(kArticles + QStringLiteral("CODIGO"));
     ARTIGOSALFA.setSql(kArticles + QStringLiteral("DESIGNACAO"));
     m_focus.setHandlersEnabled(false);
@@ -63,7 +65,8 @@ RangeDialog::RangeDialog(ListingForm &report, RangeDialogSpec spec, QWidget *par
     Label_Designacao1->setObjectName(QStringLiteral("Label_Designacao1"));
     Label_Designacao2 = new QLabel(limits);
     Label_Designacao2->setObjectName(QStringLiteral("Label_Designacao2"));
-    for (QLabel *l : {Label_Designacao1, Label_Designacao2}) l->setMinimumWidth(260);
+    for (QLabel *l : {Label_Designacao1, Label_Designacao2})
+        l->setMinimumWidth(260);
     grid->addWidget(new QLabel(QStringLiteral("Do Artigo : "), limits), 0, 0);
     grid->addWidget(Edit_Artigo1, 0, 1);
     grid->addWidget(Label_Designacao1, 0, 2);
@@ -126,7 +129,10 @@ RangeDialog::RangeDialog(ListingForm &report, RangeDialogSpec spec, QWidget *par
     FormActivate();
 }
 
-RangeDialog::~RangeDialog() { FormClose(); }
+RangeDialog::~RangeDialog()
+{
+    FormClose();
+}
 
 bool RangeDialog::event(QEvent *e)
 {
@@ -239,8 +245,8 @@ void RangeDialog::chooseArticle(QLineEdit *edit, data::Dataset &list)
     const ui::LookupColumn type{QStringLiteral("TIPOARTIGO"), QStringLiteral("T.A.")};
     const ui::LookupColumn name{QStringLiteral("DESIGNACAO"), QStringLiteral("Designação")};
     // The list searches on its first column as the user types: the code, or the designation.
-    const ui::LookupColumns columns = &list == &ARTIGOSALFA ? ui::LookupColumns{name, code, type}
-                                                            : ui::LookupColumns{code, type, name};
+    const ui::LookupColumns columns =
+        &list == &ARTIGOSALFA ? ui::LookupColumns{name, code, type} : ui::LookupColumns{code, type, name};
     if (!ui::prompter().lookup(list, columns)) return;
     edit->setText(list.value(QStringLiteral("CODIGO")).toString());
 }

@@ -13,7 +13,8 @@
 #include <QtTest>
 #include <memory>
 
-namespace masterstest {
+namespace masterstest
+{
 
 inline const QString kUser = QStringLiteral("ANA");
 
@@ -60,10 +61,11 @@ struct Session {
     // One cost type per code, named "Tipo <code>" unless given.
     void addCostType(int code, const QString &name = {}, int clas = 1, const QString &tu = QStringLiteral("N"))
     {
-        data::execute(program(),
-                      QStringLiteral("INSERT INTO TIPOCUSTO (CODIGO, DESIGNACAO, CLAS, CLAS_ORC, TU, DESPERD) "
-                                     "VALUES (:C, :D, :K, 1, :T, 0)"),
-                      {{"C", code}, {"D", name.isEmpty() ? QStringLiteral("Tipo %1").arg(code) : name}, {"K", clas}, {"T", tu}});
+        data::execute(
+            program(),
+            QStringLiteral("INSERT INTO TIPOCUSTO (CODIGO, DESIGNACAO, CLAS, CLAS_ORC, TU, DESPERD) "
+                           "VALUES (:C, :D, :K, 1, :T, 0)"),
+            {{"C", code}, {"D", name.isEmpty() ? QStringLiteral("Tipo %1").arg(code) : name}, {"K", clas}, {"T", tu}});
     }
     int count(const QString &table) const
     {

@@ -18,14 +18,17 @@ using masters::TTESSF001;
 using masterstest::Session;
 using Kind = ui::RecordingPrompter::Kind;
 
-namespace {
+namespace
+{
 
 // Replaces the edit's text as typed by the user (an empty text by deleting).
 void type(QLineEdit *edit, const QString &text)
 {
     edit->selectAll();
-    if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Backspace);
-    else QTest::keyClicks(edit, text);
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(edit, text);
 }
 
 void clickRow(TTESSF001 &w, int row)
@@ -34,17 +37,27 @@ void clickRow(TTESSF001 &w, int row)
     QTest::mouseClick(w.DBGrid1->viewport(), Qt::LeftButton, {}, r.center());
 }
 
-void press(QToolButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+void press(QToolButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
 
-QString focused() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+QString focused()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}
 
-qlonglong currentCode(const TTESSF001 &w) { return w.dataset().value("CODIGO").toLongLong(); }
+qlonglong currentCode(const TTESSF001 &w)
+{
+    return w.dataset().value("CODIGO").toLongLong();
+}
 
 } // namespace
 
-class TestCostTypes : public QObject {
+class TestCostTypes : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
 
@@ -70,7 +83,7 @@ private slots:
     void highlightHintsAndLegends();
     void openedFromMenuWithItsReportForm();
 
-private:
+  private:
     // The window shown and activated, the grid focused.
     std::unique_ptr<TTESSF001> open();
 
@@ -84,7 +97,10 @@ void TestCostTypes::init()
     TTESSF001::state() = masters::WindowState();
 }
 
-void TestCostTypes::cleanup() { m_session.reset(); }
+void TestCostTypes::cleanup()
+{
+    m_session.reset();
+}
 
 std::unique_ptr<TTESSF001> TestCostTypes::open()
 {
@@ -92,7 +108,8 @@ std::unique_ptr<TTESSF001> TestCostTypes::open()
     w->show();
     if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
     // The activation steps run once Qt has given the window its focus.
-    for (int i = 0; i < 5 && !w->DBGrid1->hasFocus(); ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 5 && !w->DBGrid1->hasFocus(); ++i)
+        QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     m_session->prompter->clear();
     return w;
@@ -113,7 +130,8 @@ void TestCostTypes::proposesHighestCodePlusOne()
     QFETCH(QList<int>, codes);
     QFETCH(int, currentRow);
     QFETCH(QString, proposed);
-    for (int c : codes) m_session->addCostType(c);
+    for (int c : codes)
+        m_session->addCostType(c);
     auto w = open();
     QVERIFY(w);
     if (currentRow >= 0) clickRow(*w, currentRow);
@@ -133,12 +151,24 @@ void TestCostTypes::codeCheck_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("message"); // empty: no message
     QTest::addColumn<QString>("focus");
-    QTest::newRow("highest accepted") << "999999" << "" << "Edit_Designacao";
-    QTest::newRow("over the range") << "1000000" << "Codigo Inválido ... <ENTER>" << "Edit_Codigo";
-    QTest::newRow("zero") << "0" << "Codigo Inválido ... <ENTER>" << "Edit_Codigo";
-    QTest::newRow("negative") << "-5" << "Codigo Inválido ... <ENTER>" << "Edit_Codigo";
-    QTest::newRow("existing code") << "41" << "REGISTO JÁ FOI ABERTO ... <ENTER>" << "DBGrid1";
-    QTest::newRow("empty") << "" << "" << "Edit_Codigo";
+    QTest::newRow("highest accepted") << "999999"
+                                      << ""
+                                      << "Edit_Designacao";
+    QTest::newRow("over the range") << "1000000"
+                                    << "Codigo Inválido ... <ENTER>"
+                                    << "Edit_Codigo";
+    QTest::newRow("zero") << "0"
+                          << "Codigo Inválido ... <ENTER>"
+                          << "Edit_Codigo";
+    QTest::newRow("negative") << "-5"
+                              << "Codigo Inválido ... <ENTER>"
+                              << "Edit_Codigo";
+    QTest::newRow("existing code") << "41"
+                                   << "REGISTO JÁ FOI ABERTO ... <ENTER>"
+                                   << "DBGrid1";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "Edit_Codigo";
 }
 
 void TestCostTypes::codeCheck()
@@ -146,7 +176,8 @@ void TestCostTypes::codeCheck()
     QFETCH(QString, code);
     QFETCH(QString, message);
     QFETCH(QString, focus);
-    for (int c : {3, 12, 41}) m_session->addCostType(c);
+    for (int c : {3, 12, 41})
+        m_session->addCostType(c);
     auto w = open();
     QVERIFY(w);
     press(w->BotInserir);
@@ -205,7 +236,8 @@ void TestCostTypes::insertedRowIsSavedOnReturnToGrid()
 
 void TestCostTypes::leavingGridEditsAndReturningSaves()
 {
-    for (int c : {3, 12, 41}) m_session->addCostType(c);
+    for (int c : {3, 12, 41})
+        m_session->addCostType(c);
     auto w = open();
     QVERIFY(w);
     clickRow(*w, 1);
@@ -232,7 +264,8 @@ void TestCostTypes::leavingGridEditsAndReturningSaves()
 
 void TestCostTypes::cancelRestoresStoredRow()
 {
-    for (int c : {3, 12}) m_session->addCostType(c);
+    for (int c : {3, 12})
+        m_session->addCostType(c);
     auto w = open();
     QVERIFY(w);
     clickRow(*w, 1);
@@ -266,7 +299,8 @@ void TestCostTypes::cancelWhileBrowsingKeepsNextEdit()
 
 void TestCostTypes::cancelDuringInsertAddsNothing()
 {
-    for (int c : {3, 12}) m_session->addCostType(c);
+    for (int c : {3, 12})
+        m_session->addCostType(c);
     auto w = open();
     QVERIFY(w);
     clickRow(*w, 0);
@@ -291,7 +325,8 @@ void TestCostTypes::cancelDuringInsertAddsNothing()
 
 void TestCostTypes::closingWhileEditingSavesNothingAndReopenStartsOnLastRow()
 {
-    for (int c : {3, 12, 41}) m_session->addCostType(c);
+    for (int c : {3, 12, 41})
+        m_session->addCostType(c);
     {
         auto w = open();
         QVERIFY(w);
@@ -312,7 +347,8 @@ void TestCostTypes::closingWhileEditingSavesNothingAndReopenStartsOnLastRow()
 
 void TestCostTypes::deleteAsksAndApplies()
 {
-    for (int c : {3, 12, 41}) m_session->addCostType(c);
+    for (int c : {3, 12, 41})
+        m_session->addCostType(c);
     auto w = open();
     QVERIFY(w);
     clickRow(*w, 2);
@@ -335,8 +371,8 @@ void TestCostTypes::rights_data()
     const QStringList all{"BotInserir", "BotCancelar", "BotDelete", "BotPrint", "BitTerminar"};
     QTest::newRow("every right") << QStringList{"S", "S", "S"} << all;
     QTest::newRow("no insert") << QStringList{"N", "S", "S"} << QStringList{"BotDelete", "BotPrint", "BitTerminar"};
-    QTest::newRow("delete without print") << QStringList{"S", "S", "N"}
-                                          << QStringList{"BotInserir", "BotCancelar", "BotDelete", "BitTerminar"};
+    QTest::newRow("delete without print")
+        << QStringList{"S", "S", "N"} << QStringList{"BotInserir", "BotCancelar", "BotDelete", "BitTerminar"};
     QTest::newRow("lower-case s grants nothing") << QStringList{"s", "s", "s"} << QStringList{"BitTerminar"};
     QTest::newRow("no rights row") << QStringList{} << QStringList{"BitTerminar"};
 }
@@ -354,7 +390,8 @@ void TestCostTypes::rights()
     for (QToolButton *b : {w->BotInserir, w->BotCancelar, w->BotDelete, w->BotPrint, w->BitTerminar})
         if (b->isVisible()) shown << b->objectName();
     QCOMPARE(shown, visible);
-    for (QToolButton *b : w->findChildren<QToolButton *>()) QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+    for (QToolButton *b : w->findChildren<QToolButton *>())
+        QCOMPARE(b->focusPolicy(), Qt::NoFocus);
 }
 
 void TestCostTypes::withoutInsertRightRowsStillChange()
@@ -376,23 +413,45 @@ void TestCostTypes::fieldChecks_data()
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message"); // empty: accepted
-    QTest::addColumn<QVariant>("stored");  // the field's value after the check
+    QTest::addColumn<QVariant>("stored"); // the field's value after the check
     const QString range = "Digite de [1 a 4]";
     const QString unit = "Digite [N]/[P]/[V]/[F]";
-    QTest::newRow("class 0") << "Edit_Clas" << "0" << range << QVariant(0);
-    QTest::newRow("class 5") << "Edit_Clas" << "5" << range << QVariant(5);
-    QTest::newRow("class empty") << "Edit_Clas" << "" << "Valor Inválido" << QVariant();
-    QTest::newRow("class 1") << "Edit_Clas" << "1" << "" << QVariant(1);
-    QTest::newRow("class 4") << "Edit_Clas" << "4" << "" << QVariant(4);
-    QTest::newRow("budget 0") << "Edit_Orcam" << "0" << range << QVariant(0);
-    QTest::newRow("budget 5") << "Edit_Orcam" << "5" << range << QVariant(5);
-    QTest::newRow("budget empty") << "Edit_Orcam" << "" << "Valor Inválido" << QVariant();
-    QTest::newRow("budget 4") << "Edit_Orcam" << "4" << "" << QVariant(4);
-    QTest::newRow("unit p upper-cased") << "Edit_TU" << "p" << "" << QVariant("P");
-    QTest::newRow("unit X") << "Edit_TU" << "X" << unit << QVariant("X");
-    QTest::newRow("unit empty") << "Edit_TU" << "" << unit << QVariant("");
-    QTest::newRow("waste 0") << "Edit_Desperd" << "0" << "" << QVariant(0.0);
-    QTest::newRow("waste over 100") << "Edit_Desperd" << "250,5" << "" << QVariant(250.5);
+    QTest::newRow("class 0") << "Edit_Clas"
+                             << "0" << range << QVariant(0);
+    QTest::newRow("class 5") << "Edit_Clas"
+                             << "5" << range << QVariant(5);
+    QTest::newRow("class empty") << "Edit_Clas"
+                                 << ""
+                                 << "Valor Inválido" << QVariant();
+    QTest::newRow("class 1") << "Edit_Clas"
+                             << "1"
+                             << "" << QVariant(1);
+    QTest::newRow("class 4") << "Edit_Clas"
+                             << "4"
+                             << "" << QVariant(4);
+    QTest::newRow("budget 0") << "Edit_Orcam"
+                              << "0" << range << QVariant(0);
+    QTest::newRow("budget 5") << "Edit_Orcam"
+                              << "5" << range << QVariant(5);
+    QTest::newRow("budget empty") << "Edit_Orcam"
+                                  << ""
+                                  << "Valor Inválido" << QVariant();
+    QTest::newRow("budget 4") << "Edit_Orcam"
+                              << "4"
+                              << "" << QVariant(4);
+    QTest::newRow("unit p upper-cased") << "Edit_TU"
+                                        << "p"
+                                        << "" << QVariant("P");
+    QTest::newRow("unit X") << "Edit_TU"
+                            << "X" << unit << QVariant("X");
+    QTest::newRow("unit empty") << "Edit_TU"
+                                << "" << unit << QVariant("");
+    QTest::newRow("waste 0") << "Edit_Desperd"
+                             << "0"
+                             << "" << QVariant(0.0);
+    QTest::newRow("waste over 100") << "Edit_Desperd"
+                                    << "250,5"
+                                    << "" << QVariant(250.5);
 }
 
 void TestCostTypes::fieldChecks()
@@ -416,18 +475,24 @@ void TestCostTypes::fieldChecks()
     QCOMPARE(m_session->prompter->beeps(), message.isEmpty() ? 0 : 1);
     QCOMPARE(focused() == edit, !message.isEmpty());
     const QVariant value = w->dataset().value(field->field());
-    if (stored.isNull()) QVERIFY(value.isNull());
-    else if (stored.typeId() == QMetaType::QString) QCOMPARE(value.toString(), stored.toString());
-    else QCOMPARE(value.toDouble(), stored.toDouble());
+    if (stored.isNull())
+        QVERIFY(value.isNull());
+    else if (stored.typeId() == QMetaType::QString)
+        QCOMPARE(value.toString(), stored.toString());
+    else
+        QCOMPARE(value.toDouble(), stored.toDouble());
 }
 
 void TestCostTypes::notAWholeNumber_data()
 {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("text");
-    QTest::newRow("new code") << "Edit_Codigo" << "12x";
-    QTest::newRow("classification") << "Edit_Clas" << "abc";
-    QTest::newRow("budget heading") << "Edit_Orcam" << "1,5";
+    QTest::newRow("new code") << "Edit_Codigo"
+                              << "12x";
+    QTest::newRow("classification") << "Edit_Clas"
+                                    << "abc";
+    QTest::newRow("budget heading") << "Edit_Orcam"
+                                    << "1,5";
 }
 
 void TestCostTypes::notAWholeNumber()
@@ -449,7 +514,8 @@ void TestCostTypes::notAWholeNumber()
     type(field, text);
     QTest::keyClick(field, Qt::Key_Return);
 
-    QCOMPARE(m_session->prompter->texts(Kind::Error), QStringList{data::conversionMessage(text, data::FieldType::Integer)});
+    QCOMPARE(m_session->prompter->texts(Kind::Error),
+             QStringList{data::conversionMessage(text, data::FieldType::Integer)});
     QVERIFY(m_session->prompter->texts(Kind::Error).constFirst().contains(text));
     QCOMPARE(focused(), edit);
     if (code) {

@@ -30,7 +30,8 @@ using reports::BandKind;
 using reports::Document;
 using Kind = ui::RecordingPrompter::Kind;
 
-namespace {
+namespace
+{
 
 QStringList textsOf(const reports::Page &page, BandKind band)
 {
@@ -46,13 +47,17 @@ QStringList detailColumn(const Document &doc, int column, int columns)
     QStringList out;
     for (const reports::Page &p : doc.pages) {
         const QStringList texts = textsOf(p, BandKind::Detail);
-        for (qsizetype i = column; i < texts.size(); i += columns) out << texts[i];
+        for (qsizetype i = column; i < texts.size(); i += columns)
+            out << texts[i];
     }
     return out;
 }
 
 // A click on the button's indicator, where a radio button takes it.
-void clickRadio(QRadioButton *radio) { QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2)); }
+void clickRadio(QRadioButton *radio)
+{
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
+}
 
 // Answers the next preview with its document.
 void capturePreview(ui::RecordingPrompter &prompter, Document &into, QString &caption)
@@ -67,9 +72,10 @@ void capturePreview(ui::RecordingPrompter &prompter, Document &into, QString &ca
 
 } // namespace
 
-class TestListings : public QObject {
+class TestListings : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
 
@@ -85,7 +91,7 @@ private slots:
     void rangeOrderClick();
     void rangeArticleLists();
 
-private:
+  private:
     std::unique_ptr<TTESSF001> openWindow();
     // The frames table over articles 6 … 11, and a listing of it.
     void addFrames();
@@ -113,7 +119,8 @@ std::unique_ptr<TTESSF001> TestListings::openWindow()
     auto w = std::make_unique<TTESSF001>();
     w->show();
     if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
-    for (int i = 0; i < 5 && !w->DBGrid1->hasFocus(); ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 5 && !w->DBGrid1->hasFocus(); ++i)
+        QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     m_session->prompter->clear();
     return w;
@@ -177,7 +184,8 @@ void TestListings::previewsInBothOrdersAndGridGoesBackToCodeOrder()
 
 void TestListings::footerOnEveryPage()
 {
-    for (int c = 1; c <= 120; ++c) m_session->addCostType(c);
+    for (int c = 1; c <= 120; ++c)
+        m_session->addCostType(c);
     auto w = openWindow();
     QVERIFY(w);
     Document doc;
@@ -267,7 +275,8 @@ void TestListings::printAsksPrinterSetupWhenChecked()
 
 // --- The range dialog over a frames table ---
 
-namespace {
+namespace
+{
 
 struct Frames {
     data::Dataset QUADROS{QLatin1String(data::kProgram)};
@@ -292,14 +301,16 @@ struct Frames {
 void TestListings::addFrames()
 {
     // Articles of a frame's types, one of another type, and frames over them.
-    const QList<std::tuple<QString, QString, QString>> articles{
-        {"Q100", "Quadro grande", "6"}, {"Q200", "Quadro médio", "10"}, {"Q300", "Aro pequeno", "7"},
-        {"T900", "Tecido cru", "3"}};
+    const QList<std::tuple<QString, QString, QString>> articles{{"Q100", "Quadro grande", "6"},
+                                                                {"Q200", "Quadro médio", "10"},
+                                                                {"Q300", "Aro pequeno", "7"},
+                                                                {"T900", "Tecido cru", "3"}};
     for (const auto &[code, name, kind] : articles)
         data::execute(m_session->commercial(),
                       "INSERT INTO ARTIGOSCLS (CODIGO, DESIGNACAO, TIPOARTIGO) VALUES (:C, :D, :T)",
                       {{"C", code}, {"D", name}, {"T", kind}});
-    const QList<std::tuple<int, QString, QString>> frames{{1, "Q300", "Zeta"}, {2, "Q100", "Alfa"}, {3, "Q200", "Meio"}};
+    const QList<std::tuple<int, QString, QString>> frames{
+        {1, "Q300", "Zeta"}, {2, "Q100", "Alfa"}, {3, "Q200", "Meio"}};
     for (const auto &[code, article, name] : frames)
         data::execute(m_session->program(), "INSERT INTO QUADROS (CODIGO, ARTIGO, DESIGNACAO) VALUES (:C, :A, :D)",
                       {{"C", code}, {"A", article}, {"D", name}});
@@ -330,10 +341,14 @@ void TestListings::rangeBounds_data()
     QTest::addColumn<QString>("upper");
     QTest::addColumn<QStringList>("listed"); // empty: no page
     QTest::addColumn<bool>("blocked");
-    QTest::newRow("between two articles") << "Q100" << "Q200" << QStringList{"Q100", "Q200"} << false;
-    QTest::newRow("upper article below lower") << "Q300" << "Q100" << QStringList{} << true;
-    QTest::newRow("upper below lower, no article") << "Q300" << "Q000" << QStringList{} << false;
-    QTest::newRow("lower no article") << "Q150" << "ZZZZZZZZZZZZZZZZ" << QStringList{"Q200", "Q300"} << false;
+    QTest::newRow("between two articles") << "Q100"
+                                          << "Q200" << QStringList{"Q100", "Q200"} << false;
+    QTest::newRow("upper article below lower") << "Q300"
+                                               << "Q100" << QStringList{} << true;
+    QTest::newRow("upper below lower, no article") << "Q300"
+                                                   << "Q000" << QStringList{} << false;
+    QTest::newRow("lower no article") << "Q150"
+                                      << "ZZZZZZZZZZZZZZZZ" << QStringList{"Q200", "Q300"} << false;
 }
 
 void TestListings::rangeBounds()
