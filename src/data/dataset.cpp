@@ -107,8 +107,9 @@ QStringList parameterNames(const QString &sql)
         while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == u'_'))
             ++j;
         if (j > i + 1) {
-            const QString name = sql.mid(i + 1, j - i - 1).toUpper();
-            if (!names.contains(name)) names << name;
+            // Spelled as in the statement, which is how the driver binds it.
+            const QString name = sql.mid(i + 1, j - i - 1);
+            if (!names.contains(name, Qt::CaseInsensitive)) names << name;
         }
         i = j - 1;
     }
@@ -214,7 +215,7 @@ void Dataset::setDeleteSql(const QString &sql)
     m_statements[int(UpdateKind::Deleted)].reset();
     m_keyFields.clear();
     for (const QString &name : parameterNames(sql))
-        if (name.startsWith(QLatin1String("OLD_"))) m_keyFields << name.mid(4);
+        if (name.toUpper().startsWith(QLatin1String("OLD_"))) m_keyFields << name.mid(4).toUpper();
 }
 
 void Dataset::addCalculatedField(const QString &name, FieldType type,
@@ -289,8 +290,8 @@ void Dataset::read()
     q.raw().setForwardOnly(true);
     q.prepare(m_sql);
     for (const QString &name : parameterNames(m_sql)) {
-        QVariant v = m_params.value(name);
-        const int masterField = m_masterFields.indexOf(name);
+        QVariant v = m_params.value(name.toUpper());
+        const int masterField = m_masterFields.indexOf(name.toUpper());
         if (m_master && masterField >= 0) {
             const int f = m_master->fieldIndex(name);
             v = (f >= 0 && m_master->currentRow() >= 0) ? m_master->value(m_master->currentRow(), f) : QVariant();
@@ -571,12 +572,13 @@ void Dataset::cancel()
         setState(State::Browse);
     } else if (m_state == State::Insert) {
         const int row = m_current;
+        // Browse first: a view that moves the current row when the row goes must not post it.
+        setState(State::Browse);
         emit aboutToRemoveRow(row);
         m_store.removeRow(row);
         m_rowChange.erase(m_rowChange.begin() + row);
         m_current = std::min(row, rowCount() - 1);
         emit rowRemoved(row);
-        setState(State::Browse);
         emit currentRowChanged(m_current);
     }
 }
@@ -653,7 +655,7 @@ Dataset::Statement &Dataset::statement(UpdateKind kind)
     for (const QString &name : parameterNames(sql)) {
         int f = fieldIndex(name);
         bool old = false;
-        if ((f < 0 || f >= m_storedCount) && name.startsWith(QLatin1String("OLD_"))) {
+        if ((f < 0 || f >= m_storedCount) && name.toUpper().startsWith(QLatin1String("OLD_"))) {
             f = fieldIndex(name.mid(4));
             old = true;
         }
