@@ -3,6 +3,8 @@
 #include "reports/paint.h"
 
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMessageBox>
@@ -22,6 +24,8 @@ PreviewDialog::PreviewDialog(Document document, ReportPrinter &printer, QWidget 
     setWindowTitle(m_document.title);
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     setWindowState(windowState() | Qt::WindowMaximized);
+    // Without a window manager the maximised state has no effect: take the screen's size.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
 
     chooseSaveFile = [](QWidget *p, const QString &caption, const QString &filter) {
         return QFileDialog::getSaveFileName(p, caption, QString(), filter);
