@@ -23,9 +23,9 @@ PreviewDialog::PreviewDialog(Document document, ReportPrinter &printer, QWidget 
     setObjectName(QStringLiteral("PreviewDialog"));
     setWindowTitle(m_document.title);
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
-    setWindowState(windowState() | Qt::WindowMaximized);
-    // Without a window manager the maximised state has no effect: take the screen's size.
+    // Without a window manager the maximised state has no effect: the screen's size stands in.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
 
     chooseSaveFile = [](QWidget *p, const QString &caption, const QString &filter) {
         return QFileDialog::getSaveFileName(p, caption, QString(), filter);
