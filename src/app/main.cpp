@@ -5,6 +5,7 @@
 #include "ui/prompter.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -35,6 +36,8 @@ int main(int argc, char **argv)
 {
     // 1. The application (it creates the update-error dialog that lives for the whole run).
     ui::Application application(argc, argv);
+    // Numbers and dates as the works writes them (decimal comma), in windows and reports alike.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Portugal));
     ui::Prompter::install(std::make_unique<ui::QtPrompter>());
     // 2. The splash, painted at once.
     auto splash = std::make_unique<TTESSAPMENU>();
