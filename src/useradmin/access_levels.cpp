@@ -12,6 +12,7 @@
 #include "ui/status_bar.h"
 #include "useradmin/admin_common.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -33,10 +34,26 @@ const QString kInsertSupervisor = QStringLiteral(
     "SCANNER, ARQUIVAR, MAIL, ACEDER, ALTERAR) "
     "VALUES (:WAplicacao, :WCapitulo, :WPrograma, :WEmpNro, :WUtil, 'S', 'S', 'S', 'S', 'S', 'S', 'S', 'S', 'S')");
 
-// A check-box cell changes with one click anywhere in it, not only on its box.
+// A check-box cell shows its box centred and changes with one click anywhere in it.
 class ToggleOnClickDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!(index.flags() & Qt::ItemIsUserCheckable)) return QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
+        const QWidget *widget = cell.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        const QRect box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &cell, widget);
+        const bool checked = cell.checkState == Qt::Checked;
+        cell.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+        QStyleOptionViewItem check(cell);
+        check.rect = QStyle::alignedRect(cell.direction, Qt::AlignCenter, box.size(), cell.rect);
+        check.state = (check.state & ~QStyle::State_HasFocus) | (checked ? QStyle::State_On : QStyle::State_Off);
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, widget);
+    }
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override
     {
@@ -82,21 +99,19 @@ TZEPHTESSFUTIL003::TZEPHTESSFUTIL003(int companyNumber, QWidget *parent)
     m_UTILIZADORES.setObjectName(QStringLiteral("UTILIZADORES"));
     m_UTILIZADORES.setSql(QStringLiteral("Select * From UTILIZADORES Order By NOM"));
     m_UTILIZADORES.setTable(QStringLiteral("UTILIZADORES"));
-    // Parameter names are written in capitals: the dataset binds its parameters by their
-    // upper-case names.
     m_APLICACAOCAP.setObjectName(QStringLiteral("APLICACAOCAP"));
-    m_APLICACAOCAP.setSql(QStringLiteral("SELECT * FROM APLICACAOCAP WHERE APLICACAO = :WAPLICACAO"));
-    m_APLICACAOCAP.setParam(QStringLiteral("WAPLICACAO"), data::kApplication);
+    m_APLICACAOCAP.setSql(QStringLiteral("SELECT * FROM APLICACAOCAP WHERE APLICACAO = :WAplicacao"));
+    m_APLICACAOCAP.setParam(QStringLiteral("WAplicacao"), data::kApplication);
     m_APLICACAOMST.setObjectName(QStringLiteral("APLICACAOMST"));
-    m_APLICACAOMST.setSql(QStringLiteral("SELECT * FROM APLICACAOMST Where APLICACAO = :WAPLICACAO"));
-    m_APLICACAOMST.setParam(QStringLiteral("WAPLICACAO"), data::kApplication);
+    m_APLICACAOMST.setSql(QStringLiteral("SELECT * FROM APLICACAOMST Where APLICACAO = :WAplicacao"));
+    m_APLICACAOMST.setParam(QStringLiteral("WAplicacao"), data::kApplication);
     m_APLICACAODET.setObjectName(QStringLiteral("APLICACAODET"));
     m_APLICACAODET.setSql(QStringLiteral("SELECT * FROM APLICACAODET"));
     m_WORKDET.setObjectName(QStringLiteral("WORKDET"));
     // The user's rows of one chapter in this company, saved by their five key values as loaded.
     data::useTable(m_WORKDET, data::schema::Database::Program, QStringLiteral("APLICACAODET"), QStringLiteral("PROGRAMA"),
-                   QStringLiteral("APLICACAO = :WAPLICACAO AND CAPITULO = :WCAPITULO AND EMPNRO = :WEMPNRO "
-                                  "AND UTIL = :WUTIL"));
+                   QStringLiteral("APLICACAO = :WAplicacao AND CAPITULO = :WCapitulo AND EMPNRO = :WEmpNro "
+                                  "AND UTIL = :WUtil"));
     m_WORKDET.setUpdateErrorHandler(&data::Dataset::askUpdateAction);
 
     m_focus = new ui::FocusController(this);
@@ -235,10 +250,10 @@ void TZEPHTESSFUTIL003::Edit_CapituloChange()
     m_chapter = m_APLICACAOCAP.isOpen() && m_APLICACAOCAP.currentRow() >= 0
                     ? m_APLICACAOCAP.value(QStringLiteral("CAPITULO")).toString() : QString();
     m_WORKDET.close();
-    m_WORKDET.setParam(QStringLiteral("WAPLICACAO"), data::kApplication);
-    m_WORKDET.setParam(QStringLiteral("WCAPITULO"), m_chapter);
-    m_WORKDET.setParam(QStringLiteral("WEMPNRO"), m_company);
-    m_WORKDET.setParam(QStringLiteral("WUTIL"), m_user);
+    m_WORKDET.setParam(QStringLiteral("WAplicacao"), data::kApplication);
+    m_WORKDET.setParam(QStringLiteral("WCapitulo"), m_chapter);
+    m_WORKDET.setParam(QStringLiteral("WEmpNro"), m_company);
+    m_WORKDET.setParam(QStringLiteral("WUtil"), m_user);
     try {
         m_WORKDET.open();
     } catch (const data::DatabaseError &e) {

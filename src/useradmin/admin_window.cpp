@@ -107,9 +107,11 @@ void TZEPHTESSFMENUUTIL::buildPanel()
 
     auto *grid = new QGridLayout;
     grid->addWidget(m_BotUtil, 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Abertura de Utilizadores  .............."), central), 0, 1);
+    m_usersLabel = new QLabel(QStringLiteral("Abertura de Utilizadores  .............."), central);
+    m_accessLabel = new QLabel(QStringLiteral("Gestão de Acessos por Aplicação"), central);
+    grid->addWidget(m_usersLabel, 0, 1);
     grid->addWidget(m_BotAcessos, 1, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Gestão de Acessos por Aplicação"), central), 1, 1);
+    grid->addWidget(m_accessLabel, 1, 1);
     grid->setColumnStretch(1, 1);
     auto *layout = new QVBoxLayout(central);
     layout->addWidget(m_Panel_EmpNome);
@@ -188,7 +190,7 @@ bool TZEPHTESSFMENUUTIL::connectCompany()
 void TZEPHTESSFMENUUTIL::showCompany()
 {
     m_Panel_EmpNome->setText(m_companyChosen ? m_companyName : kNoCompany);
-    for (QWidget *w : {static_cast<QWidget *>(m_BotUtil), static_cast<QWidget *>(m_BotAcessos)})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_BotUtil, m_BotAcessos, m_usersLabel, m_accessLabel})
         w->setEnabled(m_companyChosen);
     m_users->setEnabled(m_companyChosen);
     m_access->setEnabled(m_companyChosen);

@@ -64,6 +64,8 @@ private:
     QLabel *m_Panel_EmpNome = nullptr;
     QToolButton *m_BotUtil = nullptr;
     QToolButton *m_BotAcessos = nullptr;
+    QLabel *m_usersLabel = nullptr;
+    QLabel *m_accessLabel = nullptr;
     QAction *m_users = nullptr;
     QAction *m_access = nullptr;
 };

@@ -163,8 +163,8 @@ void TZEPHTESSFUTIL001::buildWindow()
     ui::DbEdit *email = boundEdit("Edit_EMail1", "EMAIL1");
     m_Edit_UpgradeLicense = boundEdit("Edit_UpgradeLicense", "UPGRADE_LICENSE");
     m_Edit_UpgradeLicense->setUpperCase(true);
-    for (QLineEdit *yesNo : {static_cast<QLineEdit *>(m_Edit_SupUtil), static_cast<QLineEdit *>(m_Edit_UpgradeLicense)})
-        yesNo->setMaximumWidth(40);
+    m_Edit_SupUtil->setMaximumWidth(40);
+    m_Edit_UpgradeLicense->setMaximumWidth(40);
     // Exists only for its change event, which mirrors the current row's code.
     m_Edit_UtilNro1 = boundEdit("Edit_UtilNro1", "NRO");
     m_Edit_UtilNro1->setReadOnly(true);
@@ -197,9 +197,8 @@ void TZEPHTESSFUTIL001::buildWindow()
     m_DBGrid1->setModel(model);
     m_DBGrid1->verticalHeader()->hide();
     m_DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    for (int c : {0, 1}) m_DBGrid1->setColumnWidth(c, 100);
-    m_DBGrid1->setColumnWidth(2, 200);
-    m_DBGrid1->setColumnWidth(3, 80);
+    const int widths[] = {90, 70, 170, 75};
+    for (int c = 0; c < 4; ++c) m_DBGrid1->setColumnWidth(c, widths[c]);
 
     auto button = [this](const char *name, const QString &caption, const QString &hint, QStyle::StandardPixmap icon) {
         auto *b = new QToolButton(this);
@@ -236,7 +235,7 @@ void TZEPHTESSFUTIL001::buildWindow()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body);
     layout->addWidget(m_StatusBar);
-    m_fields->setFixedWidth(420);
+    m_fields->setFixedWidth(400);
 
     // The fields from top to bottom, then the grid.
     const QList<QWidget *> order{m_Edit_UtilNro, m_Edit_Nome, address1, address2, town, m_Edit_Password,
@@ -341,8 +340,7 @@ void TZEPHTESSFUTIL001::DBGrid1Enter()
         m_focus->moveFocus(m_Edit_Password);
         return;
     }
-    for (QWidget *w : {static_cast<QWidget *>(m_BotDelete), static_cast<QWidget *>(m_BotInserir),
-                       static_cast<QWidget *>(m_BitTerminar), static_cast<QWidget *>(m_Edit_UtilNro)})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_BotDelete, m_BotInserir, m_BitTerminar, m_Edit_UtilNro})
         w->setEnabled(true);
     m_inserting = false;
     try {
@@ -356,8 +354,7 @@ void TZEPHTESSFUTIL001::DBGrid1Enter()
 
 void TZEPHTESSFUTIL001::DBGrid1Exit(ui::FocusMove &move)
 {
-    for (QWidget *w : {static_cast<QWidget *>(m_BotDelete), static_cast<QWidget *>(m_BotInserir),
-                       static_cast<QWidget *>(m_BitTerminar)})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_BotDelete, m_BotInserir, m_BitTerminar})
         w->setEnabled(false);
     if (m_inserting) return;
     // The code of an existing user cannot be changed.
