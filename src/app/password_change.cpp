@@ -6,13 +6,12 @@
 #include "data/password.h"
 #include "ui/focus_controller.h"
 #include "ui/prompter.h"
+#include "ui/text_input.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProxyStyle>
 #include <QToolButton>
-#include <QValidator>
 
 namespace {
 
@@ -20,35 +19,13 @@ const QColor kWindowColour(175, 202, 228);
 const QColor kHighlight(255, 255, 128);
 constexpr int kMaxLength = 15;
 
-// Letters arrive in upper case as they are typed.
-class UpperCaseValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
-// Typed characters are echoed as "#".
-class HashEchoStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *returnData) const override
-    {
-        if (hint == SH_LineEdit_PasswordCharacter) return '#';
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
 QLineEdit *passwordEdit(QWidget *parent, const char *name, QStyle *style)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setEchoMode(QLineEdit::Password);
     e->setStyle(style);
-    e->setValidator(new UpperCaseValidator(e));
+    e->setValidator(new ui::UpperCaseValidator(e));
     return e;
 }
 
@@ -63,7 +40,8 @@ TALTERFPASS::TALTERFPASS(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Fra
     setPalette(p);
     setAutoFillBackground(true);
 
-    auto *style = new HashEchoStyle;
+    // Letters arrive in upper case and each typed character shows as "#".
+    auto *style = new ui::PasswordEchoStyle(u'#');
     style->setParent(this);
     auto *grid = new QGridLayout(this);
     auto *title = new QLabel(QStringLiteral("Alteração de Palavra Passe"), this);

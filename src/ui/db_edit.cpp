@@ -1,28 +1,13 @@
 #include "ui/db_edit.h"
 
 #include "ui/prompter.h"
+#include "ui/text_input.h"
 
 #include <QFocusEvent>
 #include <QValidator>
 
 namespace ui
 {
-
-namespace
-{
-
-class UpperCaseValidator : public QValidator
-{
-  public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
-} // namespace
 
 DbEdit::DbEdit(QWidget *parent) : QLineEdit(parent)
 {
