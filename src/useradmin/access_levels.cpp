@@ -19,9 +19,11 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-namespace useradmin {
+namespace useradmin
+{
 
-namespace {
+namespace
+{
 
 // The rights row a user lacks, with its flags fixed by the kind of user: INSERIR, ELIMINAR,
 // IMPRIMIR, IMPORTAR, SCANNER, ARQUIVAR, MAIL, ACEDER, ALTERAR.
@@ -35,8 +37,9 @@ const QString kInsertSupervisor = QStringLiteral(
     "VALUES (:WAplicacao, :WCapitulo, :WPrograma, :WEmpNro, :WUtil, 'S', 'S', 'S', 'S', 'S', 'S', 'S', 'S', 'S')");
 
 // A check-box cell shows its box centred and changes with one click anywhere in it.
-class ToggleOnClickDelegate : public QStyledItemDelegate {
-public:
+class ToggleOnClickDelegate : public QStyledItemDelegate
+{
+  public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -60,14 +63,16 @@ public:
         if (!(index.flags() & Qt::ItemIsUserCheckable)) return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: return static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+        case QEvent::MouseButtonDblClick:
+            return static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
         case QEvent::MouseButtonRelease: {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint())) return false;
             const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
             return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
         }
-        default: return QStyledItemDelegate::editorEvent(event, model, option, index);
+        default:
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
         }
     }
 };
@@ -78,7 +83,8 @@ ui::DbGrid *grid(QWidget *parent, const char *name, data::Dataset *dataset,
     auto *g = new ui::DbGrid(parent);
     g->setObjectName(QLatin1String(name));
     auto *model = new data::DatasetModel(dataset, g);
-    for (const auto &[field, title] : columns) model->addColumn(field, title);
+    for (const auto &[field, title] : columns)
+        model->addColumn(field, title);
     g->setModel(model);
     g->verticalHeader()->hide();
     g->horizontalHeader()->setStretchLastSection(true);
@@ -109,7 +115,8 @@ TZEPHTESSFUTIL003::TZEPHTESSFUTIL003(int companyNumber, QWidget *parent)
     m_APLICACAODET.setSql(QStringLiteral("SELECT * FROM APLICACAODET"));
     m_WORKDET.setObjectName(QStringLiteral("WORKDET"));
     // The user's rows of one chapter in this company, saved by their five key values as loaded.
-    data::useTable(m_WORKDET, data::schema::Database::Program, QStringLiteral("APLICACAODET"), QStringLiteral("PROGRAMA"),
+    data::useTable(m_WORKDET, data::schema::Database::Program, QStringLiteral("APLICACAODET"),
+                   QStringLiteral("PROGRAMA"),
                    QStringLiteral("APLICACAO = :WAplicacao AND CAPITULO = :WCapitulo AND EMPNRO = :WEmpNro "
                                   "AND UTIL = :WUtil"));
     m_WORKDET.setUpdateErrorHandler(&data::Dataset::askUpdateAction);
@@ -132,14 +139,18 @@ void TZEPHTESSFUTIL003::buildWindow()
     m_DBGridWorkDet->setObjectName(QStringLiteral("DBGridWorkDet"));
     auto *model = new data::DatasetModel(&m_WORKDET, m_DBGridWorkDet);
     model->addColumn(QStringLiteral("PROGRAMA"), QStringLiteral("Programa"));
-    for (const auto &[field, title] : {std::pair{"ACEDER", "Aceder"}, {"INSERIR", "Inserir"}, {"ELIMINAR", "Eliminar"},
-                                       {"IMPRIMIR", "Imprimir"}, {"SCANNER", "Scanner"}})
+    for (const auto &[field, title] : {std::pair{"ACEDER", "Aceder"},
+                                       {"INSERIR", "Inserir"},
+                                       {"ELIMINAR", "Eliminar"},
+                                       {"IMPRIMIR", "Imprimir"},
+                                       {"SCANNER", "Scanner"}})
         model->addColumn(QLatin1String(field), QLatin1String(title), data::DisplayFormat::checkBox(), Qt::AlignCenter);
     m_DBGridWorkDet->setModel(model);
     m_DBGridWorkDet->setItemDelegate(new ToggleOnClickDelegate(m_DBGridWorkDet));
     m_DBGridWorkDet->verticalHeader()->hide();
     m_DBGridWorkDet->setColumnWidth(0, 230);
-    for (int c = 1; c <= 5; ++c) m_DBGridWorkDet->setColumnWidth(c, 70);
+    for (int c = 1; c <= 5; ++c)
+        m_DBGridWorkDet->setColumnWidth(c, 70);
 
     // Exist only for their change events.
     m_Edit_Util = new ui::DbEdit(this);
@@ -200,7 +211,8 @@ void TZEPHTESSFUTIL003::Edit_UtilChange()
 {
     if (!m_userHandler) return;
     m_user = m_UTILIZADORES.isOpen() && m_UTILIZADORES.currentRow() >= 0
-                 ? m_UTILIZADORES.value(QStringLiteral("NRO")).toString() : QString();
+                 ? m_UTILIZADORES.value(QStringLiteral("NRO")).toString()
+                 : QString();
     m_userHandler = false;
     m_chapterHandler = false;
     try {
@@ -232,12 +244,14 @@ void TZEPHTESSFUTIL003::CreateAplicacaoDet()
             const QString chapter = m_APLICACAOMST.value(row, QStringLiteral("CAPITULO")).toString();
             const QString program = m_APLICACAOMST.value(row, QStringLiteral("PROGRAMA")).toString();
             if (m_APLICACAODET.findRow(QStringLiteral("APLICACAO;CAPITULO;PROGRAMA;EMPNRO;UTIL"),
-                                       {data::kApplication, chapter, program, m_company, m_user})
-                >= 0)
+                                       {data::kApplication, chapter, program, m_company, m_user}) >= 0)
                 continue;
             data::execute(db, supervisor ? kInsertSupervisor : kInsertOrdinary,
-                          {{"WAplicacao", data::kApplication}, {"WCapitulo", chapter}, {"WPrograma", program},
-                           {"WEmpNro", m_company}, {"WUtil", m_user}});
+                          {{"WAplicacao", data::kApplication},
+                           {"WCapitulo", chapter},
+                           {"WPrograma", program},
+                           {"WEmpNro", m_company},
+                           {"WUtil", m_user}});
         }
         transaction.commit();
     }
@@ -248,7 +262,8 @@ void TZEPHTESSFUTIL003::Edit_CapituloChange()
 {
     if (!m_chapterHandler) return;
     m_chapter = m_APLICACAOCAP.isOpen() && m_APLICACAOCAP.currentRow() >= 0
-                    ? m_APLICACAOCAP.value(QStringLiteral("CAPITULO")).toString() : QString();
+                    ? m_APLICACAOCAP.value(QStringLiteral("CAPITULO")).toString()
+                    : QString();
     m_WORKDET.close();
     m_WORKDET.setParam(QStringLiteral("WAplicacao"), data::kApplication);
     m_WORKDET.setParam(QStringLiteral("WCapitulo"), m_chapter);

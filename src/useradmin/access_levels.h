@@ -9,7 +9,8 @@
 
 #include <QDialog>
 
-namespace ui {
+namespace ui
+{
 class DbEdit;
 class DbGrid;
 class FocusController;
@@ -17,11 +18,13 @@ class FocusMove;
 class StatusBar;
 } // namespace ui
 
-namespace useradmin {
+namespace useradmin
+{
 
-class TZEPHTESSFUTIL003 : public QDialog {
+class TZEPHTESSFUTIL003 : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit TZEPHTESSFUTIL003(int companyNumber, QWidget *parent = nullptr);
     ~TZEPHTESSFUTIL003() override;
 
@@ -33,12 +36,12 @@ public:
 
     void FormActivate();
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
     // FormClose: every way of closing the window comes through here.
     void done(int result) override;
 
-private:
+  private:
     void buildWindow();
     // The current row of the users grid changed.
     void Edit_UtilChange();

@@ -2,7 +2,8 @@
 
 #include <QWidget>
 
-namespace useradmin {
+namespace useradmin
+{
 
 void paintBackground(QWidget *widget, const QColor &colour)
 {

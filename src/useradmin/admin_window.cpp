@@ -23,9 +23,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace useradmin {
+namespace useradmin
+{
 
-namespace {
+namespace
+{
 
 // What the company panel says while no company is in force.
 const QString kNoCompany = QStringLiteral("Nenhuma Empresa Seleccionada");
@@ -54,7 +56,10 @@ TZEPHTESSFMENUUTIL::TZEPHTESSFMENUUTIL(QWidget *parent)
     showCompany();
 }
 
-TZEPHTESSFMENUUTIL::~TZEPHTESSFMENUUTIL() { disconnectProgramDatabase(); }
+TZEPHTESSFMENUUTIL::~TZEPHTESSFMENUUTIL()
+{
+    disconnectProgramDatabase();
+}
 
 void TZEPHTESSFMENUUTIL::buildMenu()
 {

@@ -13,11 +13,13 @@ class QAction;
 class QLabel;
 class QToolButton;
 
-namespace useradmin {
+namespace useradmin
+{
 
-class TZEPHTESSFMENUUTIL : public QMainWindow {
+class TZEPHTESSFMENUUTIL : public QMainWindow
+{
     Q_OBJECT
-public:
+  public:
     explicit TZEPHTESSFMENUUTIL(QWidget *parent = nullptr);
     ~TZEPHTESSFMENUUTIL() override;
 
@@ -38,11 +40,11 @@ public:
     void BotUtilClick();
     void BotAcessosClick();
 
-protected:
+  protected:
     bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
-private:
+  private:
     void buildMenu();
     void buildPanel();
     bool connectCompany();

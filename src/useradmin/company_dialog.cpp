@@ -6,16 +6,19 @@
 #include "useradmin/admin_common.h"
 
 #include <QHBoxLayout>
-#include <QStyle>
 #include <QHeaderView>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace useradmin {
+namespace useradmin
+{
 
-namespace {
+namespace
+{
 
-QToolButton *toolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint, QStyle::StandardPixmap icon)
+QToolButton *toolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint,
+                        QStyle::StandardPixmap icon)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
@@ -31,8 +34,8 @@ QToolButton *toolButton(QWidget *parent, const char *name, const QString &captio
 } // namespace
 
 TZEPHTESSMDUTILEMPR::TZEPHTESSMDUTILEMPR(const data::Config &config, const data::Login &generalLogin, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
       m_config(config), m_login(generalLogin), m_EMPRESAS(QLatin1String(data::kGeneral))
 {
     setObjectName(QStringLiteral("TZEPHTESSMDUTILEMPR"));
@@ -55,8 +58,8 @@ TZEPHTESSMDUTILEMPR::TZEPHTESSMDUTILEMPR(const data::Config &config, const data:
     m_DBGrid1->setColumnWidth(0, 70);
     connect(m_DBGrid1, &QAbstractItemView::doubleClicked, this, &TZEPHTESSMDUTILEMPR::BotSelectClick);
 
-    QToolButton *select = toolButton(this, "BotSelect", QStringLiteral("&Selec."), QStringLiteral("Seleccionar Empresa"),
-                                     QStyle::SP_DialogApplyButton);
+    QToolButton *select = toolButton(this, "BotSelect", QStringLiteral("&Selec."),
+                                     QStringLiteral("Seleccionar Empresa"), QStyle::SP_DialogApplyButton);
     QToolButton *terminate = toolButton(this, "BitTerminar", QStringLiteral("&Terminar"), QStringLiteral("Terminar"),
                                         QStyle::SP_DialogCloseButton);
     connect(select, &QToolButton::clicked, this, &TZEPHTESSMDUTILEMPR::BotSelectClick);

@@ -10,7 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace useradmin {
+namespace useradmin
+{
 
 DatabaseLoginDialog::DatabaseLoginDialog(const QString &alias, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -41,9 +42,15 @@ DatabaseLoginDialog::DatabaseLoginDialog(const QString &alias, QWidget *parent)
     setFixedHeight(sizeHint().height());
 }
 
-data::Login DatabaseLoginDialog::login() const { return {m_userName->text(), m_password->text()}; }
+data::Login DatabaseLoginDialog::login() const
+{
+    return {m_userName->text(), m_password->text()};
+}
 
-bool needsLogin(const data::AliasConfig &alias) { return alias.backend != data::Backend::SQLite; }
+bool needsLogin(const data::AliasConfig &alias)
+{
+    return alias.backend != data::Backend::SQLite;
+}
 
 ConnectResult connectProgramDatabase(const data::Config &config, const QString &alias, QWidget *parent)
 {
@@ -59,6 +66,9 @@ ConnectResult connectProgramDatabase(const data::Config &config, const QString &
     return ConnectResult::Connected;
 }
 
-void disconnectProgramDatabase() { data::closeConnection(programConnection()); }
+void disconnectProgramDatabase()
+{
+    data::closeConnection(programConnection());
+}
 
 } // namespace useradmin

@@ -3,7 +3,8 @@
 #include "data/rights_catalogue.h"
 #include "data/sql.h"
 
-namespace useradmin {
+namespace useradmin
+{
 
 // Each batch is counted row by row before inserting and runs as one transaction, so that a
 // failure leaves the catalogue as it was.
@@ -18,8 +19,9 @@ void seedChapters(const QSqlDatabase &db)
                                        {{"WAPLICACAO", data::kApplication}, {"WCAPITULO", chapter}})
                               .toInt();
         if (count == 0)
-            data::execute(db, QStringLiteral("INSERT INTO APLICACAOCAP (APLICACAO, CAPITULO) VALUES (:WAPLICACAO, :WCAPITULO)"),
-                          {{"WAPLICACAO", data::kApplication}, {"WCAPITULO", chapter}});
+            data::execute(
+                db, QStringLiteral("INSERT INTO APLICACAOCAP (APLICACAO, CAPITULO) VALUES (:WAPLICACAO, :WCAPITULO)"),
+                {{"WAPLICACAO", data::kApplication}, {"WCAPITULO", chapter}});
     }
     transaction.commit();
 }

@@ -10,63 +10,47 @@
 #include "ui/focus_controller.h"
 #include "ui/prompter.h"
 #include "ui/status_bar.h"
+#include "ui/text_input.h"
 #include "useradmin/admin_common.h"
 
 #include <QDateTime>
-#include <QStyle>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProxyStyle>
+#include <QStyle>
 #include <QToolButton>
-#include <QValidator>
 #include <QVBoxLayout>
 
-namespace useradmin {
+namespace useradmin
+{
 
-namespace {
+namespace
+{
 
 constexpr int kPasswordLength = 15;
 // What the password edit shows for a stored password: never the stored value itself.
 const QString kStoredMask = QStringLiteral("********");
 
-class UpperCaseValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
-// Typed characters are echoed as "*".
-class StarEchoStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *returnData) const override
-    {
-        if (hint == SH_LineEdit_PasswordCharacter) return '*';
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
-bool isYesNo(const QString &value) { return value == u"S" || value == u"N"; }
+bool isYesNo(const QString &value)
+{
+    return value == u"S" || value == u"N";
+}
 
 } // namespace
 
 // The password field: it shows a mask for a stored password; the first key typed replaces the
 // mask, so what the edit holds afterwards is only what the operator typed.
-class PasswordEdit : public QLineEdit {
-public:
+class PasswordEdit : public QLineEdit
+{
+  public:
     explicit PasswordEdit(QWidget *parent) : QLineEdit(parent)
     {
         setEchoMode(QLineEdit::Password);
         setMaxLength(kPasswordLength);
-        setValidator(new UpperCaseValidator(this));
+        setValidator(new ui::UpperCaseValidator(this));
         connect(this, &QLineEdit::textEdited, this, [this] { m_typed = true; });
     }
     void showStored(bool stored)
@@ -76,12 +60,12 @@ public:
     }
     bool typed() const { return m_typed; }
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        const bool changes = (!event->text().isEmpty() && event->text().at(0).isPrint())
-                             || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete
-                             || event->matches(QKeySequence::Paste);
+        const bool changes = (!event->text().isEmpty() && event->text().at(0).isPrint()) ||
+                             event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
+                             event->matches(QKeySequence::Paste);
         if (!m_typed && changes) {
             clear();
             m_typed = true;
@@ -89,13 +73,13 @@ protected:
         QLineEdit::keyPressEvent(event);
     }
 
-private:
+  private:
     bool m_typed = false;
 };
 
 TZEPHTESSFUTIL001::TZEPHTESSFUTIL001(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_UTILIZADORES(programConnection())
 {
     setObjectName(QStringLiteral("TZEPHTESSFUTIL001"));
@@ -152,7 +136,7 @@ void TZEPHTESSFUTIL001::buildWindow()
     ui::DbEdit *town = boundEdit("DBEdit9", "LOCALIDADE");
     m_Edit_Password = new PasswordEdit(m_fields);
     m_Edit_Password->setObjectName(QStringLiteral("Edit_Password"));
-    auto *star = new StarEchoStyle;
+    auto *star = new ui::PasswordEchoStyle(u'*');
     star->setParent(m_Edit_Password);
     m_Edit_Password->setStyle(star);
     ui::DbEdit *title = boundEdit("DBEdit5", "TITULO");
@@ -184,7 +168,8 @@ void TZEPHTESSFUTIL001::buildWindow()
     addField(QStringLiteral("Email Utilizador a Notiificar : "), email);
     addField(QStringLiteral("Pode executar Actualizações?"), m_Edit_UpgradeLicense);
     form->setRowStretch(form->rowCount(), 1);
-    for (QLabel *label : std::as_const(m_labels)) paintBackground(label, kWindowColour);
+    for (QLabel *label : std::as_const(m_labels))
+        paintBackground(label, kWindowColour);
 
     m_DBGrid1 = new ui::DbGrid(this);
     m_DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -198,7 +183,8 @@ void TZEPHTESSFUTIL001::buildWindow()
     m_DBGrid1->verticalHeader()->hide();
     m_DBGrid1->horizontalHeader()->setStretchLastSection(true);
     const int widths[] = {90, 70, 170, 75};
-    for (int c = 0; c < 4; ++c) m_DBGrid1->setColumnWidth(c, widths[c]);
+    for (int c = 0; c < 4; ++c)
+        m_DBGrid1->setColumnWidth(c, widths[c]);
 
     auto button = [this](const char *name, const QString &caption, const QString &hint, QStyle::StandardPixmap icon) {
         auto *b = new QToolButton(this);
@@ -212,16 +198,20 @@ void TZEPHTESSFUTIL001::buildWindow()
         b->setMinimumWidth(110);
         return b;
     };
-    m_BotInserir = button("BotInserir", QStringLiteral("&Inserir"), QStringLiteral("Inserir"), QStyle::SP_FileDialogNewFolder);
-    m_BotCancelar = button("BotCancelar", QStringLiteral("&Cancelar"), QStringLiteral("Cancelar"), QStyle::SP_DialogCancelButton);
+    m_BotInserir =
+        button("BotInserir", QStringLiteral("&Inserir"), QStringLiteral("Inserir"), QStyle::SP_FileDialogNewFolder);
+    m_BotCancelar =
+        button("BotCancelar", QStringLiteral("&Cancelar"), QStringLiteral("Cancelar"), QStyle::SP_DialogCancelButton);
     m_BotDelete = button("BotDelete", QStringLiteral("&Eliminar"), QStringLiteral("Eliminar"), QStyle::SP_TrashIcon);
-    m_BitTerminar = button("BitTerminar", QStringLiteral("&Terminar"), QStringLiteral("Terminar"), QStyle::SP_DialogCloseButton);
+    m_BitTerminar =
+        button("BitTerminar", QStringLiteral("&Terminar"), QStringLiteral("Terminar"), QStyle::SP_DialogCloseButton);
     connect(m_BotInserir, &QToolButton::clicked, this, &TZEPHTESSFUTIL001::BotInserirClick);
     connect(m_BotCancelar, &QToolButton::clicked, this, &TZEPHTESSFUTIL001::BotCancelarClick);
     connect(m_BotDelete, &QToolButton::clicked, this, &TZEPHTESSFUTIL001::BotDeleteClick);
     connect(m_BitTerminar, &QToolButton::clicked, this, &TZEPHTESSFUTIL001::BitTerminarClick);
     auto *buttons = new QVBoxLayout;
-    for (QToolButton *b : {m_BotInserir, m_BotCancelar, m_BotDelete}) buttons->addWidget(b);
+    for (QToolButton *b : {m_BotInserir, m_BotCancelar, m_BotDelete})
+        buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(m_BitTerminar);
 
@@ -238,9 +228,11 @@ void TZEPHTESSFUTIL001::buildWindow()
     m_fields->setFixedWidth(400);
 
     // The fields from top to bottom, then the grid.
-    const QList<QWidget *> order{m_Edit_UtilNro, m_Edit_Nome, address1, address2, town, m_Edit_Password,
-                                 title, m_Edit_SupUtil, phone, fax, email, m_Edit_UpgradeLicense, m_DBGrid1};
-    for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+    const QList<QWidget *> order{m_Edit_UtilNro, m_Edit_Nome,    address1, address2, town,  m_Edit_Password,
+                                 title,          m_Edit_SupUtil, phone,    fax,      email, m_Edit_UpgradeLicense,
+                                 m_DBGrid1};
+    for (int i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
 
     m_focus->onEnter(m_DBGrid1, [this] { DBGrid1Enter(); });
     m_focus->onExit(m_DBGrid1, [this](ui::FocusMove &m) { DBGrid1Exit(m); });
@@ -301,8 +293,8 @@ bool TZEPHTESSFUTIL001::editingRow() const
 
 void TZEPHTESSFUTIL001::showStoredPassword()
 {
-    const bool stored = m_UTILIZADORES.isOpen() && m_UTILIZADORES.currentRow() >= 0
-                        && !m_UTILIZADORES.value(QStringLiteral("PASSWOR")).toString().isEmpty();
+    const bool stored = m_UTILIZADORES.isOpen() && m_UTILIZADORES.currentRow() >= 0 &&
+                        !m_UTILIZADORES.value(QStringLiteral("PASSWOR")).toString().isEmpty();
     m_Edit_Password->showStored(stored);
 }
 
@@ -380,7 +372,8 @@ void TZEPHTESSFUTIL001::Edit_UtilNroExit(ui::FocusMove &move)
     m_BotDelete->setEnabled(false);
     // Codes are stored without trailing spaces, so "ANA " is the code "ANA".
     QString code = m_Edit_UtilNro->text();
-    while (code.endsWith(u' ')) code.chop(1);
+    while (code.endsWith(u' '))
+        code.chop(1);
     if (code.isEmpty()) {
         ui::prompter().beep();
         move.stay();
@@ -462,14 +455,17 @@ void TZEPHTESSFUTIL001::BotDeleteClick()
     m_focus->moveFocus(m_DBGrid1);
 }
 
-void TZEPHTESSFUTIL001::BitTerminarClick() { close(); }
+void TZEPHTESSFUTIL001::BitTerminarClick()
+{
+    close();
+}
 
 void TZEPHTESSFUTIL001::done(int result)
 {
     if (!m_closed && m_UTILIZADORES.isOpen()) {
         // A new row that has no code yet holds nothing to save.
-        if (m_UTILIZADORES.state() == data::Dataset::State::Insert
-            && m_UTILIZADORES.value(QStringLiteral("NRO")).toString().isEmpty())
+        if (m_UTILIZADORES.state() == data::Dataset::State::Insert &&
+            m_UTILIZADORES.value(QStringLiteral("NRO")).toString().isEmpty())
             m_UTILIZADORES.cancel();
         takeTypedPassword();
         if (rowLacksPassword()) {

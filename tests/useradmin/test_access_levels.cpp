@@ -13,13 +13,18 @@
 using testsupport::Installation;
 using useradmin::TZEPHTESSFUTIL003;
 
-namespace {
+namespace
+{
 
 ui::RecordingPrompter *recorder = nullptr;
 
-QSqlDatabase db() { return uatest::adminDb(); }
+QSqlDatabase db()
+{
+    return uatest::adminDb();
+}
 
-const char *kFlags[] = {"INSERIR", "ELIMINAR", "IMPRIMIR", "IMPORTAR", "SCANNER", "ARQUIVAR", "MAIL", "ACEDER", "ALTERAR"};
+const char *kFlags[] = {"INSERIR",  "ELIMINAR", "IMPRIMIR", "IMPORTAR", "SCANNER",
+                        "ARQUIVAR", "MAIL",     "ACEDER",   "ALTERAR"};
 
 int rightsRows(const QString &user, int company)
 {
@@ -50,9 +55,10 @@ int columnOf(const char *flagName)
 
 } // namespace
 
-class TestAccessLevels : public QObject {
+class TestAccessLevels : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
     void newUserGetsDefaultRows_data();
@@ -63,7 +69,7 @@ private slots:
     void failedSaveShowsUpdateErrorDialog();
     void withoutUsersNothingIsCreated();
 
-private:
+  private:
     bool open(int company = 1);
     void chooseUser(const QString &code);
     void chooseChapter(const QString &chapter);
@@ -113,8 +119,10 @@ void TestAccessLevels::newUserGetsDefaultRows_data()
 {
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("defaults"); // the flags of kFlags, in order
-    QTest::newRow("ordinary") << "ANA" << "SNSNNNNSN";
-    QTest::newRow("supervisor") << "RUI" << "SSSSSSSSS";
+    QTest::newRow("ordinary") << "ANA"
+                              << "SNSNNNNSN";
+    QTest::newRow("supervisor") << "RUI"
+                                << "SSSSSSSSS";
 }
 
 void TestAccessLevels::newUserGetsDefaultRows()
@@ -131,7 +139,9 @@ void TestAccessLevels::newUserGetsDefaultRows()
     const QAbstractItemModel *model = uatest::child<ui::DbGrid>(*m_window, "DBGridWorkDet")->model();
     QCOMPARE(model->rowCount(), uatest::count(db(), "SELECT COUNT(*) FROM APLICACAOMST WHERE CAPITULO = :C",
                                               {{"C", m_window->currentChapter()}}));
-    const auto ticked = [&](const char *f) { return model->index(0, columnOf(f)).data(Qt::CheckStateRole).toInt() == Qt::Checked; };
+    const auto ticked = [&](const char *f) {
+        return model->index(0, columnOf(f)).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    };
     QVERIFY(ticked("ACEDER") && ticked("INSERIR") && ticked("IMPRIMIR"));
     QCOMPARE(ticked("ELIMINAR"), user == u"RUI");
     QCOMPARE(ticked("SCANNER"), user == u"RUI");

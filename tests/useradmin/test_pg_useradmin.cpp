@@ -12,7 +12,8 @@
 
 using testsupport::Installation;
 
-namespace {
+namespace
+{
 
 ui::RecordingPrompter *recorder = nullptr;
 
@@ -38,16 +39,17 @@ void answerLogin(const std::optional<QString> &user)
 
 } // namespace
 
-class TestPgUseradmin : public QObject {
+class TestPgUseradmin : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
     void loginIsAskedForTheServer_data();
     void loginIsAskedForTheServer();
     void windowsSaveThroughTheServer();
 
-private:
+  private:
     std::unique_ptr<Installation> m_inst;
 };
 
@@ -81,7 +83,8 @@ void TestPgUseradmin::loginIsAskedForTheServer()
     useradmin::TZEPHTESSFMENUUTIL window;
     for (int run = 0; run < 2; ++run) {
         answerCompanyOne();
-        answerLogin(answer == 0 ? std::nullopt : std::optional<QString>(answer == 1 ? m_inst->login().user : "ninguem"));
+        answerLogin(answer == 0 ? std::nullopt
+                                : std::optional<QString>(answer == 1 ? m_inst->login().user : "ninguem"));
         run == 0 ? window.FormActivate() : window.MudUtilEmpr();
         QCOMPARE(window.companyChosen(), chosen);
         QCOMPARE(data::isConnected(useradmin::programConnection()), chosen);
@@ -125,12 +128,14 @@ void TestPgUseradmin::windowsSaveThroughTheServer()
     QCOMPARE(access.currentUser(), QString("ANA"));
     QCOMPARE(uatest::count(db, "SELECT COUNT(*) FROM APLICACAODET WHERE UTIL = 'ANA' AND EMPNRO = 1"), 15);
     QCOMPARE(uatest::count(db, "SELECT COUNT(*) FROM APLICACAODET WHERE ELIMINAR = 'N' AND SCANNER = 'N' "
-                               "AND ACEDER = 'S' AND INSERIR = 'S' AND IMPRIMIR = 'S'"), 15);
+                               "AND ACEDER = 'S' AND INSERIR = 'S' AND IMPRIMIR = 'S'"),
+             15);
     const QString program = access.chapterRights().value(0, "PROGRAMA").toString();
     uatest::clickCell(access, "DBGridWorkDet", 0, 3); // "Eliminar"
     uatest::clickCell(access, "DBGrid1", 0);
-    QCOMPARE(uatest::text(db, "SELECT ELIMINAR FROM APLICACAODET WHERE UTIL = 'ANA' AND PROGRAMA = :P", {{"P", program}}),
-             QString("S"));
+    QCOMPARE(
+        uatest::text(db, "SELECT ELIMINAR FROM APLICACAODET WHERE UTIL = 'ANA' AND PROGRAMA = :P", {{"P", program}}),
+        QString("S"));
     access.close();
     QVERIFY(recorder->texts(ui::RecordingPrompter::Kind::Error).isEmpty());
 }

@@ -14,7 +14,8 @@
 
 using testsupport::Installation;
 
-namespace {
+namespace
+{
 
 ui::RecordingPrompter *recorder = nullptr;
 
@@ -87,15 +88,16 @@ void denyAccess(QDialog &w, const QStringList &denied)
 
 } // namespace
 
-class TestUseradminEndToEnd : public QObject {
+class TestUseradminEndToEnd : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
     void grantedUserSignsIn_data();
     void grantedUserSignsIn();
 
-private:
+  private:
     std::unique_ptr<Installation> m_inst;
 };
 
@@ -108,13 +110,17 @@ void TestUseradminEndToEnd::init()
     setup::Installer &i = m_inst->installer();
     const QString year = QString::number(QDate::currentDate().year());
     i.ensureVersion(m_inst->company(), QDateTime::currentDateTime());
-    data::execute(i.commercial(), "INSERT INTO PARGER (ANO, PATHFOTO, EXTFOTO) VALUES (:A, 'fotos', '.jpg')", {{"A", year}});
+    data::execute(i.commercial(), "INSERT INTO PARGER (ANO, PATHFOTO, EXTFOTO) VALUES (:A, 'fotos', '.jpg')",
+                  {{"A", year}});
     // Written outside the system: the launcher's hand-off and the user's database login.
     i.ensureHandOff({"PC-TESTE", "MARTA", 1, year, QDateTime(QDate::currentDate(), QTime(0, 0)), "SEGREDO"});
     data::execute(i.general(), "INSERT INTO UTILPASSWORD (UTIL, EMPRESA, BDUSERNAME) VALUES ('MARTA', 1, 'marta_db')");
 }
 
-void TestUseradminEndToEnd::cleanup() { m_inst.reset(); }
+void TestUseradminEndToEnd::cleanup()
+{
+    m_inst.reset();
+}
 
 void TestUseradminEndToEnd::grantedUserSignsIn_data()
 {

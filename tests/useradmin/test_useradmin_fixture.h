@@ -13,7 +13,8 @@
 #include <QToolButton>
 #include <QtTest>
 
-namespace uatest {
+namespace uatest
+{
 
 inline ui::RecordingPrompter *installRecorder()
 {
@@ -29,7 +30,10 @@ inline void openProgramDatabase(testsupport::Installation &inst)
     data::openConnection(inst.config(), useradmin::programConnection(), inst.company().programAlias, inst.login());
 }
 
-inline QSqlDatabase adminDb() { return data::connection(useradmin::programConnection()); }
+inline QSqlDatabase adminDb()
+{
+    return data::connection(useradmin::programConnection());
+}
 
 inline int count(const QSqlDatabase &db, const QString &sql,
                  std::initializer_list<std::pair<const char *, QVariant>> values = {})
@@ -89,8 +93,14 @@ inline QString focused()
     return w ? w->objectName() : QString();
 }
 
-inline void tab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
+inline void tab()
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}
 
-inline void type(const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+inline void type(const QString &text)
+{
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
 
 } // namespace uatest

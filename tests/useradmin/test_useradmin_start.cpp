@@ -15,7 +15,8 @@
 using testsupport::Installation;
 using useradmin::TZEPHTESSFMENUUTIL;
 
-namespace {
+namespace
+{
 
 ui::RecordingPrompter *recorder = nullptr;
 
@@ -37,20 +38,28 @@ void answerCompany(int number, How how, bool *stayed = nullptr)
             if (stayed) *stayed = d.isVisible();
             if (d.isVisible()) d.close();
             break;
-        case How::Terminate: uatest::click(d, "BitTerminar"); break;
-        case How::CloseBox: d.close(); break;
+        case How::Terminate:
+            uatest::click(d, "BitTerminar");
+            break;
+        case How::CloseBox:
+            d.close();
+            break;
         }
         return d.result();
     });
 }
 
-QStringList dialogsAsked() { return recorder->texts(ui::RecordingPrompter::Kind::Dialog); }
+QStringList dialogsAsked()
+{
+    return recorder->texts(ui::RecordingPrompter::Kind::Dialog);
+}
 
 } // namespace
 
-class TestUseradminStart : public QObject {
+class TestUseradminStart : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
     void choosingSeedsTheCatalogueOnce();
@@ -63,7 +72,7 @@ private slots:
     void refusedConnectionLeavesNoCompany();
     void withoutCredentialsTheProgramEnds();
 
-private:
+  private:
     QSqlDatabase program() { return m_inst->installer().program(); }
     // The program-wide state of "no company in force", as the operator sees it.
     void verifyNoCompany();
@@ -89,8 +98,10 @@ void TestUseradminStart::verifyNoCompany()
     QVERIFY(!m_window->companyChosen());
     QVERIFY(!m_window->terminated());
     QCOMPARE(uatest::child<QLabel>(*m_window, "Panel_EmpNome")->text(), QString("Nenhuma Empresa Seleccionada"));
-    for (const char *name : {"BotUtil", "BotAcessos"}) QVERIFY(!uatest::child<QWidget>(*m_window, name)->isEnabled());
-    for (const char *name : {"BUtilizadores1", "CAcessos1"}) QVERIFY(!m_window->findChild<QAction *>(name)->isEnabled());
+    for (const char *name : {"BotUtil", "BotAcessos"})
+        QVERIFY(!uatest::child<QWidget>(*m_window, name)->isEnabled());
+    for (const char *name : {"BUtilizadores1", "CAcessos1"})
+        QVERIFY(!m_window->findChild<QAction *>(name)->isEnabled());
     QVERIFY(!data::isConnected(useradmin::programConnection()));
 }
 
@@ -98,11 +109,14 @@ void TestUseradminStart::choosingSeedsTheCatalogueOnce()
 {
     // A chapter and a program that the main program's start has already ensured, and rows of
     // another application with the same names.
-    data::execute(program(), "INSERT INTO APLICACAOCAP (APLICACAO, CAPITULO) VALUES ('GESTAO TESSARIL', 'Planeamento')");
+    data::execute(program(),
+                  "INSERT INTO APLICACAOCAP (APLICACAO, CAPITULO) VALUES ('GESTAO TESSARIL', 'Planeamento')");
     data::execute(program(), "INSERT INTO APLICACAOMST (APLICACAO, CAPITULO, PROGRAMA) "
                              "VALUES ('GESTAO TESSARIL', 'Planeamento', 'Calculo de Necessidades')");
     data::execute(program(), "INSERT INTO APLICACAOCAP (APLICACAO, CAPITULO) VALUES ('OUTRA', 'Planeamento')");
-    data::execute(program(), "INSERT INTO APLICACAOMST (APLICACAO, CAPITULO, PROGRAMA) VALUES ('OUTRA', 'Fichas Tecnicas', 'Quadros')");
+    data::execute(
+        program(),
+        "INSERT INTO APLICACAOMST (APLICACAO, CAPITULO, PROGRAMA) VALUES ('OUTRA', 'Fichas Tecnicas', 'Quadros')");
 
     m_window = std::make_unique<TZEPHTESSFMENUUTIL>();
     QCOMPARE(m_window->application(), QString("GESTAO TESSARIL"));
@@ -123,11 +137,17 @@ void TestUseradminStart::choosingSeedsTheCatalogueOnce()
             QVERIFY(m_window->companyChosen());
         }
         for (const QString &chapter : data::rightsChapters())
-            QCOMPARE(uatest::count(program(), "SELECT COUNT(*) FROM APLICACAOCAP WHERE APLICACAO = 'GESTAO TESSARIL' "
-                                              "AND CAPITULO = :C", {{"C", chapter}}), 1);
+            QCOMPARE(uatest::count(program(),
+                                   "SELECT COUNT(*) FROM APLICACAOCAP WHERE APLICACAO = 'GESTAO TESSARIL' "
+                                   "AND CAPITULO = :C",
+                                   {{"C", chapter}}),
+                     1);
         for (const data::RightsProgram &p : data::rightsPrograms())
-            QCOMPARE(uatest::count(program(), "SELECT COUNT(*) FROM APLICACAOMST WHERE APLICACAO = 'GESTAO TESSARIL' "
-                                              "AND CAPITULO = :C AND PROGRAMA = :P", {{"C", p.chapter}, {"P", p.program}}), 1);
+            QCOMPARE(uatest::count(program(),
+                                   "SELECT COUNT(*) FROM APLICACAOMST WHERE APLICACAO = 'GESTAO TESSARIL' "
+                                   "AND CAPITULO = :C AND PROGRAMA = :P",
+                                   {{"C", p.chapter}, {"P", p.program}}),
+                     1);
         QCOMPARE(uatest::count(program(), "SELECT COUNT(*) FROM APLICACAOCAP"), 4);
         QCOMPARE(uatest::count(program(), "SELECT COUNT(*) FROM APLICACAOMST"), 16);
         QCOMPARE(uatest::count(program(), "SELECT COUNT(*) FROM APLICACAOMST WHERE APLICACAO = 'OUTRA'"), 1);

@@ -9,11 +9,15 @@
 using testsupport::Installation;
 using useradmin::TZEPHTESSFUTIL001;
 
-namespace {
+namespace
+{
 
 ui::RecordingPrompter *recorder = nullptr;
 
-QSqlDatabase db() { return uatest::adminDb(); }
+QSqlDatabase db()
+{
+    return uatest::adminDb();
+}
 
 QString stored(const QString &code, const char *column)
 {
@@ -21,13 +25,17 @@ QString stored(const QString &code, const char *column)
                         {{"N", code}});
 }
 
-int users() { return uatest::count(db(), "SELECT COUNT(*) FROM UTILIZADORES"); }
+int users()
+{
+    return uatest::count(db(), "SELECT COUNT(*) FROM UTILIZADORES");
+}
 
 } // namespace
 
-class TestUsersWindow : public QObject {
+class TestUsersWindow : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
     void newUserIsSavedWithHashedPassword();
@@ -42,7 +50,7 @@ private slots:
     void deleteRemovesTheUsersAccessRows_data();
     void deleteRemovesTheUsersAccessRows();
 
-private:
+  private:
     bool open();
     // Inserir, the code, the name, the password and the supervisor flag, then back to the grid.
     void createUser(const QString &code, const QString &name, const QString &password, const QString &supervisor);
@@ -143,12 +151,18 @@ void TestUsersWindow::fieldChecks_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<int>("beeps");
-    QTest::newRow("supervisor X") << "Edit_SupUtil" << "X" << QStringList{"DIGITE [S] ou [N]"} << 0;
-    QTest::newRow("supervisor empty") << "Edit_SupUtil" << "" << QStringList{"DIGITE [S] ou [N]"} << 0;
-    QTest::newRow("update permission X") << "Edit_UpgradeLicense" << "X" << QStringList{"Digite [S ... N] ..."} << 1;
-    QTest::newRow("update permission empty") << "Edit_UpgradeLicense" << "" << QStringList{"Digite [S ... N] ..."} << 1;
-    QTest::newRow("password empty") << "Edit_Password" << "" << QStringList{} << 1;
-    QTest::newRow("code empty") << "Edit_UtilNro" << "" << QStringList{} << 1;
+    QTest::newRow("supervisor X") << "Edit_SupUtil"
+                                  << "X" << QStringList{"DIGITE [S] ou [N]"} << 0;
+    QTest::newRow("supervisor empty") << "Edit_SupUtil"
+                                      << "" << QStringList{"DIGITE [S] ou [N]"} << 0;
+    QTest::newRow("update permission X") << "Edit_UpgradeLicense"
+                                         << "X" << QStringList{"Digite [S ... N] ..."} << 1;
+    QTest::newRow("update permission empty") << "Edit_UpgradeLicense"
+                                             << "" << QStringList{"Digite [S ... N] ..."} << 1;
+    QTest::newRow("password empty") << "Edit_Password"
+                                    << "" << QStringList{} << 1;
+    QTest::newRow("code empty") << "Edit_UtilNro"
+                                << "" << QStringList{} << 1;
 }
 
 void TestUsersWindow::fieldChecks()
