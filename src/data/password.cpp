@@ -37,6 +37,8 @@ bool isHashedPassword(const QString &stored)
 
 bool verifyPassword(const QString &password, const QString &stored)
 {
+    // A user without any stored password cannot sign in with an empty one.
+    if (stored.isEmpty()) return false;
     if (!isHashedPassword(stored)) return password == stored;
     ensureSodium();
     const QByteArray utf8 = password.toUtf8();

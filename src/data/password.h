@@ -11,6 +11,7 @@ QString hashPassword(const QString &password);
 bool isHashedPassword(const QString &stored);
 // Checks a typed password against a stored value. A stored value that is not in the hashed form
 // (earlier data held the password itself) is compared directly; comparison is case-sensitive.
+// An empty stored value matches nothing.
 bool verifyPassword(const QString &password, const QString &stored);
 
 } // namespace data

@@ -115,6 +115,8 @@ void TestDialect::passwords()
     QVERIFY(data::verifyPassword("ANTIGA", "ANTIGA"));
     QVERIFY(!data::verifyPassword("antiga", "ANTIGA"));
     QVERIFY(!data::verifyPassword("", first));
+    // A user whose password was never set is not let in with an empty one.
+    QVERIFY(!data::verifyPassword("", ""));
 }
 
 QTEST_GUILESS_MAIN(TestDialect)
