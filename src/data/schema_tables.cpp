@@ -129,7 +129,7 @@ const std::vector<Table> &tables()
           {"LAVAGEM04", Text, 1}, {"LAVAGEM05", Text, 1}, {"LAVAGEM06", Text, 1},
           {"OBSERVQUALID01", Text, 50}, {"OBSERVQUALID02", Text, 50}, {"OBSERVQUALID03", Text, 50},
           {"OBSERVQUALID04", Text, 50}, {"OBSERVQUALID05", Text, 50}, {"OBSERVQUALID06", Text, 50}},
-         {"CODIGO", "COMPONENTE"}, true, {}},
+         {"CODIGO", "COMPONENTE"}, true, {{"ARTIGO_SERV"}}},
         {Database::Program, "FICTECFUNDO",
          {{"CODIGO", Integer, 0}, {"COMPONENTE", SmallInt, 0}, {"CORFUNDO", Integer, 0},
           {"SEQCOR", SmallInt, 0}, {"QUANTID", Float, 0}, {"CODPASTA", Integer, 0},

@@ -121,7 +121,9 @@ void TestPgRequirements::twoUsersAtTheSameTime()
     QCOMPARE(needTexts(a.needs()), expectedNeedTexts());
     // B's customer 1: EST-100 at 90 and EST-400 at 10 (LINHA), without FIO of customer 2.
     QStringList bExpected = expectedNeedTexts().filter(QRegularExpression("^(?!FIO )"));
-    bExpected.insert(bExpected.indexOf(QRegularExpression("^PAPEL ")), needText("LINHA", "MAQUINAS", 10, 0, 0, 0, 10));
+    bExpected << needText("LINHA", "MAQUINAS", 10, 0, 0, 0, 10);
+    std::stable_sort(bExpected.begin(), bExpected.end(),
+                     [](const QString &x, const QString &y) { return x.section(u' ', 0, 0) < y.section(u' ', 0, 0); });
     QCOMPARE(needTexts(b.needs()), bExpected);
     QCOMPARE(preSelection(kOtherUser), QStringList({"1/EST-100=90/S", "1/EST-400=10/S"}));
 }

@@ -101,7 +101,6 @@ int RequirementsService::buildPreSelection(const PlanLimits &limits, PlanObserve
         .bind(QStringLiteral("WArtDes"), likePattern(limits.articleName))
         .bind(QStringLiteral("WNomeCli"), likePattern(limits.customerName))
         .exec();
-    data::execute(m_db, sql::untickNegativePreSelection(), {{"WUtil", m_session.user}});
     tx.commit();
     return preSelectionCount();
 }
@@ -141,10 +140,7 @@ RunResult RequirementsService::calculate(const PlanLimits &limits, PlanObserver 
         forUser(sql::pendingRequisitions());
 
         run.step(PlanStep::Normalisation);
-        forUser(sql::normaliseNulls());
-        forUser(sql::convertStock());
-        forUser(sql::allocateSupply());
-        forUser(sql::clampTotalConsumption());
+        forUser(sql::normalise());
 
         run.step(PlanStep::SupplierOrderDetail);
         forUser(sql::deleteSupplierOrderDetail());

@@ -14,62 +14,47 @@ QString collated(const char *left, const char *right)
     return QStringLiteral("%1 = %2%3").arg(QLatin1String(left), QLatin1String(right), QLatin1String(kCollate));
 }
 
-// One source of needs: the sheet rows it joins to the matched header rows (sheet and component),
-// the material those rows name and the quantity per unit of the ordered service article.
+// One source of needs: the sheet rows it joins to the matched header rows F (sheet and component),
+// the column of those rows that names the material, and the quantity per unit of the ordered
+// service article.
 struct Source {
     int level; // order in which supply is allocated to a material's rows
     const char *fictec;
     QString joins;
+    QString material;
     QString perUnit;
 };
 
 QList<Source> sources()
 {
-    const QString article = QStringLiteral(" INNER JOIN ARTIGOSCLS A ON %1");
     QList<Source> out;
     // Service lines of a composition name an operation, not an article: they never add a need,
     // even when the operation's code happens to be an article code.
     out << Source{1, "QUADROS",
                   QStringLiteral(" INNER JOIN TESSARIL..QUADROSDET Q ON Q.CODIGO = F.QUADRO"
-                                 " AND COALESCE(Q.MAT_SERV, 'P') <> 'S'")
-                      + article.arg(collated("A.CODIGO", "Q.ARTIGO")),
-                  QStringLiteral("F.NROQUADROS * Q.QTD")};
+                                 " AND COALESCE(Q.MAT_SERV, 'P') <> 'S'"),
+                  QStringLiteral("Q.ARTIGO"), QStringLiteral("F.NROQUADROS * Q.QTD")};
     out << Source{2, "PASTAS",
                   QStringLiteral(" INNER JOIN TESSARIL..FICTECFUNDO C ON C.CODIGO = F.CODIGO"
                                  " AND C.COMPONENTE = F.COMPONENTE AND C.QUANTID <> 0"
                                  " INNER JOIN TESSARIL..PASTASDET P ON P.CODIGO = C.CODPASTA"
-                                 " AND COALESCE(P.MAT_SERV, 'P') <> 'S'")
-                      + article.arg(collated("A.CODIGO", "P.ARTIGO")),
-                  QStringLiteral("P.QTD * C.QUANTID / 100")};
-    for (int slot = 1; slot <= 3; ++slot) {
-        const QByteArray artnro = "M.ARTNRO" + QByteArray::number(slot);
+                                 " AND COALESCE(P.MAT_SERV, 'P') <> 'S'"),
+                  QStringLiteral("P.ARTIGO"), QStringLiteral("P.QTD * C.QUANTID / 100")};
+    for (int slot = 1; slot <= 3; ++slot)
         out << Source{2 + slot, "MAQUINAS",
                       QStringLiteral(" INNER JOIN TESSARIL..FICTECMAQUINAS M ON M.CODIGO = F.CODIGO"
-                                     " AND M.COMPONENTE = F.COMPONENTE")
-                          + article.arg(collated("A.CODIGO", artnro.constData())),
-                      QStringLiteral("M.QTD%1").arg(slot)};
-    }
+                                     " AND M.COMPONENTE = F.COMPONENTE"),
+                      QStringLiteral("M.ARTNRO%1").arg(slot), QStringLiteral("M.QTD%1").arg(slot)};
     return out;
 }
 
+// A source's quantities per material code of the sheet rows.
 QString sourceSelect(const Source &s)
 {
-    return QStringLiteral(
-               "SELECT A.CODIGO, A.DESIGNACAO, A.COMPRIM, A.LARGURA, A.UNCOMPRA, COALESCE(A.EXIQTD, 0) AS EXIQTD,"
-               " SUM(%1 * S.QUANTIDADE) AS QUANTIDADE, %2 AS NIVEL, '%3' AS FICTEC"
-               " FROM TESSARIL..LOGSELENC S"
-               " INNER JOIN TESSARIL..FICTECMAS F ON %4%5"
-               " WHERE S.UTIL = :WUtil AND S.PROCESSAR = 'S'"
-               " AND S.CLINRO BETWEEN :WCliNro1 AND :WCliNro2 AND S.ARTIGO BETWEEN :WArtNro1 AND :WArtNro2"
-               " GROUP BY A.CODIGO, A.DESIGNACAO, A.COMPRIM, A.LARGURA, A.UNCOMPRA, A.EXIQTD")
-        .arg(s.perUnit)
-        .arg(s.level)
-        .arg(QLatin1String(s.fictec), collated("F.ARTIGO_SERV", "S.ARTIGO"), s.joins);
+    return QStringLiteral("SELECT %1 AS ARTIGO, SUM(%2 * F.QUANTIDADE) AS QUANTIDADE, %3 AS NIVEL, '%4' AS FICTEC"
+                          " FROM F%5 GROUP BY %1")
+        .arg(s.material, s.perUnit, QString::number(s.level), QLatin1String(s.fictec), s.joins);
 }
-
-// The supply of every user row of a material: stock (set by the explosion), open supplier
-// orders and pending requisitions.
-constexpr const char *kSupply = "(EXIQTD + QTDENCFRN + QTDREQINT)";
 
 } // namespace
 
@@ -77,28 +62,26 @@ QString deletePreSelection() { return QStringLiteral("DELETE FROM TESSARIL..LOGS
 
 QString insertPreSelection()
 {
-    // The article's stock is counted once per customer and article, not once per order line.
-    // Only article lines (type "A") enter.
+    // Quantity to process: what is ordered less the article's stock, counted once per customer and
+    // article (not once per order line); a row whose stock covers the order gets 0 and is left
+    // unticked. Only article lines (type "A") enter.
+    const QString toProcess = QStringLiteral("COALESCE(SUM(D.QUANTID), 0) - COALESCE(A.EXIQTD, 0)");
     return QStringLiteral(
-        "INSERT INTO TESSARIL..LOGSELENC (UTIL, CLINRO, ARTIGO, CLISIGLA, DESIGN, QUANTIDADE, PROCESSAR, QTDENC, EXIQTD)"
-        " SELECT :WUtil, D.CLINRO, D.ARTIGO, C.SIGLA, A.DESIGNACAO,"
-        " COALESCE(SUM(D.QUANTID), 0) - COALESCE(A.EXIQTD, 0), 'S', COALESCE(SUM(D.QTDCAR), 0), COALESCE(A.EXIQTD, 0)"
-        " FROM ENCCLIDET D"
-        " INNER JOIN ARTIGOSCLS A ON A.CODIGO = D.ARTIGO"
-        " INNER JOIN CLIENTES C ON C.CODIGO = D.CLINRO"
-        " WHERE D.ENCNRO BETWEEN :WEncNro1 AND :WEncNro2"
-        " AND D.ARTIGO BETWEEN :WArtNro1 AND :WArtNro2"
-        " AND D.CLINRO BETWEEN :WCliNro1 AND :WCliNro2"
-        " AND D.DATAENTRG >= :WDatEnt1 AND D.DATAENTRG < :WDatEnt2"
-        " AND D.TIPOREG = 'A' AND D.TOTENT = 'N'"
-        " AND COALESCE(D.DESIGNACAO, '') LIKE :WArtDes AND COALESCE(C.NOME, '') LIKE :WNomeCli"
-        " GROUP BY D.CLINRO, D.ARTIGO, C.SIGLA, A.DESIGNACAO, A.EXIQTD");
-}
-
-QString untickNegativePreSelection()
-{
-    return QStringLiteral("UPDATE TESSARIL..LOGSELENC SET QUANTIDADE = 0, PROCESSAR = 'N'"
-                          " WHERE UTIL = :WUtil AND QUANTIDADE < 0");
+               "INSERT INTO TESSARIL..LOGSELENC (UTIL, CLINRO, ARTIGO, CLISIGLA, DESIGN, QUANTIDADE, PROCESSAR, QTDENC, EXIQTD)"
+               " SELECT :WUtil, D.CLINRO, D.ARTIGO, C.SIGLA, A.DESIGNACAO,"
+               " CASE WHEN %1 < 0 THEN 0 ELSE %1 END, CASE WHEN %1 < 0 THEN 'N' ELSE 'S' END,"
+               " COALESCE(SUM(D.QTDCAR), 0), COALESCE(A.EXIQTD, 0)"
+               " FROM ENCCLIDET D"
+               " INNER JOIN ARTIGOSCLS A ON A.CODIGO = D.ARTIGO"
+               " INNER JOIN CLIENTES C ON C.CODIGO = D.CLINRO"
+               " WHERE D.ENCNRO BETWEEN :WEncNro1 AND :WEncNro2"
+               " AND D.ARTIGO BETWEEN :WArtNro1 AND :WArtNro2"
+               " AND D.CLINRO BETWEEN :WCliNro1 AND :WCliNro2"
+               " AND D.DATAENTRG >= :WDatEnt1 AND D.DATAENTRG < :WDatEnt2"
+               " AND D.TIPOREG = 'A' AND D.TOTENT = 'N'"
+               " AND COALESCE(D.DESIGNACAO, '') LIKE :WArtDes AND COALESCE(C.NOME, '') LIKE :WNomeCli"
+               " GROUP BY D.CLINRO, D.ARTIGO, C.SIGLA, A.DESIGNACAO, A.EXIQTD")
+        .arg(toProcess);
 }
 
 QString countPreSelection() { return QStringLiteral("SELECT COUNT(*) FROM TESSARIL..LOGSELENC WHERE UTIL = :WUtil"); }
@@ -112,18 +95,38 @@ QString deleteNeeds() { return QStringLiteral("DELETE FROM TESSARIL..LOGARTIGOS 
 
 QString explodeNeeds()
 {
-    // One row per material and source. TOTCONSUMO holds the material's consumption up to and
-    // including this row, in level order: the allocation of the supply reads it.
+    // S: the user's ticked rows within the limits, added up per service article (customers do not
+    // matter to the needs); F: the header rows of the sheets of those articles with the quantity.
+    // Each source multiplies F through its sheet rows per material code; the articles are met
+    // once, for all sources. So every join meets few rows, whatever plan an engine picks without
+    // statistics of the work tables.
+    //
+    // One row per material and source. Every material takes its stock, converted from stock
+    // units to purchase units by the article's factor where it has one. TOTCONSUMO holds the
+    // material's consumption up to and including this row, in level order: the allocation of the
+    // supply reads it.
     QStringList parts;
     for (const Source &s : sources()) parts << sourceSelect(s);
     return QStringLiteral(
-               "INSERT INTO TESSARIL..LOGARTIGOS (UTIL, ARTIGO, DESIGN, QUANTIDADE, EXIQTD, QTDENCFRN, QTDAENC, UNIDADE,"
+               "WITH S AS (SELECT ARTIGO, SUM(QUANTIDADE) AS QUANTIDADE FROM TESSARIL..LOGSELENC"
+               " WHERE UTIL = :WUtil AND PROCESSAR = 'S'"
+               " AND CLINRO BETWEEN :WCliNro1 AND :WCliNro2 AND ARTIGO BETWEEN :WArtNro1 AND :WArtNro2"
+               " GROUP BY ARTIGO),"
+               " F AS (SELECT H.CODIGO, H.COMPONENTE, H.QUADRO, H.NROQUADROS, S.QUANTIDADE"
+               " FROM S INNER JOIN TESSARIL..FICTECMAS H ON %1)"
+               " INSERT INTO TESSARIL..LOGARTIGOS (UTIL, ARTIGO, DESIGN, QUANTIDADE, EXIQTD, QTDENCFRN, QTDAENC, UNIDADE,"
                " TOTEXIQTD, TOTQTDENCFRN, TOTCONSUMO, COMPRIM, LARGURA, ALTURA, QTDREQINT, FICTEC)"
                " SELECT :WUtil, N.CODIGO, N.DESIGNACAO, N.QUANTIDADE, N.EXIQTD, 0, 0, N.UNCOMPRA, 0, 0,"
                " SUM(N.QUANTIDADE) OVER (PARTITION BY N.CODIGO ORDER BY N.NIVEL ROWS UNBOUNDED PRECEDING),"
                " N.COMPRIM, N.LARGURA, 0, 0, N.FICTEC"
-               " FROM (%1) N")
-        .arg(parts.join(QStringLiteral(" UNION ALL ")));
+               " FROM (SELECT A.CODIGO, A.DESIGNACAO, A.COMPRIM, A.LARGURA, A.UNCOMPRA,"
+               " CASE WHEN COALESCE(A.FACTCONV, 0) <> 0 THEN COALESCE(A.EXIQTD, 0) / A.FACTCONV"
+               " ELSE COALESCE(A.EXIQTD, 0) END AS EXIQTD,"
+               " SUM(X.QUANTIDADE) AS QUANTIDADE, X.NIVEL, X.FICTEC"
+               " FROM (%2) X INNER JOIN ARTIGOSCLS A ON %3"
+               " GROUP BY A.CODIGO, A.DESIGNACAO, A.COMPRIM, A.LARGURA, A.UNCOMPRA, A.EXIQTD, A.FACTCONV, X.NIVEL, X.FICTEC) N")
+        .arg(collated("H.ARTIGO_SERV", "S.ARTIGO"), parts.join(QStringLiteral(" UNION ALL ")),
+             collated("A.CODIGO", "X.ARTIGO"));
 }
 
 QString openSupplierOrders()
@@ -147,52 +150,40 @@ QString pendingRequisitions()
         .arg(collated("LOGARTIGOS.ARTIGO", "R.ARTIGO"));
 }
 
-QString normaliseNulls()
+QString normalise()
 {
-    return QStringLiteral(
-        "UPDATE TESSARIL..LOGARTIGOS SET QUANTIDADE = COALESCE(QUANTIDADE, 0), EXIQTD = COALESCE(EXIQTD, 0),"
-        " TOTEXIQTD = COALESCE(TOTEXIQTD, 0), QTDENCFRN = COALESCE(QTDENCFRN, 0), QTDREQINT = COALESCE(QTDREQINT, 0),"
-        " TOTQTDENCFRN = COALESCE(TOTQTDENCFRN, 0), TOTCONSUMO = COALESCE(TOTCONSUMO, 0)"
-        " WHERE UTIL = :WUtil");
-}
-
-QString convertStock()
-{
-    // Stock is kept in stock units; the needs are in purchase units.
-    return QStringLiteral(
-               "UPDATE TESSARIL..LOGARTIGOS SET EXIQTD = LOGARTIGOS.EXIQTD / A.FACTCONV"
-               " FROM ARTIGOSCLS A"
-               " WHERE LOGARTIGOS.UTIL = :WUtil AND %1 AND LOGARTIGOS.EXIQTD <> 0 AND A.FACTCONV <> 0")
-        .arg(collated("LOGARTIGOS.ARTIGO", "A.CODIGO"));
-}
-
-QString allocateSupply()
-{
-    // The material's supply covers its rows in level order: a row gets what its consumption adds
-    // beyond the supply, never more than its consumption, so the rows of a material add up to
+    // One statement, so each row is written once. Empty values count as 0. The material's supply
+    // covers its rows in level order: a row gets what its consumption adds beyond the supply,
+    // never more than its consumption, so the rows of a material add up to
     // max(0, total consumption - supply). The first row of a material also carries what a negative
     // supply (negative stock) leaves to cover.
+    const QString consumption = QStringLiteral("COALESCE(QUANTIDADE, 0)");
+    const QString upToHere = QStringLiteral("COALESCE(TOTCONSUMO, 0)");
+    const QString supply = QStringLiteral("(COALESCE(EXIQTD, 0) + COALESCE(QTDENCFRN, 0) + COALESCE(QTDREQINT, 0))");
     return QStringLiteral(
-               "UPDATE TESSARIL..LOGARTIGOS SET QTDAENC = CASE"
-               " WHEN QUANTIDADE <= 0 THEN 0"
-               " WHEN TOTCONSUMO - QUANTIDADE <= 0 THEN CASE WHEN TOTCONSUMO > %1 THEN TOTCONSUMO - %1 ELSE 0 END"
-               " WHEN %1 >= TOTCONSUMO THEN 0"
-               " WHEN %1 <= TOTCONSUMO - QUANTIDADE THEN QUANTIDADE"
-               " ELSE TOTCONSUMO - %1 END"
+               "UPDATE TESSARIL..LOGARTIGOS SET QUANTIDADE = %1, EXIQTD = COALESCE(EXIQTD, 0),"
+               " TOTEXIQTD = COALESCE(TOTEXIQTD, 0), QTDENCFRN = COALESCE(QTDENCFRN, 0), QTDREQINT = COALESCE(QTDREQINT, 0),"
+               " TOTQTDENCFRN = COALESCE(TOTQTDENCFRN, 0),"
+               " QTDAENC = CASE"
+               " WHEN %1 <= 0 THEN 0"
+               " WHEN %2 - %1 <= 0 THEN CASE WHEN %2 > %3 THEN %2 - %3 ELSE 0 END"
+               " WHEN %3 >= %2 THEN 0"
+               " WHEN %3 <= %2 - %1 THEN %1"
+               " ELSE %2 - %3 END,"
+               " TOTCONSUMO = CASE WHEN %2 < 0 THEN 0 ELSE %2 END"
                " WHERE UTIL = :WUtil")
-        .arg(QLatin1String(kSupply));
-}
-
-QString clampTotalConsumption()
-{
-    return QStringLiteral("UPDATE TESSARIL..LOGARTIGOS SET TOTCONSUMO = 0 WHERE UTIL = :WUtil AND TOTCONSUMO < 0");
+        .arg(consumption, upToHere, supply);
 }
 
 QString deleteSupplierOrderDetail() { return QStringLiteral("DELETE FROM TESSARIL..LOGFRNENC WHERE UTIL = :WUtil"); }
 
 QString insertSupplierOrderDetail()
 {
-    // One row per open supplier-order line and need row of its material.
+    // One row per open supplier-order line and need row of its material. The lines meet the
+    // user's materials (one row each) across the databases, then the need rows of each material
+    // within the program database through its index. CROSS JOIN (an inner join with its
+    // condition in WHERE) keeps SQLite, which has no statistics of the work tables, from reading
+    // the user's need rows first.
     return QStringLiteral(
                "INSERT INTO TESSARIL..LOGFRNENC (UTIL, CODIGOMP, ENCNRO, ENCDETAIL, DATEMI, DATAENTRG, FRNNRO, FRNNOME,"
                " QTDENC, QTDCAR, NRDIAS, ENCCLINRO)"
@@ -200,9 +191,10 @@ QString insertSupplierOrderDetail()
                " D.QUANTID, D.QTDCAR, 0, D.ENCCLINRO"
                " FROM FRNENCDET D"
                " INNER JOIN FRNENCMAS M ON M.ENCNRO = D.ENCNRO"
-               " INNER JOIN TESSARIL..LOGARTIGOS L ON %1"
-               " WHERE L.UTIL = :WUtil AND D.TIPOREG = 'A' AND D.TOTENT = 'N'")
-        .arg(collated("L.ARTIGO", "D.ARTIGO"));
+               " INNER JOIN (SELECT ARTIGO FROM TESSARIL..LOGARTIGOS WHERE UTIL = :WUtil GROUP BY ARTIGO) G ON %1"
+               " CROSS JOIN TESSARIL..LOGARTIGOS L"
+               " WHERE L.UTIL = :WUtil AND L.ARTIGO = G.ARTIGO AND D.TIPOREG = 'A' AND D.TOTENT = 'N'")
+        .arg(collated("G.ARTIGO", "D.ARTIGO"));
 }
 
 QString selectNeeds()

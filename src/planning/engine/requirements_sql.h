@@ -11,7 +11,6 @@ namespace planning::sql {
 // Pre-selection of the open order lines within the limits, one row per customer and article.
 QString deletePreSelection();
 QString insertPreSelection();
-QString untickNegativePreSelection();
 QString countPreSelection();
 
 // The calculation's steps.
@@ -20,10 +19,7 @@ QString deleteNeeds();
 QString explodeNeeds();
 QString openSupplierOrders();
 QString pendingRequisitions();
-QString normaliseNulls();
-QString convertStock();
-QString allocateSupply();
-QString clampTotalConsumption();
+QString normalise();
 QString deleteSupplierOrderDetail();
 QString insertSupplierOrderDetail();
 
