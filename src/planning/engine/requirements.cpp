@@ -18,7 +18,7 @@ struct Cancelled {};
 // go only to the work tables, which live in the program database: on SQLite they are the
 // attached program file, and a transaction is atomic per file, so the run's writes to that file
 // commit or roll back together while the commercial file is only read (a consistent snapshot of
-// it). Every run starts with a write to the program file, so a second user's run waits for the
+// it). Every run (pre-selection or calculation) starts with a write to the program file, so a second user's run waits for the
 // first one's commit (busy timeout) instead of failing on a stale snapshot. On PostgreSQL the
 // databases are schemas of one database and on SQL Server databases of one server, so the same
 // transaction covers them as well. The program connection could not run these statements: it

@@ -29,8 +29,9 @@ enum class PlanStep {
 };
 inline constexpr int kCalculationSteps = 6;
 
-// Told of each step before it runs; asked between steps whether to stop. A stopped run leaves
-// the user's work tables as they were before it.
+// Told of each step before it runs (the window shows kCalculationRunning and a busy indicator);
+// asked before each step of the calculation and before its commit whether to stop. A stopped
+// run leaves the user's work tables as they were before it.
 class PlanObserver {
 public:
     virtual ~PlanObserver() = default;
@@ -68,15 +69,17 @@ public:
 
     ParameterCheck checkParameters() const;
 
-    // Rebuilds the user's pre-selection (LOGSELENC) from the open order lines within the limits;
-    // returns its number of rows (0: nothing within the limits).
+    // Rebuilds the user's pre-selection (LOGSELENC) from the open order lines within the limits,
+    // in one transaction; returns its number of rows (0: nothing within the limits, the window's
+    // kNoOrdersWithinLimits). The observer hears of its one step.
     int buildPreSelection(const PlanLimits &limits, PlanObserver *observer = nullptr);
     // Empties the user's pre-selection and needs, as the window does when a limit is re-entered.
     void clearPreSelection();
 
     // Explodes the ticked pre-selection rows within the customer and article limits into the
-    // user's needs (LOGARTIGOS) and their supplier-order detail (LOGFRNENC). The pre-selection is
-    // read as it stands, with the changes the user made to it.
+    // user's needs (LOGARTIGOS) and their supplier-order detail (LOGFRNENC), in one transaction:
+    // stopped or failed (DatabaseError), it leaves the work tables as they were. The pre-selection
+    // is read as it stands, with the changes the user made to it.
     RunResult calculate(const PlanLimits &limits, PlanObserver *observer = nullptr);
 
     int preSelectionCount() const;
