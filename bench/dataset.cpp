@@ -23,8 +23,7 @@
 #include <functional>
 #include <malloc.h>
 
-namespace
-{
+namespace {
 
 const char *kConnection = "BENCH";
 

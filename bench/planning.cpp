@@ -53,9 +53,18 @@ Sizes scaled(int scale)
     return s;
 }
 
-QString material(int i) { return QStringLiteral("MP%1").arg(i, 6, 10, QLatin1Char('0')); }
-QString service(int i) { return QStringLiteral("SV%1").arg(i, 6, 10, QLatin1Char('0')); }
-QDateTime at(const QDate &d) { return QDateTime(d, QTime(0, 0)); }
+QString material(int i)
+{
+    return QStringLiteral("MP%1").arg(i, 6, 10, QLatin1Char('0'));
+}
+QString service(int i)
+{
+    return QStringLiteral("SV%1").arg(i, 6, 10, QLatin1Char('0'));
+}
+QDateTime at(const QDate &d)
+{
+    return QDateTime(d, QTime(0, 0));
+}
 
 // Inserts rows through one prepared statement.
 class Inserter {
@@ -63,12 +72,15 @@ public:
     Inserter(const QSqlDatabase &db, const QString &table, const QStringList &columns) : m_q(db), m_columns(columns)
     {
         QStringList params;
-        for (const QString &c : columns) params << u':' + c;
-        m_q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u','), params.join(u',')));
+        for (const QString &c : columns)
+            params << u':' + c;
+        m_q.prepare(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u','), params.join(u',')));
     }
     void add(const QVariantList &values)
     {
-        for (int i = 0; i < m_columns.size(); ++i) m_q.bind(m_columns[i], values[i]);
+        for (int i = 0; i < m_columns.size(); ++i)
+            m_q.bind(m_columns[i], values[i]);
         m_q.exec();
     }
 
@@ -93,16 +105,19 @@ void generate(const QSqlDatabase &program, const QSqlDatabase &commercial, const
     Inserter articles(commercial, "ARTIGOSCLS",
                       {"CODIGO", "DESIGNACAO", "TIPOARTIGO", "UNCOMPRA", "COMPRIM", "LARGURA", "EXIQTD", "FACTCONV"});
     for (int s = 1; s <= n.services; ++s)
-        articles.add({service(s), QStringLiteral("ESTAMPADO %1").arg(s), "3", "UN", 0, 0, between(0, 4) == 0 ? between(0, 200) : 0,
-                      QVariant()});
+        articles.add({service(s), QStringLiteral("ESTAMPADO %1").arg(s), "3", "UN", 0, 0,
+                      between(0, 4) == 0 ? between(0, 200) : 0, QVariant()});
     for (int m = 1; m <= n.materials; ++m) {
         const int kind = between(0, 3);
-        articles.add({material(m), QStringLiteral("MATERIA PRIMA %1").arg(m), QString::number(6 + m % 6), "KG", 1.2, 0.9,
-                      between(0, 2) == 0 ? QVariant() : QVariant(real(0, 500)),
-                      kind == 0 ? QVariant() : kind == 1 ? QVariant(0.0) : QVariant(real(0.5, 4))});
+        articles.add({material(m), QStringLiteral("MATERIA PRIMA %1").arg(m), QString::number(6 + m % 6), "KG", 1.2,
+                      0.9, between(0, 2) == 0 ? QVariant() : QVariant(real(0, 500)),
+                      kind == 0   ? QVariant()
+                      : kind == 1 ? QVariant(0.0)
+                                  : QVariant(real(0.5, 4))});
     }
     Inserter lines(commercial, "ENCCLIDET",
-                   {"ENCNRO", "DETAIL", "DATEMI", "DATAENTRG", "CLINRO", "ARTIGO", "DESIGNACAO", "TIPOREG", "TOTENT", "QUANTID", "QTDCAR"});
+                   {"ENCNRO", "DETAIL", "DATEMI", "DATAENTRG", "CLINRO", "ARTIGO", "DESIGNACAO", "TIPOREG", "TOTENT",
+                    "QUANTID", "QTDCAR"});
     // A printing service is the print of a customer's design: mostly that customer orders it,
     // now and then another one.
     for (int k = 0; k < n.orderLines; ++k) {
@@ -111,17 +126,20 @@ void generate(const QSqlDatabase &program, const QSqlDatabase &commercial, const
         const QDate delivery = QDate(kWorkingDate.year(), 1, 1).addDays(between(0, 364));
         const double q = between(10, 500);
         lines.add({1 + k / 5, 1 + k % 5, at(delivery.addDays(-30)), at(delivery), customer, service(s),
-                   QStringLiteral("ESTAMPADO %1").arg(s), between(0, 19) == 0 ? "T" : "A", between(0, 9) == 0 ? "S" : "N", q,
-                   q - between(0, 10)});
+                   QStringLiteral("ESTAMPADO %1").arg(s), between(0, 19) == 0 ? "T" : "A",
+                   between(0, 9) == 0 ? "S" : "N", q, q - between(0, 10)});
     }
     Inserter supplierOrders(commercial, "FRNENCMAS", {"ENCNRO", "DATEMI", "FRNNRO", "FRNNOM"});
-    Inserter supplierLines(commercial, "FRNENCDET",
-                           {"ENCNRO", "DETAIL", "ARTIGO", "DATAENTRG", "QUANTID", "QTDCAR", "TIPOREG", "TOTENT", "ENCCLINRO"});
+    Inserter supplierLines(
+        commercial, "FRNENCDET",
+        {"ENCNRO", "DETAIL", "ARTIGO", "DATAENTRG", "QUANTID", "QTDCAR", "TIPOREG", "TOTENT", "ENCCLINRO"});
     for (int k = 0; k < n.supplierLines; ++k) {
-        if (k % 5 == 0) supplierOrders.add({1 + k / 5, at(kWorkingDate.addDays(-between(1, 90))), between(1, 50), "FORNECEDOR"});
+        if (k % 5 == 0)
+            supplierOrders.add({1 + k / 5, at(kWorkingDate.addDays(-between(1, 90))), between(1, 50), "FORNECEDOR"});
         const double q = between(10, 1000);
-        supplierLines.add({1 + k / 5, 1 + k % 5, material(between(1, n.materials)), at(kWorkingDate.addDays(between(1, 60))), q,
-                           between(0, 3) == 0 ? 0.0 : q / 2, "A", between(0, 9) == 0 ? "S" : "N", between(1, n.orderLines / 5)});
+        supplierLines.add({1 + k / 5, 1 + k % 5, material(between(1, n.materials)),
+                           at(kWorkingDate.addDays(between(1, 60))), q, between(0, 3) == 0 ? 0.0 : q / 2, "A",
+                           between(0, 9) == 0 ? "S" : "N", between(1, n.orderLines / 5)});
     }
     Inserter requisitions(commercial, "FRNREQDET", {"UTILIZADOR", "REQNRO", "DETAIL", "ARTIGO", "QUANTID", "APROVADO"});
     for (int k = 0; k < n.requisitionLines; ++k)
@@ -133,18 +151,21 @@ void generate(const QSqlDatabase &program, const QSqlDatabase &commercial, const
     data::execute(program, "INSERT INTO PARGER (CODIGO, TIPOPRECO, DEPARTAMENTO) VALUES (1, 'PMC', 'COMPRAS')");
     Inserter frameLines(program, "QUADROSDET", {"CODIGO", "MAT_SERV", "ARTIGO", "QTD"});
     for (int f = 1; f <= n.frames; ++f) {
-        for (int l = 0; l < 3; ++l) frameLines.add({f, "P", material(between(1, n.materials)), real(0.01, 2)});
+        for (int l = 0; l < 3; ++l)
+            frameLines.add({f, "P", material(between(1, n.materials)), real(0.01, 2)});
         frameLines.add({f, "S", "SERIGR", 1.0});
     }
     Inserter pasteLines(program, "PASTASDET", {"CODIGO", "MAT_SERV", "ARTIGO", "QTD"});
     for (int p = 1; p <= n.pastes; ++p) {
-        for (double share : {40.0, 30.0, 20.0, 10.0}) pasteLines.add({p, "P", material(between(1, n.materials)), share});
+        for (double share : {40.0, 30.0, 20.0, 10.0})
+            pasteLines.add({p, "P", material(between(1, n.materials)), share});
         pasteLines.add({p, "S", "MOAGEM", 0.5});
     }
     Inserter sheets(program, "FICTECMAS", {"CODIGO", "COMPONENTE", "ARTIGO_SERV", "QUADRO", "NROQUADROS"});
     Inserter colours(program, "FICTECFUNDO", {"CODIGO", "COMPONENTE", "CORFUNDO", "SEQCOR", "QUANTID", "CODPASTA"});
-    Inserter machines(program, "FICTECMAQUINAS",
-                      {"CODIGO", "COMPONENTE", "SEQNRO", "MAQUINA", "ARTNRO1", "QTD1", "ARTNRO2", "QTD2", "ARTNRO3", "QTD3"});
+    Inserter machines(
+        program, "FICTECMAQUINAS",
+        {"CODIGO", "COMPONENTE", "SEQNRO", "MAQUINA", "ARTNRO1", "QTD1", "ARTNRO2", "QTD2", "ARTNRO3", "QTD3"});
     for (int s = 1; s <= n.sheets; ++s) {
         const int components = s % 2 == 0 ? 2 : 1;
         for (int c = 1; c <= components; ++c) {
@@ -152,8 +173,9 @@ void generate(const QSqlDatabase &program, const QSqlDatabase &commercial, const
             for (int seq = 1; seq <= 3; ++seq)
                 colours.add({s, c, seq, seq, between(0, 5) == 0 ? 0.0 : real(0.01, 0.5), between(1, n.pastes)});
             for (int seq = 1; seq <= 3; ++seq)
-                machines.add({s, c, seq, "M1", material(between(1, n.materials)), real(0.001, 0.2), material(between(1, n.materials)),
-                              real(0.001, 0.2), seq == 3 ? QVariant() : QVariant(material(between(1, n.materials))), real(0.001, 0.2)});
+                machines.add({s, c, seq, "M1", material(between(1, n.materials)), real(0.001, 0.2),
+                              material(between(1, n.materials)), real(0.001, 0.2),
+                              seq == 3 ? QVariant() : QVariant(material(between(1, n.materials))), real(0.001, 0.2)});
         }
     }
     tp.commit();
@@ -165,12 +187,14 @@ const char *kCollate = " COLLATE SQL_Latin1_General_CP1_CI_AS";
 QString orderedQuantities()
 {
     return QStringLiteral(
-        "SELECT D.CLINRO, D.ARTIGO, C.SIGLA, A.DESIGNACAO, COALESCE(SUM(D.QUANTID), 0) - COALESCE(A.EXIQTD, 0) AS QUANTIDADE,"
+        "SELECT D.CLINRO, D.ARTIGO, C.SIGLA, A.DESIGNACAO, COALESCE(SUM(D.QUANTID), 0) - COALESCE(A.EXIQTD, 0) AS "
+        "QUANTIDADE,"
         " COALESCE(SUM(D.QTDCAR), 0) AS QTDENC, COALESCE(A.EXIQTD, 0) AS EXIQTD"
         " FROM ENCCLIDET D INNER JOIN ARTIGOSCLS A ON A.CODIGO = D.ARTIGO INNER JOIN CLIENTES C ON C.CODIGO = D.CLINRO"
         " WHERE D.ENCNRO BETWEEN :WEncNro1 AND :WEncNro2 AND D.ARTIGO BETWEEN :WArtNro1 AND :WArtNro2"
         " AND D.CLINRO BETWEEN :WCliNro1 AND :WCliNro2 AND D.DATAENTRG >= :WDatEnt1 AND D.DATAENTRG < :WDatEnt2"
-        " AND D.TIPOREG = 'A' AND D.TOTENT = 'N' AND COALESCE(D.DESIGNACAO, '') LIKE :WArtDes AND COALESCE(C.NOME, '') LIKE :WNomeCli"
+        " AND D.TIPOREG = 'A' AND D.TOTENT = 'N' AND COALESCE(D.DESIGNACAO, '') LIKE :WArtDes AND COALESCE(C.NOME, '') "
+        "LIKE :WNomeCli"
         " GROUP BY D.CLINRO, D.ARTIGO, C.SIGLA, A.DESIGNACAO, A.EXIQTD");
 }
 
@@ -191,18 +215,21 @@ QStringList referenceStatements()
         " GROUP BY A.CODIGO, A.DESIGNACAO, A.COMPRIM, A.LARGURA, A.UNCOMPRA, A.EXIQTD, A.FACTCONV");
     const QString collate = QLatin1String(kCollate);
     QStringList sources = {
-        sourceSelect.arg("Q.ARTIGO", "F.NROQUADROS * Q.QTD", ordered, collate,
-                         " INNER JOIN TESSARIL..QUADROSDET Q ON Q.CODIGO = F.QUADRO AND COALESCE(Q.MAT_SERV, 'P') <> 'S'"),
+        sourceSelect.arg(
+            "Q.ARTIGO", "F.NROQUADROS * Q.QTD", ordered, collate,
+            " INNER JOIN TESSARIL..QUADROSDET Q ON Q.CODIGO = F.QUADRO AND COALESCE(Q.MAT_SERV, 'P') <> 'S'"),
         sourceSelect.arg("P.ARTIGO", "P.QTD * C.QUANTID / 100", ordered, collate,
                          " INNER JOIN TESSARIL..FICTECFUNDO C ON C.CODIGO = F.CODIGO AND C.COMPONENTE = F.COMPONENTE"
                          " AND C.QUANTID <> 0 INNER JOIN TESSARIL..PASTASDET P ON P.CODIGO = C.CODPASTA"
                          " AND COALESCE(P.MAT_SERV, 'P') <> 'S'")};
     for (int slot = 1; slot <= 3; ++slot)
-        sources << sourceSelect.arg(QStringLiteral("M.ARTNRO%1").arg(slot), QStringLiteral("M.QTD%1").arg(slot), ordered, collate,
-                                    " INNER JOIN TESSARIL..FICTECMAQUINAS M ON M.CODIGO = F.CODIGO AND M.COMPONENTE = F.COMPONENTE");
-    return QStringList{orderedQuantities()} + sources
-           + QStringList{"SELECT ARTIGO, SUM(QTDCAR) FROM FRNENCDET WHERE QTDCAR > 0 AND TOTENT = 'N' GROUP BY ARTIGO",
-                         "SELECT ARTIGO, SUM(QUANTID) FROM FRNREQDET WHERE COALESCE(APROVADO, 'N') <> 'S' GROUP BY ARTIGO"};
+        sources << sourceSelect.arg(
+            QStringLiteral("M.ARTNRO%1").arg(slot), QStringLiteral("M.QTD%1").arg(slot), ordered, collate,
+            " INNER JOIN TESSARIL..FICTECMAQUINAS M ON M.CODIGO = F.CODIGO AND M.COMPONENTE = F.COMPONENTE");
+    return QStringList{orderedQuantities()} + sources +
+           QStringList{
+               "SELECT ARTIGO, SUM(QTDCAR) FROM FRNENCDET WHERE QTDCAR > 0 AND TOTENT = 'N' GROUP BY ARTIGO",
+               "SELECT ARTIGO, SUM(QUANTID) FROM FRNREQDET WHERE COALESCE(APROVADO, 'N') <> 'S' GROUP BY ARTIGO"};
 }
 
 // Every order of the working year.
@@ -223,10 +250,16 @@ double runReference(const QSqlDatabase &db)
     for (int i = 0; i < statements.size(); ++i) {
         data::Query q(db, statements[i]);
         if (statements[i].contains(":WEncNro1"))
-            q.bind("WEncNro1", l.ordersFrom).bind("WEncNro2", l.ordersTo).bind("WArtNro1", QStringLiteral(""))
-                .bind("WArtNro2", l.articlesTo).bind("WCliNro1", l.customersFrom).bind("WCliNro2", l.customersTo)
-                .bind("WDatEnt1", at(l.deliveryFrom)).bind("WDatEnt2", at(l.deliveryTo.addDays(1)))
-                .bind("WArtDes", "%").bind("WNomeCli", "%");
+            q.bind("WEncNro1", l.ordersFrom)
+                .bind("WEncNro2", l.ordersTo)
+                .bind("WArtNro1", QStringLiteral(""))
+                .bind("WArtNro2", l.articlesTo)
+                .bind("WCliNro1", l.customersFrom)
+                .bind("WCliNro2", l.customersTo)
+                .bind("WDatEnt1", at(l.deliveryFrom))
+                .bind("WDatEnt2", at(l.deliveryTo.addDays(1)))
+                .bind("WArtDes", "%")
+                .bind("WNomeCli", "%");
         q.exec();
         const bool source = i >= 1 && i <= 5;
         while (q.next())
@@ -246,7 +279,8 @@ public:
     }
     void report()
     {
-        if (m_step >= 0) out() << "  step " << m_step << ": " << QString::number(m_timer.nsecsElapsed() / 1e9, 'f', 3) << " s\n";
+        if (m_step >= 0)
+            out() << "  step " << m_step << ": " << QString::number(m_timer.nsecsElapsed() / 1e9, 'f', 3) << " s\n";
         m_step = -1;
     }
 
@@ -269,7 +303,8 @@ double runOurs(const QSqlDatabase &db)
     service.calculate(l, observer);
     timer.report();
     double consumption = 0;
-    for (const planning::NeedRow &r : service.needs()) consumption += r.consumption;
+    for (const planning::NeedRow &r : service.needs())
+        consumption += r.consumption;
     return consumption;
 }
 
@@ -288,9 +323,10 @@ double fastest(int runs, const std::function<void()> &run)
 QString tableSizes(const QSqlDatabase &db)
 {
     QStringList parts;
-    for (const char *t : {"ENCCLIDET", "ARTIGOSCLS", "CLIENTES", "FRNENCDET", "FRNREQDET", "TESSARIL..FICTECMAS",
-                          "TESSARIL..QUADROSDET", "TESSARIL..FICTECFUNDO", "TESSARIL..PASTASDET", "TESSARIL..FICTECMAQUINAS",
-                          "TESSARIL..LOGSELENC", "TESSARIL..LOGARTIGOS", "TESSARIL..LOGFRNENC"}) {
+    for (const char *t :
+         {"ENCCLIDET", "ARTIGOSCLS", "CLIENTES", "FRNENCDET", "FRNREQDET", "TESSARIL..FICTECMAS",
+          "TESSARIL..QUADROSDET", "TESSARIL..FICTECFUNDO", "TESSARIL..PASTASDET", "TESSARIL..FICTECMAQUINAS",
+          "TESSARIL..LOGSELENC", "TESSARIL..LOGARTIGOS", "TESSARIL..LOGFRNENC"}) {
         const int rows = data::scalar(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).toInt();
         parts << QStringLiteral("%1 %2").arg(QString::fromLatin1(t).section(u'.', -1)).arg(rows);
     }
@@ -309,10 +345,14 @@ std::optional<PgServer> pgServer()
     PgServer s;
     for (const QString &part : spec.split(u' ', Qt::SkipEmptyParts)) {
         const QString key = part.section(u'=', 0, 0), value = part.section(u'=', 1);
-        if (key == u"host") s.host = value;
-        else if (key == u"port") s.port = value.toInt();
-        else if (key == u"user") s.user = value;
-        else if (key == u"dbname") s.database = value;
+        if (key == u"host")
+            s.host = value;
+        else if (key == u"port")
+            s.port = value.toInt();
+        else if (key == u"user")
+            s.user = value;
+        else if (key == u"dbname")
+            s.database = value;
     }
     return s;
 }
@@ -391,7 +431,8 @@ void createDemoInstallation(Installation &inst, data::Backend backend, int scale
 // A year of orders generated here, on a fresh installation of company 1.
 void createYearInstallation(Installation &inst, data::Backend backend, int scale)
 {
-    for (const auto &[alias, base] : {std::pair{"VIDAVAVUD", "geral"}, {"TESS01", "tess01"}, {"FACT01", "fact01"}, {"CONT01", "cont01"}}) {
+    for (const auto &[alias, base] :
+         {std::pair{"VIDAVAVUD", "geral"}, {"TESS01", "tess01"}, {"FACT01", "fact01"}, {"CONT01", "cont01"}}) {
         data::AliasConfig a;
         a.name = QLatin1String(alias);
         a.backend = backend;
@@ -421,26 +462,30 @@ void bench(data::Backend backend, const QString &kind, int scale, int runs)
     if (backend == data::Backend::PostgreSQL) inst.pg = std::make_unique<ScratchDatabase>(*pgServer());
     QElapsedTimer t;
     t.start();
-    if (kind == u"demo") createDemoInstallation(inst, backend, scale);
-    else createYearInstallation(inst, backend, scale);
+    if (kind == u"demo")
+        createDemoInstallation(inst, backend, scale);
+    else
+        createYearInstallation(inst, backend, scale);
     out() << "bench " << name << ": installation of scale " << scale << " written in "
           << QString::number(t.elapsed() / 1000.0, 'f', 1) << " s\n";
     out().flush();
     {
         // The commercial connection as sign-in opens it.
-        const QSqlDatabase db = data::openConnection(inst.config, QLatin1String(data::kCommercial), "FACT01", inst.login,
-                                                     {{{QLatin1String(data::kProgramToken), "TESS01"}}, false});
+        const QSqlDatabase db =
+            data::openConnection(inst.config, QLatin1String(data::kCommercial), "FACT01", inst.login,
+                                 {{{QLatin1String(data::kProgramToken), "TESS01"}}, false});
         // Statistics, as a server holds them for tables of this size.
         if (backend == data::Backend::PostgreSQL)
-            for (const char *table : {"ENCCLIDET", "ARTIGOSCLS", "CLIENTES", "FRNENCDET", "FRNENCMAS", "FRNREQDET",
-                                      "TESSARIL..FICTECMAS", "TESSARIL..QUADROSDET", "TESSARIL..FICTECFUNDO",
-                                      "TESSARIL..PASTASDET", "TESSARIL..FICTECMAQUINAS"})
+            for (const char *table :
+                 {"ENCCLIDET", "ARTIGOSCLS", "CLIENTES", "FRNENCDET", "FRNENCMAS", "FRNREQDET", "TESSARIL..FICTECMAS",
+                  "TESSARIL..QUADROSDET", "TESSARIL..FICTECFUNDO", "TESSARIL..PASTASDET", "TESSARIL..FICTECMAQUINAS"})
                 data::Query(db).execDirect(QStringLiteral("ANALYZE %1").arg(QLatin1String(table)));
         double oursTotal = 0, referenceTotal = 0;
         const double ours = fastest(runs, [&] { oursTotal = runOurs(db); });
         const double reference = fastest(runs, [&] { referenceTotal = runReference(db); });
         out() << "bench " << name << ": ours " << QString::number(ours, 'f', 3) << " s, reference "
-              << QString::number(reference, 'f', 3) << " s, ratio " << QString::number(ours / reference, 'f', 2) << "\n";
+              << QString::number(reference, 'f', 3) << " s, ratio " << QString::number(ours / reference, 'f', 2)
+              << "\n";
         out() << "bench " << name << ": tables " << tableSizes(db) << "\n";
         if (std::abs(oursTotal - referenceTotal) > 1e-6 * std::max(1.0, std::abs(referenceTotal)))
             out() << "bench " << name << ": WARNING total consumption differs: ours " << oursTotal << ", reference "
@@ -459,19 +504,26 @@ int main(int argc, char **argv)
     QString backends = QStringLiteral("all"), kinds = QStringLiteral("all");
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == u"--scale") scale = qMax(1, args[i + 1].toInt());
-        else if (args[i] == u"--runs") runs = qMax(1, args[i + 1].toInt());
-        else if (args[i] == u"--backend") backends = args[i + 1];
-        else if (args[i] == u"--data") kinds = args[i + 1];
-        else if (args[i] == u"--steps") g_steps = args[i + 1] == u"on";
+        if (args[i] == u"--scale")
+            scale = qMax(1, args[i + 1].toInt());
+        else if (args[i] == u"--runs")
+            runs = qMax(1, args[i + 1].toInt());
+        else if (args[i] == u"--backend")
+            backends = args[i + 1];
+        else if (args[i] == u"--data")
+            kinds = args[i + 1];
+        else if (args[i] == u"--steps")
+            g_steps = args[i + 1] == u"on";
     }
     try {
         for (const QString &kind : {QStringLiteral("demo"), QStringLiteral("year")}) {
             if (kinds != u"all" && kinds != kind) continue;
             if (backends == u"all" || backends == u"sqlite") bench(data::Backend::SQLite, kind, scale, runs);
             if (backends == u"all" || backends == u"postgres") {
-                if (pgServer()) bench(data::Backend::PostgreSQL, kind, scale, runs);
-                else out() << "bench planning-" << kind << "-postgres: skipped, TESSARIL_TEST_PG is not set\n";
+                if (pgServer())
+                    bench(data::Backend::PostgreSQL, kind, scale, runs);
+                else
+                    out() << "bench planning-" << kind << "-postgres: skipped, TESSARIL_TEST_PG is not set\n";
             }
         }
     } catch (const data::DatabaseError &e) {

@@ -14,8 +14,10 @@ TGERF002::TGERF002(data::Dataset *paramTmp, QWidget *parent)
     setObjectName(QStringLiteral("TGERF002"));
     setWindowTitle(QStringLiteral("Empresa e Data"));
     auto *grid = new QGridLayout(this);
-    const QString captions[] = {QStringLiteral("Empresa : "), QStringLiteral("Data : "), QStringLiteral("Utilizador : ")};
-    for (int i = 0; i < 3; ++i) grid->addWidget(new QLabel(captions[i], this), i, 0);
+    const QString captions[] = {QStringLiteral("Empresa : "), QStringLiteral("Data : "),
+                                QStringLiteral("Utilizador : ")};
+    for (int i = 0; i < 3; ++i)
+        grid->addWidget(new QLabel(captions[i], this), i, 0);
     m_Edit_EmpNom = new ui::DbEdit(this);
     m_Edit_EmpNom->setObjectName(QStringLiteral("Edit_EmpNom"));
     m_Edit_EmpNom->bind(paramTmp, QStringLiteral("EMPNOM"));
@@ -25,8 +27,8 @@ TGERF002::TGERF002(data::Dataset *paramTmp, QWidget *parent)
     m_Edit_Data->setDisplayFormat(data::DisplayFormat::date());
     m_Edit_Utilizador = new QLineEdit(this);
     m_Edit_Utilizador->setObjectName(QStringLiteral("Edit_Utilizador"));
-    for (QLineEdit *e : {static_cast<QLineEdit *>(m_Edit_EmpNom), static_cast<QLineEdit *>(m_Edit_Data),
-                         m_Edit_Utilizador}) {
+    for (QLineEdit *e :
+         {static_cast<QLineEdit *>(m_Edit_EmpNom), static_cast<QLineEdit *>(m_Edit_Data), m_Edit_Utilizador}) {
         e->setReadOnly(true);
         e->setFrame(false);
     }

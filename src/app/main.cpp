@@ -55,7 +55,8 @@ int main(int argc, char **argv)
     if (!shots.isEmpty()) app::startScreenshotTour(window, shots);
     // Start-up measurement: end as soon as the user is signed in.
     if (qEnvironmentVariableIsSet("TESSARIL_EXIT_WHEN_READY"))
-        QObject::connect(&window, &TFACFMENU::ready, &application, [] { QTimer::singleShot(0, qApp, &QApplication::quit); });
+        QObject::connect(&window, &TFACFMENU::ready, &application,
+                         [] { QTimer::singleShot(0, qApp, &QApplication::quit); });
     // 6.
     return application.exec();
 }

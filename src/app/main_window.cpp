@@ -52,10 +52,10 @@ struct MenuRight {
     const char *row;
 };
 const MenuRight kMenuRights[] = {
-    {"TAB000", "ParGer"},         {"TAB001", "TipoCusto"},   {"TAB002", "Operacoes"},   {"TAB003", "GrupoMaq"},
-    {"TAB004", "Maquinas"},       {"TAB005", "Componentes"}, {"TAB006", "TipoEstamp"},  {"FICTEC001", "FicTec001"},
-    {"FICTEC002", "FicTec002"},   {"FICTEC003", "FicTec003"}, {"FICTEC004", "FicTec004"}, {"FICTEC005", "FicTec005"},
-    {"FICTEC006", "FicTec006"},   {"FICTEC007", ""},          {"PLAN000", "Plano002"},
+    {"TAB000", "ParGer"},       {"TAB001", "TipoCusto"},    {"TAB002", "Operacoes"},    {"TAB003", "GrupoMaq"},
+    {"TAB004", "Maquinas"},     {"TAB005", "Componentes"},  {"TAB006", "TipoEstamp"},   {"FICTEC001", "FicTec001"},
+    {"FICTEC002", "FicTec002"}, {"FICTEC003", "FicTec003"}, {"FICTEC004", "FicTec004"}, {"FICTEC005", "FicTec005"},
+    {"FICTEC006", "FicTec006"}, {"FICTEC007", ""},          {"PLAN000", "Plano002"},
 };
 
 } // namespace
@@ -75,7 +75,8 @@ TFACFMENU::TFACFMENU(QWidget *parent) : QMainWindow(parent)
     layout->addWidget(m_NB, 1);
     layout->addWidget(findChild<QWidget *>(QStringLiteral("Panel1")));
     // Until sign-in has read the rights, no function is offered.
-    for (QAction *a : std::as_const(m_items)) a->setEnabled(false);
+    for (QAction *a : std::as_const(m_items))
+        a->setEnabled(false);
     m_NB->setEnabled(false);
 }
 
@@ -309,8 +310,10 @@ bool TFACFMENU::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowActivate) {
         // Closing a modal child gives the focus back without a new activation.
-        if (m_inModalChild) m_inModalChild = false;
-        else if (!m_closing) FormActivate();
+        if (m_inModalChild)
+            m_inModalChild = false;
+        else if (!m_closing)
+            FormActivate();
     }
     return QMainWindow::event(e);
 }
@@ -387,7 +390,8 @@ bool TFACFMENU::MudEmpr()
     // 11. The menu by the user's rights, read once for the run.
     m_modules.empresas->APLICACAODET.refresh();
     app::rights().load(m_modules.database->DbTess());
-    for (QAction *a : std::as_const(m_items)) a->setEnabled(true);
+    for (QAction *a : std::as_const(m_items))
+        a->setEnabled(true);
     m_NB->setEnabled(true);
     ReadTabelas();
     ReadFichasTecnicas();
@@ -453,7 +457,8 @@ bool TFACFMENU::readIdentityFiles()
     const app::IdentityValue name = app::readIdentityFile(config.computerNameFile(), 30);
     if (name.status != app::IdentityValue::Status::Ok) {
         stopWith(name.status == app::IdentityValue::Status::EmptyLine
-                     ? QStringLiteral("Parâmetros de Pc_Name não definidos ...") : name.error,
+                     ? QStringLiteral("Parâmetros de Pc_Name não definidos ...")
+                     : name.error,
                  name.status == app::IdentityValue::Status::FileError);
         return false;
     }
@@ -462,7 +467,8 @@ bool TFACFMENU::readIdentityFiles()
     const app::IdentityValue type = app::readIdentityFile(config.computerTypeFile(), 1);
     if (type.status != app::IdentityValue::Status::Ok) {
         stopWith(type.status == app::IdentityValue::Status::EmptyLine
-                     ? QStringLiteral("Parâmetros de Tipo de Computador inválidos ...") : type.error,
+                     ? QStringLiteral("Parâmetros de Tipo de Computador inválidos ...")
+                     : type.error,
                  type.status == app::IdentityValue::Status::FileError);
         return false;
     }
@@ -495,9 +501,18 @@ void TFACFMENU::applyMenuRights(int first, int last)
     }
 }
 
-void TFACFMENU::ReadTabelas() { applyMenuRights(0, 6); }
-void TFACFMENU::ReadFichasTecnicas() { applyMenuRights(7, 13); }
-void TFACFMENU::ReadPlaneamento() { applyMenuRights(14, 14); }
+void TFACFMENU::ReadTabelas()
+{
+    applyMenuRights(0, 6);
+}
+void TFACFMENU::ReadFichasTecnicas()
+{
+    applyMenuRights(7, 13);
+}
+void TFACFMENU::ReadPlaneamento()
+{
+    applyMenuRights(14, 14);
+}
 
 void TFACFMENU::closeEvent(QCloseEvent *e)
 {

@@ -81,8 +81,8 @@ private:
     QLabel *m_Label7 = nullptr;
     QFrame *m_PanelData = nullptr;
     QCalendarWidget *m_Edit_Data = nullptr;
-    QMap<QString, QAction *> m_items;      // menu items by name
-    QMap<QString, NotebookRow> m_rows;     // notebook rows by function name ("ParGer")
+    QMap<QString, QAction *> m_items;  // menu items by name
+    QMap<QString, NotebookRow> m_rows; // notebook rows by function name ("ParGer")
     int m_activations = 0;
     bool m_inModalChild = false; // activation after a modal child closes is no reactivation
     bool m_closing = false;

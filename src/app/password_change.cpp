@@ -180,7 +180,8 @@ void changePassword(QWidget *owner)
     users.setTable(QStringLiteral("UTILIZADORES"));
     users.setModifySql(QStringLiteral("UPDATE UTILIZADORES SET NRO = :NRO, PASSWOR = :PASSWOR, SUPUTIL = :SUPUTIL "
                                       "WHERE NRO = :OLD_NRO"));
-    users.setInsertSql(QStringLiteral("INSERT INTO UTILIZADORES (NRO, PASSWOR, SUPUTIL) VALUES (:NRO, :PASSWOR, :SUPUTIL)"));
+    users.setInsertSql(
+        QStringLiteral("INSERT INTO UTILIZADORES (NRO, PASSWOR, SUPUTIL) VALUES (:NRO, :PASSWOR, :SUPUTIL)"));
     users.setDeleteSql(QStringLiteral("DELETE FROM UTILIZADORES WHERE NRO = :OLD_NRO"));
     try {
         users.open();

@@ -10,7 +10,7 @@ class QToolButton;
 namespace ui {
 class FocusController;
 class FocusMove;
-}
+} // namespace ui
 
 class TALTERFPASS : public QDialog {
     Q_OBJECT
@@ -44,4 +44,4 @@ private:
 namespace app {
 // BotPassordClick: the dialog, then the new password stored hashed in the user's row.
 void changePassword(QWidget *owner);
-}
+} // namespace app

@@ -23,8 +23,8 @@ void RightsLookup::load(const QSqlDatabase &program)
     }
 }
 
-void RightsLookup::add(const QString &application, const QString &chapter, const QString &program,
-                       const QString &user, const RightsFlags &flags)
+void RightsLookup::add(const QString &application, const QString &chapter, const QString &program, const QString &user,
+                       const RightsFlags &flags)
 {
     const QString k = key(application, chapter, program, user);
     // The first row of a key is the one a lookup finds.
@@ -58,8 +58,9 @@ RightsFlags readWindowRights(const QString &chapter, const QString &program, boo
     s.WCapitulo = chapter;
     s.WPrograma = program;
     const auto row = rights().find(baseModule ? s.WModulo : s.WAplicacao, chapter, program, s.WUtil);
-    if (!row) return {QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("N"),
-                      QStringLiteral("N"), QStringLiteral("N")};
+    if (!row)
+        return {QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("N"),
+                QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("N")};
     return *row;
 }
 

@@ -14,7 +14,10 @@ struct RightsFlags {
 };
 
 // Only the exact value "S" grants.
-inline bool granted(const QString &flag) { return flag == u"S"; }
+inline bool granted(const QString &flag)
+{
+    return flag == u"S";
+}
 
 class RightsLookup {
 public:
@@ -26,8 +29,7 @@ public:
     std::optional<RightsFlags> find(const QString &application, const QString &chapter, const QString &program,
                                     const QString &user) const;
     // The main menu's rule: an entry stays enabled unless there is no row or ACEDER is "N".
-    bool mayOpen(const QString &application, const QString &chapter, const QString &program,
-                 const QString &user) const;
+    bool mayOpen(const QString &application, const QString &chapter, const QString &program, const QString &user) const;
 
 private:
     static QString key(const QString &a, const QString &c, const QString &p, const QString &u);

@@ -33,14 +33,17 @@ void startScreenshotTour(TFACFMENU &window, const QString &folder)
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal) return;
         save(modal, folder);
-        if (auto *dialog = qobject_cast<QDialog *>(modal)) dialog->reject();
-        else modal->close();
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
     });
     QTimer::singleShot(1500, &window, [&window, folder, handlers, closer] {
         if (window.terminated()) return;
         save(&window, folder);
         closer->start();
-        for (const QString &h : handlers) window.runHandler(h);
+        for (const QString &h : handlers)
+            window.runHandler(h);
         closer->stop();
         QApplication::quit();
     });

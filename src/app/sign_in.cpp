@@ -10,9 +10,15 @@ namespace app {
 
 namespace {
 
-QSqlDatabase general() { return data::connection(QLatin1String(data::kGeneral)); }
+QSqlDatabase general()
+{
+    return data::connection(QLatin1String(data::kGeneral));
+}
 
-SignInFailure stop(const QString &message) { return {message, false}; }
+SignInFailure stop(const QString &message)
+{
+    return {message, false};
+}
 
 } // namespace
 
@@ -27,8 +33,9 @@ std::optional<SignInFailure> signIn(const data::Config &config, DataModules &mod
     Session &s = session();
     try {
         // 2. The hand-off of this computer; without one every value is empty or zero.
-        data::Query handOff(general(), QStringLiteral("SELECT UTIL, EMPNRO, ANO, DATA, PASSWOR FROM PARAMUTIL "
-                                                      "WHERE APLICACAO = 'GESTAO DE TESSARIL' AND COMP_NAME = :XCompStr"));
+        data::Query handOff(general(),
+                            QStringLiteral("SELECT UTIL, EMPNRO, ANO, DATA, PASSWOR FROM PARAMUTIL "
+                                           "WHERE APLICACAO = 'GESTAO DE TESSARIL' AND COMP_NAME = :XCompStr"));
         handOff.bind(QStringLiteral("XCompStr"), s.WCompName).exec();
         QString util, ano, handedPassword;
         QDateTime date;
@@ -77,7 +84,8 @@ std::optional<SignInFailure> signIn(const data::Config &config, DataModules &mod
         s.dataModules = true;
 
         // 8. The user and the password.
-        data::Query user(modules.database->DbTess(), QStringLiteral("SELECT NRO, PASSWOR FROM UTILIZADORES WHERE NRO = :WUtil"));
+        data::Query user(modules.database->DbTess(),
+                         QStringLiteral("SELECT NRO, PASSWOR FROM UTILIZADORES WHERE NRO = :WUtil"));
         user.bind(QStringLiteral("WUtil"), s.WUtil).exec();
         if (!user.next()) return stop(QStringLiteral("Utilizador Inexistente : %1").arg(s.WUtil).left(40));
         if (!data::verifyPassword(handedPassword, user.value(1).toString()))

@@ -31,10 +31,10 @@ void TDTVERSAO::CR_APLICACAOMST()
     const std::pair<const char *, const char *> programs[] = {{"Fichas Tecnicas", "Preparacao do Desenho"},
                                                               {"Planeamento", "Calculo de Necessidades"}};
     for (const auto &[chapter, program] : programs)
-        insertMissing(m_program,
-                      "SELECT COUNT(*) FROM APLICACAOMST WHERE APLICACAO = :A AND CAPITULO = :C AND PROGRAMA = :P",
-                      "INSERT INTO APLICACAOMST (APLICACAO, CAPITULO, PROGRAMA) VALUES (:A, :C, :P)",
-                      {{"A", data::kApplication}, {"C", QString::fromLatin1(chapter)}, {"P", QString::fromLatin1(program)}});
+        insertMissing(
+            m_program, "SELECT COUNT(*) FROM APLICACAOMST WHERE APLICACAO = :A AND CAPITULO = :C AND PROGRAMA = :P",
+            "INSERT INTO APLICACAOMST (APLICACAO, CAPITULO, PROGRAMA) VALUES (:A, :C, :P)",
+            {{"A", data::kApplication}, {"C", QString::fromLatin1(chapter)}, {"P", QString::fromLatin1(program)}});
 }
 
 void TDTVERSAO::ensureVersionTable(const QSqlDatabase &db)
@@ -42,8 +42,10 @@ void TDTVERSAO::ensureVersionTable(const QSqlDatabase &db)
     const data::Dialect &dialect = data::dialectOf(db);
     if (dialect.tableExists(db, QStringLiteral("ACTUAL_VERSAO"))) return;
     // Declared once for both databases; created with every column nullable.
-    const data::schema::Table *table = data::schema::find(data::schema::Database::Program, QStringLiteral("ACTUAL_VERSAO"));
-    for (const QString &stmt : data::schema::createStatements(*table, dialect)) data::Query(db).execDirect(stmt);
+    const data::schema::Table *table =
+        data::schema::find(data::schema::Database::Program, QStringLiteral("ACTUAL_VERSAO"));
+    for (const QString &stmt : data::schema::createStatements(*table, dialect))
+        data::Query(db).execDirect(stmt);
 }
 
 void TDTVERSAO::TESTACTUAL_VERSAO(int empNro)
@@ -76,8 +78,9 @@ void TDTVERSAO::runStep(int step, int empNro)
 {
     const data::Dialect &dialect = data::dialectOf(m_program);
     const auto addColumn = [&](const char *column, int width) {
-        data::Query(m_program).execDirect(QStringLiteral("ALTER TABLE UTILIZADORES ADD %1 %2")
-                                              .arg(QLatin1String(column), dialect.columnType(data::ColumnType::Text, width)));
+        data::Query(m_program).execDirect(
+            QStringLiteral("ALTER TABLE UTILIZADORES ADD %1 %2")
+                .arg(QLatin1String(column), dialect.columnType(data::ColumnType::Text, width)));
     };
     switch (step) {
     case 1: // TABELAS_VERSAO_001: the version table, as on the general database

@@ -7,7 +7,8 @@ namespace app {
 QString unknownVersionMessage(const QString &version)
 {
     return QStringLiteral("Versão da base de dados desconhecida : \"%1\". A actualização não pode continuar; "
-                          "contacte o seu Gestor de Sistema.").arg(version);
+                          "contacte o seu Gestor de Sistema.")
+        .arg(version);
 }
 
 QString checkVersion(TDTVERSAO &scripts, int empNro)

@@ -78,7 +78,8 @@ void TGERFVERSAO::ActVersao()
     m_status->setPanelText(0, QString());
     m_workingCaption->setVisible(false);
     m_Label_ActVersao->setVisible(false);
-    for (QLabel *l : m_finished) l->setVisible(true);
+    for (QLabel *l : m_finished)
+        l->setVisible(true);
     m_LabelVersao->setText(s.WVersao);
     m_LabelVersao->setVisible(true);
     // The finished state stays readable for a moment before the window closes itself.

@@ -38,7 +38,8 @@ const WindowEntry *findWindow(const QString &handler)
 QStringList registeredHandlers()
 {
     QStringList out;
-    for (const WindowEntry &e : entries()) out << QLatin1String(e.handler);
+    for (const WindowEntry &e : entries())
+        out << QLatin1String(e.handler);
     return out;
 }
 

@@ -22,7 +22,8 @@ QString configPath()
 {
     const QString env = qEnvironmentVariable("TESSARIL_CONFIG");
     if (!env.isEmpty()) return env;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/tessaril/tessaril.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/tessaril/tessaril.ini");
 }
 
 bool readableByOthers(const QString &path)

@@ -15,12 +15,14 @@ TDTEMPRESAS::TDTEMPRESAS()
     useTable(APLICACAODET1, Database::Commercial, QStringLiteral("APLICACAODET"));
     useTable(PARAMTMP, Database::Program, QStringLiteral("PARAMTMP"));
     useTable(UTIL, Database::Program, QStringLiteral("UTILIZADORES"));
-    for (Dataset *d : {&APLICACAOCAP, &APLICACAOMST, &APLICACAODET, &APLICACAODET1, &PARAMTMP}) d->open();
+    for (Dataset *d : {&APLICACAOCAP, &APLICACAOMST, &APLICACAODET, &APLICACAODET1, &PARAMTMP})
+        d->open();
 }
 
 TDTEMPRESAS::~TDTEMPRESAS()
 {
-    for (Dataset *d : {&APLICACAOCAP, &APLICACAOMST, &APLICACAODET, &APLICACAODET1, &PARAMTMP}) d->close();
+    for (Dataset *d : {&APLICACAOCAP, &APLICACAOMST, &APLICACAODET, &APLICACAODET1, &PARAMTMP})
+        d->close();
 }
 
 TDTTABELAS::TDTTABELAS()
@@ -32,7 +34,8 @@ TDTTABELAS::TDTTABELAS()
     useTable(CORESBASE, Database::Commercial, QStringLiteral("CORESBASE"), QStringLiteral("CODIGO"));
     useTable(ARTGCOMP, Database::Commercial, QStringLiteral("ARTGCOMP"), QStringLiteral("CODIGO"));
     // Refused changes of these datasets are shown in the update-error dialog.
-    for (Dataset *d : {&FACPARGER, &CNDPGT, &CODPOSTAL, &ARTGCOMP}) d->setUpdateErrorHandler(&Dataset::askUpdateAction);
+    for (Dataset *d : {&FACPARGER, &CNDPGT, &CODPOSTAL, &ARTGCOMP})
+        d->setUpdateErrorHandler(&Dataset::askUpdateAction);
 }
 
 TDTFILES::TDTFILES()
@@ -42,7 +45,8 @@ TDTFILES::TDTFILES()
     useTable(STKARTGFORN, Database::Commercial, QStringLiteral("STKARTGFORN"), QStringLiteral("CODARTG, CODFORN"),
              QStringLiteral("CODARTG = :CODARTG"));
     useTable(ARTIGOSCLS, Database::Commercial, QStringLiteral("ARTIGOSCLS"), QStringLiteral("CODIGO"));
-    for (Dataset *d : {&CLIENTES, &FORNECEDORES}) d->setUpdateErrorHandler(&Dataset::askUpdateAction);
+    for (Dataset *d : {&CLIENTES, &FORNECEDORES})
+        d->setUpdateErrorHandler(&Dataset::askUpdateAction);
 }
 
 } // namespace data

@@ -13,17 +13,19 @@ const QString aliasPrefix = QStringLiteral("alias.");
 
 QString configFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/tessaril");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/tessaril");
 }
 } // namespace
 
 QString backendName(Backend backend)
 {
     switch (backend) {
-    case Backend::SQLite: return QStringLiteral("sqlite");
-    case Backend::PostgreSQL: return QStringLiteral("postgres");
-    case Backend::SqlServer: return QStringLiteral("mssql");
+    case Backend::SQLite:
+        return QStringLiteral("sqlite");
+    case Backend::PostgreSQL:
+        return QStringLiteral("postgres");
+    case Backend::SqlServer:
+        return QStringLiteral("mssql");
     }
     return {};
 }
@@ -107,7 +109,9 @@ void Config::save(const QString &path) const
         ini.beginGroup(aliasPrefix + a.name);
         ini.setValue("backend", backendName(a.backend));
         switch (a.backend) {
-        case Backend::SQLite: ini.setValue("file", a.file); break;
+        case Backend::SQLite:
+            ini.setValue("file", a.file);
+            break;
         case Backend::PostgreSQL:
             ini.setValue("host", a.host);
             ini.setValue("port", a.port);

@@ -78,8 +78,10 @@ void openPostgres(QSqlDatabase &db, const AliasConfig &a, const Config &config, 
     db.setUserName(login.user);
     db.setPassword(login.password);
     if (!db.open()) failAlias(a.name, serverError(db));
-    const bool exists = scalar(db, QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = :s"),
-                               {{"s", a.schema.toLower()}}).toInt() > 0;
+    const bool exists =
+        scalar(db, QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = :s"),
+               {{"s", a.schema.toLower()}})
+            .toInt() > 0;
     if (!exists) {
         if (!options.create) failAlias(a.name, QStringLiteral("o esquema %1 não existe.").arg(a.schema));
         Query(db).execDirect(QStringLiteral("CREATE SCHEMA %1").arg(a.schema.toLower()));
@@ -89,9 +91,10 @@ void openPostgres(QSqlDatabase &db, const AliasConfig &a, const Config &config, 
     dialect.setSchema(a.schema.toLower());
     for (auto it = options.links.cbegin(); it != options.links.cend(); ++it) {
         const AliasConfig linked = config.requireAlias(it.value());
-        if (linked.backend != Backend::PostgreSQL || linked.database != a.database || linked.host != a.host
-            || linked.port != a.port)
-            failAlias(a.name, QStringLiteral("a base de dados ligada %1 não está na mesma base PostgreSQL.").arg(linked.name));
+        if (linked.backend != Backend::PostgreSQL || linked.database != a.database || linked.host != a.host ||
+            linked.port != a.port)
+            failAlias(a.name,
+                      QStringLiteral("a base de dados ligada %1 não está na mesma base PostgreSQL.").arg(linked.name));
         dialect.setLink(it.key(), linked.schema.toLower());
     }
 }
@@ -111,9 +114,12 @@ void openSqlServer(QSqlDatabase &db, const AliasConfig &a, const Config &config,
 const char *driverOf(Backend b)
 {
     switch (b) {
-    case Backend::SQLite: return "QSQLITE";
-    case Backend::PostgreSQL: return "QPSQL";
-    case Backend::SqlServer: return "QODBC";
+    case Backend::SQLite:
+        return "QSQLITE";
+    case Backend::PostgreSQL:
+        return "QPSQL";
+    case Backend::SqlServer:
+        return "QODBC";
     }
     return "";
 }
@@ -130,11 +136,15 @@ QSqlDatabase openConnection(const Config &config, const QString &connectionName,
     QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(driverOf(a.backend)), connectionName);
     try {
         switch (a.backend) {
-        case Backend::SQLite: openSqlite(db, a, config, options, *dialect); break;
+        case Backend::SQLite:
+            openSqlite(db, a, config, options, *dialect);
+            break;
         case Backend::PostgreSQL:
             openPostgres(db, a, config, login, options, static_cast<PostgresDialect &>(*dialect));
             break;
-        case Backend::SqlServer: openSqlServer(db, a, config, login, options, *dialect); break;
+        case Backend::SqlServer:
+            openSqlServer(db, a, config, login, options, *dialect);
+            break;
         }
     } catch (...) {
         db = QSqlDatabase();
@@ -156,7 +166,10 @@ void closeConnection(const QString &connectionName)
     dialects().remove(connectionName);
 }
 
-QSqlDatabase connection(const QString &connectionName) { return QSqlDatabase::database(connectionName, false); }
+QSqlDatabase connection(const QString &connectionName)
+{
+    return QSqlDatabase::database(connectionName, false);
+}
 
 bool isConnected(const QString &connectionName)
 {

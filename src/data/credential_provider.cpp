@@ -14,7 +14,8 @@ QString defaultCredentialProvider()
 
 Login generalLogin(const Config &config)
 {
-    const QString path = config.credentialProvider().isEmpty() ? defaultCredentialProvider() : config.credentialProvider();
+    const QString path =
+        config.credentialProvider().isEmpty() ? defaultCredentialProvider() : config.credentialProvider();
     QLibrary library(path);
     using Entry = const char *(*)();
     const auto user = reinterpret_cast<Entry>(library.resolve("tessaril_credential_1"));

@@ -18,11 +18,15 @@ TDTDATABASE::TDTDATABASE(const Config &config, const Aliases &aliases, const Log
     }
 }
 
-TDTDATABASE::~TDTDATABASE() { disconnectAll(); }
+TDTDATABASE::~TDTDATABASE()
+{
+    disconnectAll();
+}
 
 void TDTDATABASE::disconnectAll()
 {
-    for (const char *name : {kCommercial, kAccounting, kProgram}) closeConnection(QLatin1String(name));
+    for (const char *name : {kCommercial, kAccounting, kProgram})
+        closeConnection(QLatin1String(name));
 }
 
 } // namespace data

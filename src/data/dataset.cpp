@@ -9,11 +9,9 @@
 #include <QSqlRecord>
 #include <optional>
 
-namespace data
-{
+namespace data {
 
-namespace
-{
+namespace {
 
 std::function<void(const DatabaseError &)> &errorReporter()
 {

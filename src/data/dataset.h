@@ -42,8 +42,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace data
-{
+namespace data {
 
 class Dataset;
 class Query;
@@ -81,13 +80,12 @@ using UpdateErrorHandler = std::function<UpdateAction(Dataset &, const DatabaseE
 
 // A text that a field of a number or date type cannot take. The message is the one shown to the
 // user ("'12x' não é um valor inteiro válido").
-class ConversionError : public std::runtime_error
-{
-  public:
+class ConversionError : public std::runtime_error {
+public:
     explicit ConversionError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString &message() const { return m_message; }
 
-  private:
+private:
     QString m_message;
 };
 QString conversionMessage(const QString &text, FieldType type);
@@ -96,10 +94,9 @@ QString conversionMessage(const QString &text, FieldType type);
 // its key since it was read. It takes the same path as a statement the server refused.
 QString rowGoneMessage();
 
-class Dataset : public QObject
-{
+class Dataset : public QObject {
     Q_OBJECT
-  public:
+public:
     enum class State { Inactive, Browse, Edit, Insert };
     Q_ENUM(State)
 
@@ -200,7 +197,7 @@ class Dataset : public QObject
     static void setUpdateErrorDialog(UpdateErrorHandler dialog);
     static UpdateAction askUpdateAction(Dataset &dataset, const DatabaseError &error, UpdateKind kind);
 
-  signals:
+signals:
     void stateChanged(data::Dataset::State state);
     void currentRowChanged(int row);
     void valueChanged(int row, int field);
@@ -211,7 +208,7 @@ class Dataset : public QObject
     void aboutToRemoveRow(int row);
     void rowRemoved(int row);
 
-  private:
+private:
     struct Change {
         PendingChange change;
         bool dropped = false; // an inserted row deleted before it was applied

@@ -4,11 +4,9 @@
 
 #include <cmath>
 
-namespace data
-{
+namespace data {
 
-namespace
-{
+namespace {
 
 // Digits of |value| rounded half away from zero to `decimals` places: integer part and the
 // decimal digits (exactly `decimals` of them).

@@ -8,8 +8,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace data
-{
+namespace data {
 
 struct DisplayFormat {
     enum class Kind { Plain, Number, Currency, Date, CheckBox };

@@ -1,7 +1,6 @@
 #include "data/dataset_model.h"
 
-namespace data
-{
+namespace data {
 
 DatasetModel::DatasetModel(Dataset *dataset, QObject *parent) : QAbstractTableModel(parent), m_dataset(dataset)
 {

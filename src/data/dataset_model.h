@@ -17,13 +17,11 @@
 
 #include <QAbstractTableModel>
 
-namespace data
-{
+namespace data {
 
-class DatasetModel : public QAbstractTableModel
-{
+class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
-  public:
+public:
     struct Column {
         QString field;
         QString title;
@@ -47,7 +45,7 @@ class DatasetModel : public QAbstractTableModel
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
-  private:
+private:
     void resolveFields();
     Column columnAt(int column) const;
 

@@ -4,11 +4,9 @@
 
 #include <cstring>
 
-namespace data
-{
+namespace data {
 
-namespace
-{
+namespace {
 
 QDateTime toDateTime(const QVariant &v, bool *ok)
 {

@@ -10,8 +10,7 @@
 #include <memory>
 #include <vector>
 
-namespace data
-{
+namespace data {
 
 // How a field's values are kept and converted. Integer covers every whole-number column, Date
 // every date-time column (always surfaced as QDateTime).
@@ -26,9 +25,8 @@ QVariant nullValue(FieldType type);
 
 // An array in fixed-size chunks: growing never copies what is already stored (no doubling
 // peaks while 100,000 rows are read), and an element's address never changes.
-template <typename T> class Chunked
-{
-  public:
+template <typename T> class Chunked {
+public:
     size_t size() const { return m_size; }
     T &operator[](size_t i) { return m_chunks[i >> kShift][i & kMask]; }
     const T &operator[](size_t i) const { return m_chunks[i >> kShift][i & kMask]; }
@@ -56,7 +54,7 @@ template <typename T> class Chunked
         m_size = 0;
     }
 
-  private:
+private:
     static constexpr size_t kShift = 12, kChunk = size_t(1) << kShift, kMask = kChunk - 1;
     std::vector<std::unique_ptr<T[]>> m_chunks;
     size_t m_size = 0;
@@ -64,9 +62,8 @@ template <typename T> class Chunked
 
 // Texts of one column as UTF-8, each behind a one- or three-byte length, in 64 KiB blocks; a
 // cell holds the text's position. Longer texts are kept aside as they are.
-class TextArena
-{
-  public:
+class TextArena {
+public:
     quint32 add(const QString &text);
     // Writes over the text at `pos` when the new one fits there, else adds it; returns its place.
     quint32 replace(quint32 pos, const QString &text);
@@ -74,7 +71,7 @@ class TextArena
     bool equals(quint32 pos, const QString &text) const;
     void clear();
 
-  private:
+private:
     static constexpr quint32 kBlockBits = 16, kBlock = 1u << kBlockBits, kLong = 0x80000000u;
     QByteArrayView bytes(quint32 pos, qsizetype *encoded = nullptr) const;
     static QByteArray encode(const QString &text);
@@ -84,9 +81,8 @@ class TextArena
     std::vector<QString> m_long;
 };
 
-class RowStore
-{
-  public:
+class RowStore {
+public:
     void setColumns(const std::vector<FieldType> &types);
     int columnCount() const { return int(m_columns.size()); }
     int rowCount() const { return m_rows; }
@@ -112,7 +108,7 @@ class RowStore
     // Exact equality of a cell with a value already converted to the column's type.
     bool equals(int row, int column, const QVariant &typed) const;
 
-  private:
+private:
     struct Column {
         FieldType type = FieldType::Other;
         std::vector<bool> nulls;

@@ -7,20 +7,25 @@ namespace data {
 
 namespace {
 
-bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+bool isIdentChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
 
 // Reads an identifier starting at i; returns its length (0 when none).
 qsizetype identLength(const QString &s, qsizetype i)
 {
     qsizetype j = i;
-    while (j < s.size() && isIdentChar(s[j])) ++j;
+    while (j < s.size() && isIdentChar(s[j]))
+        ++j;
     return j - i;
 }
 
 // Skips whitespace from i; returns the new position.
 qsizetype skipSpace(const QString &s, qsizetype i)
 {
-    while (i < s.size() && s[i].isSpace()) ++i;
+    while (i < s.size() && s[i].isSpace())
+        ++i;
     return i;
 }
 
@@ -40,7 +45,10 @@ QString Dialect::rewrite(const QString &sql) const
             qsizetype j = i + 1;
             while (j < sql.size()) {
                 if (sql[j] == close) {
-                    if (close != u']' && j + 1 < sql.size() && sql[j + 1] == close) { j += 2; continue; }
+                    if (close != u']' && j + 1 < sql.size() && sql[j + 1] == close) {
+                        j += 2;
+                        continue;
+                    }
                     break;
                 }
                 ++j;
@@ -73,8 +81,7 @@ QString Dialect::rewrite(const QString &sql) const
         const QString word = sql.mid(i, n);
         const QString upper = word.toUpper();
         // TOKEN..NAME
-        if (i + n + 1 < sql.size() && sql[i + n] == u'.' && sql[i + n + 1] == u'.'
-            && m_links.contains(upper)) {
+        if (i + n + 1 < sql.size() && sql[i + n] == u'.' && sql[i + n + 1] == u'.' && m_links.contains(upper)) {
             const qsizetype nameStart = i + n + 2;
             const qsizetype nameLen = identLength(sql, nameStart);
             out += crossDatabase(m_links.value(upper), sql.mid(nameStart, nameLen));
@@ -102,7 +109,10 @@ QString Dialect::rewrite(const QString &sql) const
     return out;
 }
 
-QStringList Dialect::identitySupport(const QString &, const QString &) const { return {}; }
+QStringList Dialect::identitySupport(const QString &, const QString &) const
+{
+    return {};
+}
 
 bool Dialect::tableExists(const QSqlDatabase &db, const QString &table) const
 {
@@ -125,9 +135,12 @@ bool Dialect::columnExists(const QSqlDatabase &db, const QString &table, const Q
 std::unique_ptr<Dialect> Dialect::create(Backend backend)
 {
     switch (backend) {
-    case Backend::SQLite: return std::make_unique<SqliteDialect>();
-    case Backend::PostgreSQL: return std::make_unique<PostgresDialect>();
-    case Backend::SqlServer: return std::make_unique<SqlServerDialect>();
+    case Backend::SQLite:
+        return std::make_unique<SqliteDialect>();
+    case Backend::PostgreSQL:
+        return std::make_unique<PostgresDialect>();
+    case Backend::SqlServer:
+        return std::make_unique<SqlServerDialect>();
     }
     return nullptr;
 }
@@ -138,11 +151,16 @@ QString SqliteDialect::columnType(ColumnType type, int width) const
 {
     // Declared type names the Qt driver maps to numeric field types.
     switch (type) {
-    case ColumnType::Text: return width > 0 ? QStringLiteral("VARCHAR(%1)").arg(width) : QStringLiteral("TEXT");
-    case ColumnType::Integer: return QStringLiteral("INTEGER");
-    case ColumnType::SmallInt: return QStringLiteral("INT");
-    case ColumnType::Float: return QStringLiteral("FLOAT");
-    case ColumnType::Date: return QStringLiteral("DATETIME");
+    case ColumnType::Text:
+        return width > 0 ? QStringLiteral("VARCHAR(%1)").arg(width) : QStringLiteral("TEXT");
+    case ColumnType::Integer:
+        return QStringLiteral("INTEGER");
+    case ColumnType::SmallInt:
+        return QStringLiteral("INT");
+    case ColumnType::Float:
+        return QStringLiteral("FLOAT");
+    case ColumnType::Date:
+        return QStringLiteral("DATETIME");
     }
     return {};
 }
@@ -178,11 +196,16 @@ QString SqliteDialect::crossDatabase(const QString &target, const QString &name)
 QString PostgresDialect::columnType(ColumnType type, int width) const
 {
     switch (type) {
-    case ColumnType::Text: return width > 0 ? QStringLiteral("VARCHAR(%1)").arg(width) : QStringLiteral("TEXT");
-    case ColumnType::Integer: return QStringLiteral("INTEGER");
-    case ColumnType::SmallInt: return QStringLiteral("SMALLINT");
-    case ColumnType::Float: return QStringLiteral("DOUBLE PRECISION");
-    case ColumnType::Date: return QStringLiteral("TIMESTAMP");
+    case ColumnType::Text:
+        return width > 0 ? QStringLiteral("VARCHAR(%1)").arg(width) : QStringLiteral("TEXT");
+    case ColumnType::Integer:
+        return QStringLiteral("INTEGER");
+    case ColumnType::SmallInt:
+        return QStringLiteral("SMALLINT");
+    case ColumnType::Float:
+        return QStringLiteral("DOUBLE PRECISION");
+    case ColumnType::Date:
+        return QStringLiteral("TIMESTAMP");
     }
     return {};
 }
@@ -220,11 +243,16 @@ QString PostgresDialect::collationClause() const
 QString SqlServerDialect::columnType(ColumnType type, int width) const
 {
     switch (type) {
-    case ColumnType::Text: return width > 0 ? QStringLiteral("VARCHAR(%1)").arg(width) : QStringLiteral("VARCHAR(MAX)");
-    case ColumnType::Integer: return QStringLiteral("INT");
-    case ColumnType::SmallInt: return QStringLiteral("SMALLINT");
-    case ColumnType::Float: return QStringLiteral("FLOAT");
-    case ColumnType::Date: return QStringLiteral("DATETIME");
+    case ColumnType::Text:
+        return width > 0 ? QStringLiteral("VARCHAR(%1)").arg(width) : QStringLiteral("VARCHAR(MAX)");
+    case ColumnType::Integer:
+        return QStringLiteral("INT");
+    case ColumnType::SmallInt:
+        return QStringLiteral("SMALLINT");
+    case ColumnType::Float:
+        return QStringLiteral("FLOAT");
+    case ColumnType::Date:
+        return QStringLiteral("DATETIME");
     }
     return {};
 }

@@ -4,8 +4,7 @@
 
 namespace data {
 
-template <typename Module>
-class ModuleInstance {
+template <typename Module> class ModuleInstance {
 public:
     static Module *instance() { return s_current; }
 

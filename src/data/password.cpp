@@ -24,8 +24,8 @@ QString hashPassword(const QString &password)
     ensureSodium();
     const QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
-                          kOpsLimit, kMemLimit) != 0)
+    if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()), kOpsLimit, kMemLimit) !=
+        0)
         throw DatabaseError(QStringLiteral("Memória insuficiente para calcular a palavra-passe."));
     return QString::fromLatin1(out);
 }

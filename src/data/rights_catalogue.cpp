@@ -4,8 +4,8 @@ namespace data {
 
 const QList<QString> &rightsChapters()
 {
-    static const QList<QString> chapters = {
-        QStringLiteral("Tabelas Especificas"), QStringLiteral("Fichas Tecnicas"), QStringLiteral("Planeamento")};
+    static const QList<QString> chapters = {QStringLiteral("Tabelas Especificas"), QStringLiteral("Fichas Tecnicas"),
+                                            QStringLiteral("Planeamento")};
     return chapters;
 }
 

@@ -8,10 +8,14 @@ namespace data::schema {
 QString databaseName(Database db)
 {
     switch (db) {
-    case Database::General: return QStringLiteral("general");
-    case Database::Commercial: return QStringLiteral("commercial");
-    case Database::Accounting: return QStringLiteral("accounting");
-    case Database::Program: return QStringLiteral("program");
+    case Database::General:
+        return QStringLiteral("general");
+    case Database::Commercial:
+        return QStringLiteral("commercial");
+    case Database::Accounting:
+        return QStringLiteral("accounting");
+    case Database::Program:
+        return QStringLiteral("program");
     }
     return {};
 }
@@ -42,7 +46,8 @@ namespace {
 QString joinNames(const std::vector<const char *> &names)
 {
     QStringList l;
-    for (const char *n : names) l << QLatin1String(n);
+    for (const char *n : names)
+        l << QLatin1String(n);
     return l.join(QStringLiteral(", "));
 }
 
@@ -64,12 +69,13 @@ UpdateStatements updateStatements(const Table &table)
         columns << n;
         values << u':' + n;
     }
-    for (const char *k : table.key) where << QStringLiteral("%1 = :OLD_%1").arg(QLatin1String(k));
+    for (const char *k : table.key)
+        where << QStringLiteral("%1 = :OLD_%1").arg(QLatin1String(k));
     const QString name = QLatin1String(table.name);
     const QString keyCondition = where.join(QStringLiteral(" AND "));
     return {QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(name, sets.join(QStringLiteral(", ")), keyCondition),
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(name, columns.join(QStringLiteral(", ")),
-                                                                  values.join(QStringLiteral(", "))),
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(name, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
             QStringLiteral("DELETE FROM %1 WHERE %2").arg(name, keyCondition)};
 }
 
@@ -89,13 +95,18 @@ QStringList createStatements(const Table &table, const Dialect &dialect)
         defs << def;
     }
     if (table.primaryKey && !table.key.empty())
-        defs << QStringLiteral("CONSTRAINT PK_%1 PRIMARY KEY (%2)").arg(QLatin1String(table.name), joinNames(table.key));
+        defs
+            << QStringLiteral("CONSTRAINT PK_%1 PRIMARY KEY (%2)").arg(QLatin1String(table.name), joinNames(table.key));
 
     QStringList out;
-    out << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(QLatin1String(table.name), defs.join(QStringLiteral(",\n  ")));
+    out << QStringLiteral("CREATE TABLE %1 (\n  %2\n)")
+               .arg(QLatin1String(table.name), defs.join(QStringLiteral(",\n  ")));
     int n = 0;
     for (const auto &index : table.indexes)
-        out << QStringLiteral("CREATE INDEX IX_%1_%2 ON %1 (%3)").arg(QLatin1String(table.name)).arg(++n).arg(joinNames(index));
+        out << QStringLiteral("CREATE INDEX IX_%1_%2 ON %1 (%3)")
+                   .arg(QLatin1String(table.name))
+                   .arg(++n)
+                   .arg(joinNames(index));
     out << extra;
     return out;
 }

@@ -24,8 +24,8 @@ struct Table {
     Database database;
     const char *name;
     std::vector<Column> columns;
-    std::vector<const char *> key; // logical key, in order
-    bool primaryKey = true;        // whether the key is declared unique
+    std::vector<const char *> key;                  // logical key, in order
+    bool primaryKey = true;                         // whether the key is declared unique
     std::vector<std::vector<const char *>> indexes; // further non-unique indexes
 };
 

@@ -12,13 +12,17 @@ QVariant trimmedValue(const QVariant &value)
     if (value.typeId() != QMetaType::QString) return value;
     const QString s = value.toString();
     qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == u' ') --n;
+    while (n > 0 && s[n - 1] == u' ')
+        --n;
     return n == s.size() ? value : QVariant(s.left(n));
 }
 
 Query::Query(const QSqlDatabase &db) : m_db(db), m_query(db) {}
 
-Query::Query(const QSqlDatabase &db, const QString &sql) : Query(db) { prepare(sql); }
+Query::Query(const QSqlDatabase &db, const QString &sql) : Query(db)
+{
+    prepare(sql);
+}
 
 void Query::prepare(const QString &sql)
 {
@@ -52,11 +56,11 @@ void Query::fail(const QString &) const
     throw DatabaseError(text);
 }
 
-int execute(const QSqlDatabase &db, const QString &sql,
-            std::initializer_list<std::pair<const char *, QVariant>> values)
+int execute(const QSqlDatabase &db, const QString &sql, std::initializer_list<std::pair<const char *, QVariant>> values)
 {
     Query q(db, sql);
-    for (const auto &[name, value] : values) q.bind(QLatin1String(name), value);
+    for (const auto &[name, value] : values)
+        q.bind(QLatin1String(name), value);
     q.exec();
     return q.rowsAffected();
 }
@@ -65,7 +69,8 @@ QVariant scalar(const QSqlDatabase &db, const QString &sql,
                 std::initializer_list<std::pair<const char *, QVariant>> values)
 {
     Query q(db, sql);
-    for (const auto &[name, value] : values) q.bind(QLatin1String(name), value);
+    for (const auto &[name, value] : values)
+        q.bind(QLatin1String(name), value);
     q.exec();
     return q.next() ? q.value(0) : QVariant();
 }

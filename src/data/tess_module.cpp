@@ -2,8 +2,7 @@
 
 #include "data/table_dataset.h"
 
-namespace data
-{
+namespace data {
 
 using schema::Database;
 

@@ -7,12 +7,10 @@
 #include "data/dataset.h"
 #include "data/module_instance.h"
 
-namespace data
-{
+namespace data {
 
-class TDTTESS : public ModuleInstance<TDTTESS>
-{
-  public:
+class TDTTESS : public ModuleInstance<TDTTESS> {
+public:
     TDTTESS();
 
     // Cost types: "Select * From TIPOCUSTO ORDER BY CODIGO", changes keyed on OLD_CODIGO.

@@ -6,11 +6,9 @@
 
 #include <QFrame>
 
-namespace masters
-{
+namespace masters {
 
-namespace
-{
+namespace {
 
 const QString kCaption = QStringLiteral("Tabela de Tipos de Custo");
 

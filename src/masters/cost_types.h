@@ -9,28 +9,24 @@
 
 class QFrame;
 
-namespace masters
-{
+namespace masters {
 
 // The cost-types listing: "Tipos de Custo" in code or designation order. Created by the opener
 // of TTESSF001 before the window and freed after it; the dialog prints through the live one.
-class TTESSFPR001 : public ListingForm, public data::ModuleInstance<TTESSFPR001>
-{
-  public:
+class TTESSFPR001 : public ListingForm, public data::ModuleInstance<TTESSFPR001> {
+public:
     TTESSFPR001();
 };
 
-class TTESSFSPR001 : public OrderDialog
-{
+class TTESSFSPR001 : public OrderDialog {
     Q_OBJECT
-  public:
+public:
     explicit TTESSFSPR001(ListingForm &report, QWidget *parent = nullptr);
 };
 
-class TTESSF001 : public MaintenanceWindow
-{
+class TTESSF001 : public MaintenanceWindow {
     Q_OBJECT
-  public:
+public:
     explicit TTESSF001(QWidget *parent = nullptr);
 
     static WindowConfig windowConfig();
@@ -44,7 +40,7 @@ class TTESSF001 : public MaintenanceWindow
     ui::DbEdit *Edit_Clas, *Edit_Orcam, *Edit_TU, *Edit_Desperd;
     QFrame *PanelLabel, *Panel2;
 
-  protected:
+protected:
     void showPrintDialog() override;
 };
 

@@ -8,8 +8,7 @@
 #include "reports/preview.h"
 #include "ui/prompter.h"
 
-namespace masters
-{
+namespace masters {
 
 using namespace reports;
 

@@ -19,13 +19,11 @@
 
 class QWidget;
 
-namespace data
-{
+namespace data {
 class Dataset;
 }
 
-namespace masters
-{
+namespace masters {
 
 struct ListingSpec {
     QString title;        // page title: "Tipos de Custo"
@@ -37,9 +35,8 @@ struct ListingSpec {
     QList<std::pair<QString, QString>> numberPictures = {};
 };
 
-class ListingForm
-{
-  public:
+class ListingForm {
+public:
     ListingForm(data::Dataset &dataset, ListingSpec spec);
     virtual ~ListingForm() = default;
     ListingForm(const ListingForm &) = delete;
@@ -66,13 +63,13 @@ class ListingForm
     bool print(QWidget *parent, bool askPrinterSetup);
     reports::ReportPrinter &printer() { return m_printer; }
 
-  protected:
+protected:
     // PageHeaderBand1BeforePrint: the order caption of the order flag.
     QString orderCaption() const;
     // Further bands or callbacks of a table's report.
     virtual void addBands(reports::Report &) const {}
 
-  private:
+private:
     data::Dataset &m_dataset;
     ListingSpec m_spec;
     int m_orderFlag = 0;

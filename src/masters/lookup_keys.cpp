@@ -5,11 +5,9 @@
 #include <QLineEdit>
 #include <QMenu>
 
-namespace masters
-{
+namespace masters {
 
-namespace
-{
+namespace {
 const char *kProperty = "tessaril_lookup_keys";
 }
 

@@ -11,13 +11,11 @@
 class QLineEdit;
 class QMenu;
 
-namespace masters
-{
+namespace masters {
 
-class LookupKeys : public QObject
-{
+class LookupKeys : public QObject {
     Q_OBJECT
-  public:
+public:
     // The menu of `edit`, made on first use and owned by the edit.
     static LookupKeys &of(QLineEdit *edit);
 
@@ -29,10 +27,10 @@ class LookupKeys : public QObject
     // Runs the item of `key`; false when there is none or the items are detached.
     bool trigger(const QKeySequence &key);
 
-  protected:
+protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-  private:
+private:
     explicit LookupKeys(QLineEdit *edit);
 
     struct Item {

@@ -19,16 +19,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace masters
-{
+namespace masters {
 
-namespace
-{
+namespace {
 
 // The grid's model with the column titles' alignment and highlight.
-class GridModel : public data::DatasetModel
-{
-  public:
+class GridModel : public data::DatasetModel {
+public:
     using DatasetModel::DatasetModel;
     QList<GridColumn> titles;
 

@@ -45,16 +45,14 @@ class QLineEdit;
 class QToolButton;
 class QVBoxLayout;
 
-namespace ui
-{
+namespace ui {
 class DbEdit;
 class DbGrid;
 class Navigator;
 class StatusBar;
 } // namespace ui
 
-namespace masters
-{
+namespace masters {
 
 // Kept per window class for the whole run, so that a window reopened in the same run starts on
 // the row last edited in it.
@@ -97,10 +95,9 @@ struct GridColumn {
     data::DisplayFormat format = {};
 };
 
-class MaintenanceWindow : public QDialog
-{
+class MaintenanceWindow : public QDialog {
     Q_OBJECT
-  public:
+public:
     static inline const QColor kHighlight{255, 255, 128};
     static inline const QColor kPanel{175, 202, 228};
 
@@ -140,7 +137,7 @@ class MaintenanceWindow : public QDialog
     QToolButton *BotInserir, *BotCancelar, *BotDelete, *BotPrint, *BitTerminar;
     ui::StatusBar *StatusBar;
 
-  protected:
+protected:
     // --- Building, from the derived constructor ---
     // A bound edit with its caption label (named Label101, Label102, ... in field order), in tab
     // order after the fields before it. `hint` goes to status panel 0 while it has the focus.
@@ -193,7 +190,7 @@ class MaintenanceWindow : public QDialog
     void keyPressEvent(QKeyEvent *e) override;
     void done(int result) override;
 
-  private:
+private:
     struct FieldInfo {
         QLabel *label = nullptr;
         QString hint;

@@ -15,11 +15,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace masters
-{
+namespace masters {
 
-namespace
-{
+namespace {
 
 QToolButton *dialogButton(QWidget *parent, const char *name, const QString &text, const QString &hint)
 {

@@ -14,17 +14,14 @@ class QLabel;
 class QRadioButton;
 class QToolButton;
 
-namespace data
-{
+namespace data {
 class Dataset;
 }
-namespace ui
-{
+namespace ui {
 class StatusBar;
 }
 
-namespace masters
-{
+namespace masters {
 
 class ListingForm;
 
@@ -35,10 +32,9 @@ struct OrderDialogSpec {
     bool withOrder = true;
 };
 
-class OrderDialog : public QDialog
-{
+class OrderDialog : public QDialog {
     Q_OBJECT
-  public:
+public:
     OrderDialog(ListingForm &report, OrderDialogSpec spec, QWidget *parent = nullptr);
 
     // Reopen the dataset in code / designation order and set the report's order flag.
@@ -56,10 +52,10 @@ class OrderDialog : public QDialog
     QToolButton *BitPreview, *BitPrint, *BitTerminar;
     ui::StatusBar *StatusBar;
 
-  protected:
+protected:
     bool event(QEvent *e) override;
 
-  private:
+private:
     void reopen(const QString &orderBy, int flag);
     // Reopens in the checked order (with radio buttons only).
     bool reopenChosen();

@@ -19,11 +19,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace masters
-{
+namespace masters {
 
-namespace
-{
+namespace {
 
 // Articles that frames, dies, inks and pastes are made of: types "6" to "11".
 const QString kArticles = QStringLiteral("Select CODIGO, DESIGNACAO, TIPOARTIGO From ARTIGOSCLS "

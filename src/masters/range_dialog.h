@@ -16,18 +16,15 @@ class QLineEdit;
 class QRadioButton;
 class QToolButton;
 
-namespace data
-{
+namespace data {
 class DatasetModel;
 }
-namespace ui
-{
+namespace ui {
 class DbGrid;
 class StatusBar;
 } // namespace ui
 
-namespace masters
-{
+namespace masters {
 
 class ListingForm;
 
@@ -38,10 +35,9 @@ struct RangeDialogSpec {
     bool reopenOnOrderClick = false;
 };
 
-class RangeDialog : public QDialog
-{
+class RangeDialog : public QDialog {
     Q_OBJECT
-  public:
+public:
     static inline const QString kHighestArticle = QStringLiteral("ZZZZZZZZZZZZZZZZ");
 
     RangeDialog(ListingForm &report, RangeDialogSpec spec, QWidget *parent = nullptr);
@@ -68,11 +64,11 @@ class RangeDialog : public QDialog
     data::Dataset ARTIGOS;
     data::Dataset ARTIGOSALFA;
 
-  protected:
+protected:
     bool event(QEvent *e) override;
     void done(int result) override;
 
-  private:
+private:
     void chooseArticle(QLineEdit *edit, data::Dataset &list);
     QString designationOf(const QString &code);
 

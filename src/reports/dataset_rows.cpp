@@ -4,7 +4,10 @@
 
 namespace reports {
 
-int DatasetRows::rowCount() const { return m_dataset.isOpen() ? m_dataset.rowCount() : 0; }
+int DatasetRows::rowCount() const
+{
+    return m_dataset.isOpen() ? m_dataset.rowCount() : 0;
+}
 
 QVariant DatasetRows::value(int row, const QString &field) const
 {
@@ -18,7 +21,8 @@ ChildRows childDataset(data::Dataset &dataset, QList<std::pair<QString, QString>
 {
     return [&dataset, parameterFields](const RowSource &master, int row) -> std::shared_ptr<const RowSource> {
         dataset.close();
-        for (const auto &[parameter, field] : parameterFields) dataset.setParam(parameter, master.value(row, field));
+        for (const auto &[parameter, field] : parameterFields)
+            dataset.setParam(parameter, master.value(row, field));
         dataset.open();
         return std::make_shared<DatasetRows>(dataset);
     };

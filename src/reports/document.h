@@ -10,8 +10,7 @@
 #include <QString>
 #include <vector>
 
-namespace reports
-{
+namespace reports {
 
 enum class BandKind { PageHeader, ColumnHeader, GroupHeader, Detail, SubDetailHeader, SubDetail, PageFooter };
 

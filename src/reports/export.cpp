@@ -9,11 +9,9 @@
 #include <map>
 #include <set>
 
-namespace reports
-{
+namespace reports {
 
-namespace
-{
+namespace {
 
 // Width of one text column on the paper, about one average character at 9 points.
 constexpr qreal kCharMm = 2.0;

@@ -6,8 +6,7 @@
 
 #include <QStringList>
 
-namespace reports
-{
+namespace reports {
 
 enum class ExportFormat { Pdf, Text, Csv, Html, Odt };
 

@@ -2,15 +2,12 @@
 
 #include <optional>
 
-namespace reports
-{
+namespace reports {
 
-namespace
-{
+namespace {
 
-class Layouter
-{
-  public:
+class Layouter {
+public:
     explicit Layouter(const Report &report)
         : m_report(report),
           m_printedAt(report.printedAt().isValid() ? report.printedAt() : QDateTime::currentDateTime())
@@ -43,7 +40,7 @@ class Layouter
         return std::move(m_doc);
     }
 
-  private:
+private:
     void groupHeaders(std::vector<QVariant> &keys, bool first)
     {
         bool changed = first;

@@ -4,8 +4,7 @@
 #include "reports/document.h"
 #include "reports/report.h"
 
-namespace reports
-{
+namespace reports {
 
 // Lays the report out. Throws ReportError for a design fault (a field the rows do not have).
 Document layout(const Report &report);

@@ -1,10 +1,8 @@
 #include "reports/listing_bands.h"
 
-namespace reports
-{
+namespace reports {
 
-namespace
-{
+namespace {
 
 constexpr qreal kGapMm = 2;
 constexpr qreal kLineMm = 5;

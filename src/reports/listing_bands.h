@@ -6,8 +6,7 @@
 
 #include <QList>
 
-namespace reports
-{
+namespace reports {
 
 struct Column {
     QString title;

@@ -6,11 +6,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-namespace reports
-{
+namespace reports {
 
-namespace
-{
+namespace {
 
 constexpr qreal kMmPerInch = 25.4;
 constexpr qreal kLineWidthMm = 0.2;

@@ -8,8 +8,7 @@
 class QPagedPaintDevice;
 class QPainter;
 
-namespace reports
-{
+namespace reports {
 
 // Paints one page. The painter's origin is the paper's top-left corner and its device's
 // resolution gives the scale, so point sizes keep their printed size on every device.

@@ -14,8 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace reports
-{
+namespace reports {
 
 PreviewDialog::PreviewDialog(Document document, ReportPrinter &printer, QWidget *parent)
     : QDialog(parent), m_document(std::move(document)), m_printer(printer), m_previewPrinter(QPrinter::HighResolution)

@@ -20,13 +20,11 @@
 class QPrintPreviewWidget;
 class QToolButton;
 
-namespace reports
-{
+namespace reports {
 
-class PreviewDialog : public QDialog
-{
+class PreviewDialog : public QDialog {
     Q_OBJECT
-  public:
+public:
     // `printer` is the report form's printer, shared with its direct print.
     PreviewDialog(Document document, ReportPrinter &printer, QWidget *parent = nullptr);
 
@@ -46,7 +44,7 @@ class PreviewDialog : public QDialog
     // Asks for a file name and saves in `format`; a name without an extension gets the format's.
     void saveAs(ExportFormat format);
 
-  private:
+private:
     QToolButton *addButton(const QString &objectName, const QString &text, const QString &hint);
 
     Document m_document;

@@ -6,8 +6,7 @@
 #include <QPageSize>
 #include <QPrintDialog>
 
-namespace reports
-{
+namespace reports {
 
 ReportPrinter::ReportPrinter() : m_printer(QPrinter::HighResolution)
 {

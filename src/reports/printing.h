@@ -9,12 +9,10 @@
 
 class QWidget;
 
-namespace reports
-{
+namespace reports {
 
-class ReportPrinter
-{
-  public:
+class ReportPrinter {
+public:
     ReportPrinter();
 
     QPrinter &printer() { return m_printer; }
@@ -29,7 +27,7 @@ class ReportPrinter
     // prints nothing. False when the printer cannot be opened.
     bool print(const Document &document, bool askSetup, QWidget *parent = nullptr);
 
-  private:
+private:
     QPrinter m_printer;
 };
 

@@ -2,8 +2,7 @@
 
 #include <QLocale>
 
-namespace reports
-{
+namespace reports {
 
 Format Format::fixed(int decimals, bool thousands)
 {
@@ -13,8 +12,7 @@ Format Format::fixed(int decimals, bool thousands)
     return f;
 }
 
-namespace
-{
+namespace {
 
 // SQLite returns DATETIME columns as ISO text; other backends give QDateTime or QDate.
 QDateTime asDateTime(const QVariant &value)

@@ -20,8 +20,7 @@
 #include <memory>
 #include <vector>
 
-namespace reports
-{
+namespace reports {
 
 class BandPrint;
 class Report;
@@ -50,9 +49,8 @@ struct TextStyle {
 };
 
 // How a field's value becomes text. Dates also accept the ISO text that SQLite returns.
-class Format
-{
-  public:
+class Format {
+public:
     static Format plain() { return Format(Kind::Plain); }
     // Digits only, as stored.
     static Format integer() { return Format(Kind::Integer); }
@@ -64,7 +62,7 @@ class Format
     Format() = default;
     QString apply(const QVariant &value) const;
 
-  private:
+private:
     enum class Kind { Plain, Integer, Fixed, Date, DateTime };
     explicit Format(Kind kind) : m_kind(kind) {}
     Kind m_kind = Kind::Plain;
@@ -85,9 +83,8 @@ struct Element {
 // Called before a band prints; returning false suppresses the band for this row.
 using BeforePrint = std::function<bool(BandPrint &)>;
 
-class Band
-{
-  public:
+class Band {
+public:
     Band() = default;
     explicit Band(qreal heightMm) : m_height(heightMm) {}
 
@@ -112,7 +109,7 @@ class Band
     const std::vector<Element> &elements() const { return m_elements; }
     const BeforePrint &beforePrintCallback() const { return m_beforePrint; }
 
-  private:
+private:
     qreal m_height = 0;
     std::vector<Element> m_elements;
     BeforePrint m_beforePrint;
@@ -131,9 +128,8 @@ struct RowRef {
 
 // One printing of a band: what its callback and elements read, and the changes the callback
 // makes for this printing only.
-class BandPrint
-{
-  public:
+class BandPrint {
+public:
     BandPrint(const Report &report, const Band &band, const RowRef &row, int pageNumber, const QDateTime &printedAt);
 
     const Report &report() const { return m_report; }
@@ -158,7 +154,7 @@ class BandPrint
     // Layout only: the band was cut to a new page after its callback ran.
     void movedToPage(int pageNumber) { m_pageNumber = pageNumber; }
 
-  private:
+private:
     const Report &m_report;
     RowRef m_row;
     int m_pageNumber;
@@ -199,9 +195,8 @@ struct PageSetup {
     qreal bodyWidth() const { return paper.width() - marginLeft - marginRight; }
 };
 
-class Report
-{
-  public:
+class Report {
+public:
     explicit Report(const QString &documentName = {}) : m_documentName(documentName) {}
 
     // The print job's name: the caption of the window that prints.
@@ -228,7 +223,7 @@ class Report
     std::vector<SubDetail> subDetails;
     Band pageFooter;
 
-  private:
+private:
     QString m_documentName;
     QString m_company;
     QDateTime m_printedAt;

@@ -5,8 +5,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-namespace reports
-{
+namespace reports {
 
 TableRows::TableRows(const QStringList &fields, QList<QVariantList> rows) : m_rows(std::move(rows))
 {

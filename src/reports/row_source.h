@@ -14,24 +14,20 @@
 
 class QSqlQuery;
 
-namespace data
-{
+namespace data {
 class Query;
 }
 
-namespace reports
-{
+namespace reports {
 
 // A fault in a report's design found while laying it out (an unknown field, for instance).
-class ReportError : public std::runtime_error
-{
-  public:
+class ReportError : public std::runtime_error {
+public:
     explicit ReportError(const QString &message) : std::runtime_error(message.toStdString()) {}
 };
 
-class RowSource
-{
-  public:
+class RowSource {
+public:
     virtual ~RowSource() = default;
     virtual int rowCount() const = 0;
     // Value of `field` (any letter case) in row `row`; throws ReportError for an unknown field.
@@ -40,9 +36,8 @@ class RowSource
 
 // Rows held in memory, with upper-case field names looked up case-insensitively (PostgreSQL
 // returns unquoted names in lower case). Text values are right-trimmed when read from SQL.
-class TableRows : public RowSource
-{
-  public:
+class TableRows : public RowSource {
+public:
     TableRows() = default;
     explicit TableRows(const QStringList &fields, QList<QVariantList> rows = {});
 
@@ -56,7 +51,7 @@ class TableRows : public RowSource
     int rowCount() const override { return int(m_rows.size()); }
     QVariant value(int row, const QString &field) const override;
 
-  private:
+private:
     QStringList m_fields;
     QHash<QString, int> m_index;
     QList<QVariantList> m_rows;

@@ -18,7 +18,8 @@ void writeText(const QString &path, const QByteArray &content, QFileDevice::Perm
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) throw data::DatabaseError(QStringLiteral("Não foi possível escrever %1").arg(path));
+    if (!f.open(QIODevice::WriteOnly))
+        throw data::DatabaseError(QStringLiteral("Não foi possível escrever %1").arg(path));
     f.write(content);
     if (perms) f.setPermissions(perms);
     if (!f.commit()) throw data::DatabaseError(QStringLiteral("Não foi possível escrever %1").arg(path));
@@ -90,8 +91,8 @@ QString createDemo(const DemoOptions &options)
     installer.ensureUser(company, {kDemoUser, kDemoPassword, QStringLiteral("UTILIZADOR DE DEMONSTRAÇÃO"), true,
                                    options.pgUser.isEmpty() ? QStringLiteral("tessaril") : options.pgUser,
                                    options.pgPassword, working});
-    installer.ensureHandOff({computer, kDemoUser, kDemoCompany, QString::number(options.workingDate.year()), working,
-                             kDemoPassword});
+    installer.ensureHandOff(
+        {computer, kDemoUser, kDemoCompany, QString::number(options.workingDate.year()), working, kDemoPassword});
     installer.ensureVersion(company, working);
     writeDemoData({installer.general(), installer.program(), installer.commercial(), installer.accounting()},
                   options.scale, options.workingDate);

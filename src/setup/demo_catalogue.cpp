@@ -4,7 +4,10 @@
 
 namespace setup::demo {
 
-double round2(double value) { return std::round(value * 100.0) / 100.0; }
+double round2(double value)
+{
+    return std::round(value * 100.0) / 100.0;
+}
 
 namespace {
 
@@ -135,7 +138,10 @@ QString seriesName(const char *name, int series)
 }
 
 // Costs of later series differ a little from the first one's.
-double seriesCost(double cost, int series) { return round2(cost * (1.0 + 0.02 * (series % 5))); }
+double seriesCost(double cost, int series)
+{
+    return round2(cost * (1.0 + 0.02 * (series % 5)));
+}
 
 int coloursOf(Service s, int index)
 {
@@ -244,7 +250,10 @@ Catalogue::Catalogue(int scale) : m_scale(qMax(1, scale))
     }
 }
 
-const Supplier &Catalogue::supplier(int code) const { return m_suppliers.at(code - 1); }
+const Supplier &Catalogue::supplier(int code) const
+{
+    return m_suppliers.at(code - 1);
+}
 
 const Article &Catalogue::material(int series, Material m) const
 {
@@ -266,7 +275,10 @@ QList<SheetPlan> Catalogue::sheetsOf(int customer, int series) const
     return found;
 }
 
-double servicePrice(Service s) { return kServices[int(s)].price; }
+double servicePrice(Service s)
+{
+    return kServices[int(s)].price;
+}
 
 int printType(Service s)
 {
@@ -330,6 +342,9 @@ QString operationReference(int costType, int code)
     return (u'X' + tc + number).left(7);
 }
 
-QString weekText(int week) { return QString::number(week).rightJustified(2, u'0'); }
+QString weekText(int week)
+{
+    return QString::number(week).rightJustified(2, u'0');
+}
 
 } // namespace setup::demo

@@ -175,7 +175,7 @@ inline constexpr int kFramesPerSeries = 6;
 inline constexpr int kPastesPerSeries = 10;
 
 class Catalogue {
-  public:
+public:
     explicit Catalogue(int scale);
 
     int scale() const { return m_scale; }
@@ -196,7 +196,7 @@ class Catalogue {
     static int pigmentPaste(int colour) { return colour; } // paste index of a pigment colour
     static constexpr int kPlastisolPaste = 6, kDischargePaste = 7, kGluePaste = 8, kFlockPaste = 9;
 
-  private:
+private:
     int m_scale;
     QList<Customer> m_customers;
     QList<Supplier> m_suppliers;

@@ -19,7 +19,8 @@ const QString kEmpty = QStringLiteral("");
 void writeCustomers(const QSqlDatabase &db, const Catalogue &c)
 {
     TableWriter w(db, Database::Commercial, QStringLiteral("CLIENTES"), {"CODIGO", "NOME", "SIGLA"});
-    for (const Customer &cu : c.customers()) w.add({cu.code, cu.name, cu.sigla});
+    for (const Customer &cu : c.customers())
+        w.add({cu.code, cu.name, cu.sigla});
 }
 
 void writeArticles(const QSqlDatabase &db, const Catalogue &c)
@@ -40,13 +41,17 @@ double supplierPrice(const Article &a, bool second)
     return second ? round2(base * 1.04) : base;
 }
 
-QString supplierReference(const Supplier &s, const Article &a) { return (s.refPrefix + u'-' + a.code).left(16); }
+QString supplierReference(const Supplier &s, const Article &a)
+{
+    return (s.refPrefix + u'-' + a.code).left(16);
+}
 
 void writeSuppliers(const QSqlDatabase &db, const Catalogue &c)
 {
     TableWriter suppliers(db, Database::Commercial, QStringLiteral("FORNECEDORES"),
                           {"CODIGO", "NOME", "CNDPGT", "MOEDA"});
-    for (const Supplier &s : c.suppliers()) suppliers.add({s.code, s.name, s.paymentTerm, s.currency});
+    for (const Supplier &s : c.suppliers())
+        suppliers.add({s.code, s.name, s.paymentTerm, s.currency});
 
     TableWriter prices(db, Database::Commercial, QStringLiteral("STKARTGFORN"),
                        {"CODARTG", "CODFORN", "NOME", "PRECO", "PRCDESC", "DESCQTD1", "DESCQTD2", "DESCQTD3",
@@ -121,7 +126,8 @@ void writeTermsAndPostalCodes(const QSqlDatabase &db)
         {"4000-001", "PORTO"},    {"4490-001", "PÓVOA DE VARZIM"},        {"4700-001", "BRAGA"},
         {"4750-001", "BARCELOS"}, {"4760-001", "VILA NOVA DE FAMALICÃO"}, {"4800-001", "GUIMARÃES"},
         {"1000-001", "LISBOA"}};
-    for (const auto &row : codes) postal.add({QLatin1String(row[0]), QString::fromUtf8(row[1])});
+    for (const auto &row : codes)
+        postal.add({QLatin1String(row[0]), QString::fromUtf8(row[1])});
 }
 
 void writeUsersAndRights(const QSqlDatabase &db)
@@ -139,7 +145,8 @@ void writeUsersAndRights(const QSqlDatabase &db)
         rights.add(
             {app, chapter, program, kDemoCompany, kDemoUser, kYes, kYes, kYes, kYes, kYes, kYes, kYes, kYes, kYes});
     };
-    for (const auto &p : data::rightsPrograms()) grant(data::kApplication, p.chapter, p.program);
+    for (const auto &p : data::rightsPrograms())
+        grant(data::kApplication, p.chapter, p.program);
     grant(data::kBaseModule, QStringLiteral("Tabelas"), QStringLiteral("Combinacoes de Cores"));
 }
 
@@ -147,9 +154,11 @@ void writeDocumentTexts(const QSqlDatabase &db)
 {
     QStringList columns;
     for (const char *group : {"LOGODES", "LOGOFONT", "LOGOTAM", "LOGOCOR"})
-        for (int n = 1; n <= 8; ++n) columns << QLatin1String(group) + QString::number(n);
+        for (int n = 1; n <= 8; ++n)
+            columns << QLatin1String(group) + QString::number(n);
     for (const char *group : {"LOGOB0", "LOGOS0"})
-        for (int n = 1; n <= 8; ++n) columns << QLatin1String(group) + QString::number(n);
+        for (int n = 1; n <= 8; ++n)
+            columns << QLatin1String(group) + QString::number(n);
 
     struct HeaderLine {
         const char *text, *font;
@@ -167,12 +176,18 @@ void writeDocumentTexts(const QSqlDatabase &db)
         {"", "Arial", 8, "Preto", "N", "N"},
     };
     QVariantList row;
-    for (const HeaderLine &l : lines) row << QString::fromUtf8(l.text);
-    for (const HeaderLine &l : lines) row << QLatin1String(l.font);
-    for (const HeaderLine &l : lines) row << l.size;
-    for (const HeaderLine &l : lines) row << QLatin1String(l.colour);
-    for (const HeaderLine &l : lines) row << QLatin1String(l.bold);
-    for (const HeaderLine &l : lines) row << QLatin1String(l.italic);
+    for (const HeaderLine &l : lines)
+        row << QString::fromUtf8(l.text);
+    for (const HeaderLine &l : lines)
+        row << QLatin1String(l.font);
+    for (const HeaderLine &l : lines)
+        row << l.size;
+    for (const HeaderLine &l : lines)
+        row << QLatin1String(l.colour);
+    for (const HeaderLine &l : lines)
+        row << QLatin1String(l.bold);
+    for (const HeaderLine &l : lines)
+        row << QLatin1String(l.italic);
     TableWriter(db, Database::Commercial, QStringLiteral("FACTURAOBS"), columns).add(row);
 }
 
@@ -222,7 +237,10 @@ inline constexpr int kOpenOrdersPerSeries = 15;
 inline constexpr int kOrdersPerSeries = kOpenOrdersPerSeries + 2; // and two delivered ones
 inline constexpr int kSupplierOrdersPerSeries = 7;
 
-int customerOrderNumber(int series, int k) { return series * kOrdersPerSeries + k + 1; }
+int customerOrderNumber(int series, int k)
+{
+    return series * kOrdersPerSeries + k + 1;
+}
 
 void writeCustomerOrders(const QSqlDatabase &db, const Catalogue &c, const QDate &workingDate)
 {
@@ -312,7 +330,10 @@ QList<const Article *> materialsOf(const Catalogue &c, int series, int supplier)
     return found;
 }
 
-double exchangeRate(const Supplier &s) { return s.currency == u"GBP" ? 0.85 : 1.0; }
+double exchangeRate(const Supplier &s)
+{
+    return s.currency == u"GBP" ? 0.85 : 1.0;
+}
 
 QString discountText(double percent)
 {

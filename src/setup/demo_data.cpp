@@ -13,8 +13,14 @@ namespace {
 
 // The years the demo covers: two before the working year and the one after it, so that the
 // working date can be moved in the main window's calendar.
-int firstYear(const QDate &workingDate) { return workingDate.year() - 2; }
-int lastYear(const QDate &workingDate) { return workingDate.year() + 1; }
+int firstYear(const QDate &workingDate)
+{
+    return workingDate.year() - 2;
+}
+int lastYear(const QDate &workingDate)
+{
+    return workingDate.year() + 1;
+}
 
 // Commercial parameters, stock parameters and the calendar of the years around the working date.
 void writeYears(const QSqlDatabase &db, const QDate &workingDate)
@@ -27,7 +33,8 @@ void writeYears(const QSqlDatabase &db, const QDate &workingDate)
         const QString ano = QString::number(year);
         pargerC.add({ano, QStringLiteral("fotos"), QStringLiteral(".jpg")});
         stkparger.add({ano, 4, QStringLiteral("ORIGINAL"), QStringLiteral("DUPLICADO"), QStringLiteral("ARQUIVO")});
-        for (QDate d(year, 1, 1); d.year() == year; d = d.addDays(1)) calendar.add({demo::day(d), ano, d.weekNumber()});
+        for (QDate d(year, 1, 1); d.year() == year; d = d.addDays(1))
+            calendar.add({demo::day(d), ano, d.weekNumber()});
     }
 }
 
@@ -36,7 +43,8 @@ void writeCostCentres(const QSqlDatabase &db, const QDate &workingDate)
 {
     TableWriter w(db, Database::Accounting, QStringLiteral("CCUSTO"), {"ANO", "CODIGO", "DESIGN"});
     for (int year = firstYear(workingDate); year <= lastYear(workingDate); ++year)
-        for (const demo::CostCentre &c : demo::costCentres()) w.add({QString::number(year), c.code, c.name});
+        for (const demo::CostCentre &c : demo::costCentres())
+            w.add({QString::number(year), c.code, c.name});
 }
 
 } // namespace

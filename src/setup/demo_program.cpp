@@ -52,9 +52,15 @@ const Operation kOperations[] = {
     {Structure, "ENCARGOS DE ESTRUTURA", 6, "%", 12.00},
 };
 
-const Operation &operation(int code) { return kOperations[code - 1]; }
+const Operation &operation(int code)
+{
+    return kOperations[code - 1];
+}
 
-QString unitTypeOf(int costType) { return QLatin1String(kCostTypes[costType - 1].unitType); }
+QString unitTypeOf(int costType)
+{
+    return QLatin1String(kCostTypes[costType - 1].unitType);
+}
 
 struct Machine {
     const char *code;
@@ -96,7 +102,8 @@ void writeMachines(const QSqlDatabase &db)
 {
     TableWriter groups(db, Database::Program, QStringLiteral("GRUPOMAQUINAS"), {"CODIGO", "DESIGNACAO", "TIPOMAQ"});
     const char *groupNames[] = {"MÁQUINAS DE ESTAMPAR", "ESTUFAS", "COLOCAÇÃO DE PEDRAS", "ALTA FREQUÊNCIA", "PRENSAS"};
-    for (int g = 1; g <= 5; ++g) groups.add({g, QString::fromUtf8(groupNames[g - 1]), g});
+    for (int g = 1; g <= 5; ++g)
+        groups.add({g, QString::fromUtf8(groupNames[g - 1]), g});
 
     TableWriter machines(db, Database::Program, QStringLiteral("MAQUINAS"),
                          {"CODIGO", "DESIGNACAO", "SIGLA", "GRUPO", "CCUSTO", "UNDPRD", "PRDHOR1", "PRDHOR2",
@@ -111,12 +118,14 @@ void writeCodeTables(const QSqlDatabase &db)
 {
     TableWriter components(db, Database::Program, QStringLiteral("COMPONENTES"), {"CODIGO", "DESIGNACAO"});
     const char *componentNames[] = {"FRENTE", "COSTAS", "MANGA ESQUERDA", "MANGA DIREITA", "GOLA", "BOLSO"};
-    for (int c = 1; c <= 6; ++c) components.add({c, QString::fromUtf8(componentNames[c - 1])});
+    for (int c = 1; c <= 6; ++c)
+        components.add({c, QString::fromUtf8(componentNames[c - 1])});
 
     TableWriter printTypes(db, Database::Program, QStringLiteral("TIPOESTAMP"), {"CODIGO", "DESIGNACAO"});
     const char *printNames[] = {"PIGMENTO AQUOSO",  "PLASTISOL",           "DESCARGA",       "FLOCAGEM",
                                 "TRANSFER TÉRMICO", "STRASS E APLICAÇÕES", "FOIL METALIZADO"};
-    for (int t = 1; t <= 7; ++t) printTypes.add({t, QString::fromUtf8(printNames[t - 1])});
+    for (int t = 1; t <= 7; ++t)
+        printTypes.add({t, QString::fromUtf8(printNames[t - 1])});
 }
 
 void writeGeneralParameters(const QSqlDatabase &db)
@@ -189,8 +198,14 @@ struct Line {
     double quantity = 0;
 };
 
-Line material(const Article &a, double quantity) { return {&a, 0, quantity}; }
-Line service(int op, double quantity) { return {nullptr, op, quantity}; }
+Line material(const Article &a, double quantity)
+{
+    return {&a, 0, quantity};
+}
+Line service(int op, double quantity)
+{
+    return {nullptr, op, quantity};
+}
 
 // A composition line as its table holds it, and its quantity times its unit price.
 struct LineRow {
@@ -222,7 +237,8 @@ LineRow lineRow(int code, const Line &l)
 void writeComposed(TableWriter &headers, const QVariantList &header, TableWriter &lines, const QList<LineRow> &rows)
 {
     if (!headers.add(header)) return;
-    for (const LineRow &r : rows) lines.add(r.values);
+    for (const LineRow &r : rows)
+        lines.add(r.values);
 }
 
 void writeDesigns(const QSqlDatabase &db, const Catalogue &c, const QDate &workingDate)

@@ -63,7 +63,8 @@ QList<ColourRow> coloursOf(const SheetPlan &p, int component)
     default: {
         const bool small = p.service == Service::Sleeve || p.service == Service::Pocket || component == Pocket;
         QList<ColourRow> rows;
-        for (int c = 0; c < p.colours; ++c) rows << pigment(c, small ? 0.004 : 0.008 + 0.002 * c);
+        for (int c = 0; c < p.colours; ++c)
+            rows << pigment(c, small ? 0.004 : 0.008 + 0.002 * c);
         return rows;
     }
     }

@@ -23,6 +23,9 @@ void writeTechnicalData(const QSqlDatabase &db, const Catalogue &catalogue, cons
 void writeTechnicalSheets(const QSqlDatabase &db, const Catalogue &catalogue, const QDate &workingDate);
 
 // A date of the demo as the databases hold it: midnight of the day.
-inline QDateTime day(const QDate &date) { return QDateTime(date, QTime(0, 0)); }
+inline QDateTime day(const QDate &date)
+{
+    return QDateTime(date, QTime(0, 0));
+}
 
 } // namespace setup::demo

@@ -21,8 +21,8 @@ const QString kSetupAccounting = QStringLiteral("SETUP_CONTAB");
 void ensurePostgresCollation(const QSqlDatabase &db)
 {
     if (data::dialectOf(db).backend() != data::Backend::PostgreSQL) return;
-    data::Query(db).execDirect(QStringLiteral(
-        "CREATE COLLATION IF NOT EXISTS public.%1 (provider = icu, locale = 'und-u-ks-level2', deterministic = false)")
+    data::Query(db).execDirect(QStringLiteral("CREATE COLLATION IF NOT EXISTS public.%1 (provider = icu, locale = "
+                                              "'und-u-ks-level2', deterministic = false)")
                                    .arg(QLatin1String(data::kPostgresCiCollation)));
 }
 
@@ -55,10 +55,22 @@ void Installer::createDatabases(const CompanySpec &company)
     openAndCreate(m_config, kSetupAccounting, company.accountingAlias, m_login, Database::Accounting);
 }
 
-QSqlDatabase Installer::general() const { return data::connection(kSetupGeneral); }
-QSqlDatabase Installer::program() const { return data::connection(kSetupProgram); }
-QSqlDatabase Installer::commercial() const { return data::connection(kSetupCommercial); }
-QSqlDatabase Installer::accounting() const { return data::connection(kSetupAccounting); }
+QSqlDatabase Installer::general() const
+{
+    return data::connection(kSetupGeneral);
+}
+QSqlDatabase Installer::program() const
+{
+    return data::connection(kSetupProgram);
+}
+QSqlDatabase Installer::commercial() const
+{
+    return data::connection(kSetupCommercial);
+}
+QSqlDatabase Installer::accounting() const
+{
+    return data::connection(kSetupAccounting);
+}
 
 void Installer::ensureCompany(const CompanySpec &company)
 {
@@ -81,10 +93,12 @@ void Installer::ensureUser(const CompanySpec &company, const UserSpec &user)
                user.supervisor ? flag : QStringLiteral("N"), QStringLiteral("N"), QString(), QStringLiteral("N")});
 
     TableWriter chapters(program(), Database::Program, QStringLiteral("APLICACAOCAP"), {"APLICACAO", "CAPITULO"});
-    for (const QString &c : data::rightsChapters()) chapters.add({data::kApplication, c});
+    for (const QString &c : data::rightsChapters())
+        chapters.add({data::kApplication, c});
     TableWriter programs(program(), Database::Program, QStringLiteral("APLICACAOMST"),
                          {"APLICACAO", "CAPITULO", "PROGRAMA"});
-    for (const auto &p : data::rightsPrograms()) programs.add({data::kApplication, p.chapter, p.program});
+    for (const auto &p : data::rightsPrograms())
+        programs.add({data::kApplication, p.chapter, p.program});
 
     TableWriter rights(program(), Database::Program, QStringLiteral("APLICACAODET"),
                        {"APLICACAO", "CAPITULO", "PROGRAMA", "EMPNRO", "UTIL", "ACEDER", "INSERIR", "ALTERAR",
@@ -93,7 +107,8 @@ void Installer::ensureUser(const CompanySpec &company, const UserSpec &user)
         rights.add({app, chapter, programName, company.number, user.code, flag, flag, flag, flag, flag, flag, flag,
                     flag, flag});
     };
-    for (const auto &p : data::rightsPrograms()) grantAll(data::kApplication, p.chapter, p.program);
+    for (const auto &p : data::rightsPrograms())
+        grantAll(data::kApplication, p.chapter, p.program);
     // The colour combinations are governed by the base module's rights.
     grantAll(data::kBaseModule, QStringLiteral("Tabelas"), QStringLiteral("Combinacoes de Cores"));
 }

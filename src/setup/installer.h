@@ -23,7 +23,7 @@ struct UserSpec {
     QString password; // stored hashed
     QString name;
     bool supervisor = false;
-    QString dbUser;     // the user's database login for the company (UTILPASSWORD)
+    QString dbUser; // the user's database login for the company (UTILPASSWORD)
     QString dbPassword;
     QDateTime opened{}; // DATABERT; the current time when not given
 };

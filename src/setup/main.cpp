@@ -30,7 +30,8 @@ int usage()
              "                 [--pg-database D] [--pg-user U] [--date YYYY-MM-DD] [--computer NAME]\n"
              "  tessaril-setup create --company N --name NAME --program-alias A --commercial-alias B\n"
              "                 --accounting-alias C [--user U --user-name NAME] [--db-user X] [--computer NAME]\n"
-             "  tessaril-setup ddl --dialect mssql|postgres|sqlite [--database all|general|commercial|accounting|program]\n"
+             "  tessaril-setup ddl --dialect mssql|postgres|sqlite [--database "
+             "all|general|commercial|accounting|program]\n"
              "Passwords come from the environment, never from the command line: TESSARIL_DB_PASSWORD (database\n"
              "login), TESSARIL_USER_PASSWORD (the program user's password). The configuration is the file named\n"
              "by TESSARIL_CONFIG, or tessaril.ini in the user's configuration folder.\n";
@@ -96,8 +97,8 @@ int create(const QCommandLineParser &p)
         installer.ensureUser(company, {code, password, p.value("user-name"), true, p.value("db-user"), dbPassword});
         const QDate today = QDate::currentDate();
         const QString computer = p.isSet("computer") ? p.value("computer") : setup::thisComputerName();
-        installer.ensureHandOff({computer, code, company.number, QString::number(today.year()),
-                                 QDateTime(today, QTime(0, 0)), password});
+        installer.ensureHandOff(
+            {computer, code, company.number, QString::number(today.year()), QDateTime(today, QTime(0, 0)), password});
     }
     installer.ensureVersion(company, QDateTime(QDate::currentDate(), QTime(0, 0)));
     out() << "Company " << company.number << " ready on " << config.path() << "\n";

@@ -7,8 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-namespace ui
-{
+namespace ui {
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {

@@ -8,21 +8,19 @@
 #include <QApplication>
 #include <memory>
 
-namespace ui
-{
+namespace ui {
 
 class TUpdateErrorForm;
 
-class Application : public QApplication
-{
+class Application : public QApplication {
     Q_OBJECT
-  public:
+public:
     Application(int &argc, char **argv);
     ~Application() override;
 
     bool notify(QObject *receiver, QEvent *event) override;
 
-  private:
+private:
     std::unique_ptr<TUpdateErrorForm> m_updateErrorForm;
 };
 

@@ -6,8 +6,7 @@
 #include <QFocusEvent>
 #include <QValidator>
 
-namespace ui
-{
+namespace ui {
 
 DbEdit::DbEdit(QWidget *parent) : QLineEdit(parent)
 {

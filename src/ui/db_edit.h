@@ -18,13 +18,11 @@
 
 #include <QLineEdit>
 
-namespace ui
-{
+namespace ui {
 
-class DbEdit : public QLineEdit
-{
+class DbEdit : public QLineEdit {
     Q_OBJECT
-  public:
+public:
     explicit DbEdit(QWidget *parent = nullptr);
 
     void bind(data::Dataset *dataset, const QString &field);
@@ -40,11 +38,11 @@ class DbEdit : public QLineEdit
     bool commit();
     bool isDirty() const { return m_dirty; }
 
-  protected:
+protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
-  private:
+private:
     void showValue();
     void onEdited();
     int fieldIndex() const;

@@ -2,8 +2,7 @@
 
 #include <QHeaderView>
 
-namespace ui
-{
+namespace ui {
 
 DbGrid::DbGrid(QWidget *parent) : QTableView(parent)
 {

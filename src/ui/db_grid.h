@@ -15,13 +15,11 @@
 
 #include <QTableView>
 
-namespace ui
-{
+namespace ui {
 
-class DbGrid : public QTableView
-{
+class DbGrid : public QTableView {
     Q_OBJECT
-  public:
+public:
     explicit DbGrid(QWidget *parent = nullptr);
 
     // Shows the model's dataset; the model stays owned by the caller (or parented to the grid).
@@ -29,7 +27,7 @@ class DbGrid : public QTableView
     data::DatasetModel *datasetModel() const { return m_model; }
     data::Dataset *dataset() const { return m_model ? m_model->dataset() : nullptr; }
 
-  private:
+private:
     void showCurrentRow();
     void onCurrentChanged(const QModelIndex &current);
 

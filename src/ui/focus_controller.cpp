@@ -7,11 +7,9 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-namespace ui
-{
+namespace ui {
 
-namespace
-{
+namespace {
 
 const char *kControllerProperty = "tessaril_focus_controller";
 

@@ -31,12 +31,10 @@ class QKeyEvent;
 class QMouseEvent;
 class QWidget;
 
-namespace ui
-{
+namespace ui {
 
-class FocusMove
-{
-  public:
+class FocusMove {
+public:
     FocusMove(QWidget *from, QWidget *to, Qt::FocusReason reason) : m_from(from), m_to(to), m_reason(reason) {}
     QWidget *from() const { return m_from; }
     // Where the focus is going (after a redirect, the new target).
@@ -46,16 +44,15 @@ class FocusMove
     void redirect(QWidget *target) { m_to = target; }
     bool refused() const { return m_to == m_from; }
 
-  private:
+private:
     QWidget *m_from;
     QWidget *m_to;
     Qt::FocusReason m_reason;
 };
 
-class FocusController : public QObject
-{
+class FocusController : public QObject {
     Q_OBJECT
-  public:
+public:
     explicit FocusController(QWidget *window);
     ~FocusController() override;
 
@@ -83,11 +80,11 @@ class FocusController : public QObject
     // A control of the window received the focus.
     void focusEntered(QWidget *widget, Qt::FocusReason reason);
 
-  signals:
+signals:
     void entered(QWidget *control);
     void exited(QWidget *control);
 
-  private:
+private:
     QWidget *currentControl() const;
     QWidget *nextInChain(QWidget *from, bool forward) const;
 

@@ -8,8 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace ui
-{
+namespace ui {
 
 LookupList::LookupList(data::Dataset &dataset, const LookupColumns &columns, QWidget *parent)
     : QDialog(parent), m_dataset(dataset)

@@ -11,24 +11,22 @@
 
 class QLineEdit;
 
-namespace ui
-{
+namespace ui {
 
 class DbGrid;
 
-class LookupList : public QDialog
-{
+class LookupList : public QDialog {
     Q_OBJECT
-  public:
+public:
     LookupList(data::Dataset &dataset, const LookupColumns &columns, QWidget *parent = nullptr);
 
     // Finds the first row whose first column begins with `text`; false when none does.
     bool search(const QString &text);
 
-  protected:
+protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-  private:
+private:
     data::Dataset &m_dataset;
     data::DatasetModel *m_model;
     DbGrid *m_grid;

@@ -4,8 +4,7 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
-namespace ui
-{
+namespace ui {
 
 Navigator::Navigator(QWidget *parent) : QWidget(parent)
 {

@@ -9,22 +9,20 @@
 
 class QToolButton;
 
-namespace ui
-{
+namespace ui {
 
-class Navigator : public QWidget
-{
+class Navigator : public QWidget {
     Q_OBJECT
-  public:
+public:
     explicit Navigator(QWidget *parent = nullptr);
     void setDataset(data::Dataset *dataset);
     // The buttons, named "First", "Prior", "Next" and "Last".
     QToolButton *button(const QString &name) const;
 
-  protected:
+protected:
     void changeEvent(QEvent *event) override;
 
-  private:
+private:
     QToolButton *addButton(const char *name, const QString &text, const QString &hint);
     void updateButtons();
 

@@ -10,11 +10,9 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
-namespace ui
-{
+namespace ui {
 
-namespace
-{
+namespace {
 
 std::unique_ptr<Prompter> &current()
 {

@@ -24,8 +24,7 @@ class QDialog;
 class QPrinter;
 class QWidget;
 
-namespace ui
-{
+namespace ui {
 
 // A column of a lookup list: the dataset field and its title.
 struct LookupColumn {
@@ -40,9 +39,8 @@ struct FileRequest {
     QString filter; // "Jpeg Files (*.Jpg)|*.Jpg" style or Qt's "Images (*.jpg)"
 };
 
-class Prompter
-{
-  public:
+class Prompter {
+public:
     virtual ~Prompter() = default;
 
     virtual void beep() = 0;
@@ -75,9 +73,8 @@ Prompter &prompter();
 void showDatabaseError(const data::DatabaseError &error);
 
 // The real prompter over Qt's dialogs.
-class QtPrompter : public Prompter
-{
-  public:
+class QtPrompter : public Prompter {
+public:
     void beep() override;
     void message(const QString &text) override;
     void error(const QString &text) override;
@@ -88,16 +85,15 @@ class QtPrompter : public Prompter
     void preview(const std::function<void(QPrinter *)> &paint) override;
     int showModal(QDialog &dialog) override;
 
-  private:
+private:
     QWidget *parentWindow() const;
 };
 
 // The test double: records every question and answers from a script. Unscripted questions get
 // the answer a user pressing Enter would give: Yes, no row chosen, no file, set-up cancelled,
 // and the dialog's own result (rejected).
-class RecordingPrompter : public Prompter
-{
-  public:
+class RecordingPrompter : public Prompter {
+public:
     enum class Kind { Beep, Message, Error, Confirm, Lookup, File, PrinterSetup, Preview, Dialog };
     struct Asked {
         Kind kind;
@@ -130,7 +126,7 @@ class RecordingPrompter : public Prompter
     void preview(const std::function<void(QPrinter *)> &paint) override;
     int showModal(QDialog &dialog) override;
 
-  private:
+private:
     QList<Asked> m_asked;
     QList<bool> m_confirms;
     QList<std::pair<QString, QVariantList>> m_lookups;

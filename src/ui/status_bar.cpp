@@ -2,8 +2,7 @@
 
 #include <QLabel>
 
-namespace ui
-{
+namespace ui {
 
 StatusBar::StatusBar(QWidget *parent) : QStatusBar(parent)
 {

@@ -7,19 +7,17 @@
 
 class QLabel;
 
-namespace ui
-{
+namespace ui {
 
-class StatusBar : public QStatusBar
-{
+class StatusBar : public QStatusBar {
     Q_OBJECT
-  public:
+public:
     explicit StatusBar(QWidget *parent = nullptr);
     void setPanelText(int panel, const QString &text);
     QString panelText(int panel) const;
     QLabel *panel(int panel) const { return m_panels[panel]; }
 
-  private:
+private:
     QLabel *m_panels[2];
 };
 

@@ -11,11 +11,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace ui
-{
+namespace ui {
 
-namespace
-{
+namespace {
 
 TUpdateErrorForm *&current()
 {

@@ -16,13 +16,11 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-namespace ui
-{
+namespace ui {
 
-class TUpdateErrorForm : public QDialog
-{
+class TUpdateErrorForm : public QDialog {
     Q_OBJECT
-  public:
+public:
     // Result codes of the dialog.
     enum Result { Abort = QDialog::Rejected, Retry = 100, Skip = 101 };
 
@@ -37,7 +35,7 @@ class TUpdateErrorForm : public QDialog
     static TUpdateErrorForm *instance();
     static void install(TUpdateErrorForm *form);
 
-  private:
+private:
     void fill(data::Dataset &dataset, const data::DatabaseError &error, data::UpdateKind kind);
 
     QLabel *m_updateType;

@@ -19,11 +19,9 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-namespace useradmin
-{
+namespace useradmin {
 
-namespace
-{
+namespace {
 
 // The rights row a user lacks, with its flags fixed by the kind of user: INSERIR, ELIMINAR,
 // IMPRIMIR, IMPORTAR, SCANNER, ARQUIVAR, MAIL, ACEDER, ALTERAR.
@@ -37,9 +35,8 @@ const QString kInsertSupervisor = QStringLiteral(
     "VALUES (:WAplicacao, :WCapitulo, :WPrograma, :WEmpNro, :WUtil, 'S', 'S', 'S', 'S', 'S', 'S', 'S', 'S', 'S')");
 
 // A check-box cell shows its box centred and changes with one click anywhere in it.
-class ToggleOnClickDelegate : public QStyledItemDelegate
-{
-  public:
+class ToggleOnClickDelegate : public QStyledItemDelegate {
+public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {

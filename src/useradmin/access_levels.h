@@ -9,8 +9,7 @@
 
 #include <QDialog>
 
-namespace ui
-{
+namespace ui {
 class DbEdit;
 class DbGrid;
 class FocusController;
@@ -18,13 +17,11 @@ class FocusMove;
 class StatusBar;
 } // namespace ui
 
-namespace useradmin
-{
+namespace useradmin {
 
-class TZEPHTESSFUTIL003 : public QDialog
-{
+class TZEPHTESSFUTIL003 : public QDialog {
     Q_OBJECT
-  public:
+public:
     explicit TZEPHTESSFUTIL003(int companyNumber, QWidget *parent = nullptr);
     ~TZEPHTESSFUTIL003() override;
 
@@ -36,12 +33,12 @@ class TZEPHTESSFUTIL003 : public QDialog
 
     void FormActivate();
 
-  protected:
+protected:
     void showEvent(QShowEvent *event) override;
     // FormClose: every way of closing the window comes through here.
     void done(int result) override;
 
-  private:
+private:
     void buildWindow();
     // The current row of the users grid changed.
     void Edit_UtilChange();

@@ -2,8 +2,7 @@
 
 #include <QWidget>
 
-namespace useradmin
-{
+namespace useradmin {
 
 void paintBackground(QWidget *widget, const QColor &colour)
 {

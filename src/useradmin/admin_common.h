@@ -7,8 +7,7 @@
 class QLabel;
 class QWidget;
 
-namespace useradmin
-{
+namespace useradmin {
 
 // The connection to the chosen company's program database; every statement of the users and
 // access-levels windows goes through it.

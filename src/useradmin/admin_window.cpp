@@ -23,11 +23,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace useradmin
-{
+namespace useradmin {
 
-namespace
-{
+namespace {
 
 // What the company panel says while no company is in force.
 const QString kNoCompany = QStringLiteral("Nenhuma Empresa Seleccionada");

@@ -13,13 +13,11 @@ class QAction;
 class QLabel;
 class QToolButton;
 
-namespace useradmin
-{
+namespace useradmin {
 
-class TZEPHTESSFMENUUTIL : public QMainWindow
-{
+class TZEPHTESSFMENUUTIL : public QMainWindow {
     Q_OBJECT
-  public:
+public:
     explicit TZEPHTESSFMENUUTIL(QWidget *parent = nullptr);
     ~TZEPHTESSFMENUUTIL() override;
 
@@ -40,11 +38,11 @@ class TZEPHTESSFMENUUTIL : public QMainWindow
     void BotUtilClick();
     void BotAcessosClick();
 
-  protected:
+protected:
     bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
-  private:
+private:
     void buildMenu();
     void buildPanel();
     bool connectCompany();

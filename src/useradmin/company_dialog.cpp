@@ -11,11 +11,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace useradmin
-{
+namespace useradmin {
 
-namespace
-{
+namespace {
 
 QToolButton *toolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint,
                         QStyle::StandardPixmap icon)

@@ -10,13 +10,11 @@
 
 class QToolButton;
 
-namespace ui
-{
+namespace ui {
 class DbGrid;
 }
 
-namespace useradmin
-{
+namespace useradmin {
 
 struct CompanyChoice {
     int number = 0;
@@ -24,10 +22,9 @@ struct CompanyChoice {
     QString programAlias; // BDESPECIF01
 };
 
-class TZEPHTESSMDUTILEMPR : public QDialog
-{
+class TZEPHTESSMDUTILEMPR : public QDialog {
     Q_OBJECT
-  public:
+public:
     // Results of the dialog: a company chosen with "&Selec.", the program ended with "&Terminar",
     // or the dialog closed through its close box (no choice).
     enum Result { Closed = QDialog::Rejected, Chosen = QDialog::Accepted, Terminated = 2 };
@@ -43,11 +40,11 @@ class TZEPHTESSMDUTILEMPR : public QDialog
     void BotSelectClick();
     void BitTerminarClick();
 
-  protected:
+protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
 
-  private:
+private:
     data::Config m_config;
     data::Login m_login;
     data::Dataset m_EMPRESAS;

@@ -10,17 +10,15 @@
 
 class QLineEdit;
 
-namespace useradmin
-{
+namespace useradmin {
 
-class DatabaseLoginDialog : public QDialog
-{
+class DatabaseLoginDialog : public QDialog {
     Q_OBJECT
-  public:
+public:
     explicit DatabaseLoginDialog(const QString &alias, QWidget *parent = nullptr);
     data::Login login() const;
 
-  private:
+private:
     QLineEdit *m_userName;
     QLineEdit *m_password;
 };

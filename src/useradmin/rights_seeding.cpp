@@ -3,8 +3,7 @@
 #include "data/rights_catalogue.h"
 #include "data/sql.h"
 
-namespace useradmin
-{
+namespace useradmin {
 
 // Each batch is counted row by row before inserting and runs as one transaction, so that a
 // failure leaves the catalogue as it was.

@@ -5,8 +5,7 @@
 
 #include <QSqlDatabase>
 
-namespace useradmin
-{
+namespace useradmin {
 
 // CR_APLICACAOCAP: inserts each chapter of the application that has no row yet.
 void seedChapters(const QSqlDatabase &db);

@@ -24,11 +24,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace useradmin
-{
+namespace useradmin {
 
-namespace
-{
+namespace {
 
 constexpr int kPasswordLength = 15;
 // What the password edit shows for a stored password: never the stored value itself.
@@ -43,9 +41,8 @@ bool isYesNo(const QString &value)
 
 // The password field: it shows a mask for a stored password; the first key typed replaces the
 // mask, so what the edit holds afterwards is only what the operator typed.
-class PasswordEdit : public QLineEdit
-{
-  public:
+class PasswordEdit : public QLineEdit {
+public:
     explicit PasswordEdit(QWidget *parent) : QLineEdit(parent)
     {
         setEchoMode(QLineEdit::Password);
@@ -60,7 +57,7 @@ class PasswordEdit : public QLineEdit
     }
     bool typed() const { return m_typed; }
 
-  protected:
+protected:
     void keyPressEvent(QKeyEvent *event) override
     {
         const bool changes = (!event->text().isEmpty() && event->text().at(0).isPrint()) ||
@@ -73,7 +70,7 @@ class PasswordEdit : public QLineEdit
         QLineEdit::keyPressEvent(event);
     }
 
-  private:
+private:
     bool m_typed = false;
 };
 

@@ -12,8 +12,7 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 
-namespace ui
-{
+namespace ui {
 class DbEdit;
 class DbGrid;
 class FocusController;
@@ -21,15 +20,13 @@ class FocusMove;
 class StatusBar;
 } // namespace ui
 
-namespace useradmin
-{
+namespace useradmin {
 
 class PasswordEdit;
 
-class TZEPHTESSFUTIL001 : public QDialog
-{
+class TZEPHTESSFUTIL001 : public QDialog {
     Q_OBJECT
-  public:
+public:
     explicit TZEPHTESSFUTIL001(QWidget *parent = nullptr);
     ~TZEPHTESSFUTIL001() override;
 
@@ -42,12 +39,12 @@ class TZEPHTESSFUTIL001 : public QDialog
     void BotDeleteClick();
     void BitTerminarClick();
 
-  protected:
+protected:
     void showEvent(QShowEvent *event) override;
     // FormClose: every way of closing the window comes through here.
     void done(int result) override;
 
-  private:
+private:
     void buildWindow();
     QLabel *addField(const QString &caption, QWidget *edit);
     ui::DbEdit *boundEdit(const char *name, const char *field);

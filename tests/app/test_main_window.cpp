@@ -32,7 +32,10 @@ void writeFile(const QString &path, const QByteArray &content)
     f.write(content);
 }
 
-QSqlDatabase programDb(Installation &inst) { return inst.installer().program(); }
+QSqlDatabase programDb(Installation &inst)
+{
+    return inst.installer().program();
+}
 
 } // namespace
 
@@ -99,14 +102,14 @@ void TestMainWindow::menuRights_data()
     QTest::newRow("granted") << "" << true;
     QTest::newRow("no row") << "DELETE FROM APLICACAODET WHERE PROGRAMA = 'Parametros Gerais'" << false;
     QTest::newRow("ACEDER N") << "UPDATE APLICACAODET SET ACEDER = 'N' WHERE PROGRAMA = 'Parametros Gerais'" << false;
-    QTest::newRow("ACEDER empty still opens") << "UPDATE APLICACAODET SET ACEDER = '' WHERE PROGRAMA = 'Parametros Gerais'"
-                                              << true;
+    QTest::newRow("ACEDER empty still opens")
+        << "UPDATE APLICACAODET SET ACEDER = '' WHERE PROGRAMA = 'Parametros Gerais'" << true;
     QTest::newRow("row of another company applies")
         << "UPDATE APLICACAODET SET EMPNRO = 9 WHERE PROGRAMA = 'Parametros Gerais'" << true;
     QTest::newRow("only the base module's row")
         << "UPDATE APLICACAODET SET APLICACAO = 'MODULO BASE' WHERE PROGRAMA = 'Parametros Gerais'" << false;
-    QTest::newRow("another user's row")
-        << "UPDATE APLICACAODET SET UTIL = 'RUI' WHERE PROGRAMA = 'Parametros Gerais'" << false;
+    QTest::newRow("another user's row") << "UPDATE APLICACAODET SET UTIL = 'RUI' WHERE PROGRAMA = 'Parametros Gerais'"
+                                        << false;
 }
 
 void TestMainWindow::menuRights()
@@ -130,8 +133,10 @@ void TestMainWindow::sessionRowLifecycle()
 {
     QSqlDatabase db = programDb(*m_inst);
     // A row left by an earlier run of ANA, and a row of another user.
-    data::execute(db, "INSERT INTO PARAMTMP (UTIL, APLICACAO, EMPNRO, EMPNOM) VALUES ('ANA', 'GESTAO TESSARIL', 1, 'ANTIGA')");
-    data::execute(db, "INSERT INTO PARAMTMP (UTIL, APLICACAO, EMPNRO, EMPNOM) VALUES ('RUI', 'GESTAO TESSARIL', 1, 'X')");
+    data::execute(
+        db, "INSERT INTO PARAMTMP (UTIL, APLICACAO, EMPNRO, EMPNOM) VALUES ('ANA', 'GESTAO TESSARIL', 1, 'ANTIGA')");
+    data::execute(db,
+                  "INSERT INTO PARAMTMP (UTIL, APLICACAO, EMPNRO, EMPNOM) VALUES ('RUI', 'GESTAO TESSARIL', 1, 'X')");
     signIn();
     QCOMPARE(m_window->findChild<QLineEdit *>("Edit_EmpNom")->text(), QString("ANTIGA"));
     QCOMPARE(m_window->findChild<QToolButton *>("BotPassord")->text(), QString("ANA"));
@@ -147,7 +152,8 @@ void TestMainWindow::sessionRowLifecycle()
 
     // Without an earlier row, sign-in writes one with the session's company and date.
     signIn();
-    QCOMPARE(data::scalar(db, "SELECT EMPNOM FROM PARAMTMP WHERE UTIL = 'ANA'").toString(), QString("EMPRESA DE TESTE"));
+    QCOMPARE(data::scalar(db, "SELECT EMPNOM FROM PARAMTMP WHERE UTIL = 'ANA'").toString(),
+             QString("EMPRESA DE TESTE"));
     QCOMPARE(m_window->findChild<QLineEdit *>("Edit_EmpNom")->text(), QString("EMPRESA DE TESTE"));
 }
 
@@ -156,12 +162,21 @@ void TestMainWindow::startFailures_data()
     QTest::addColumn<QString>("database"); // "general", "commercial" or "identity"
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no hand-off") << "general" << "DELETE FROM PARAMUTIL" << "Empresa Inexistente : 0";
-    QTest::newRow("wrong password") << "general" << "UPDATE PARAMUTIL SET PASSWOR = 'segredo'" << "Palavra-passe Inválida";
-    QTest::newRow("no commercial parameters of the year") << "commercial" << "DELETE FROM PARGER"
+    QTest::newRow("no hand-off") << "general"
+                                 << "DELETE FROM PARAMUTIL"
+                                 << "Empresa Inexistente : 0";
+    QTest::newRow("wrong password") << "general"
+                                    << "UPDATE PARAMUTIL SET PASSWOR = 'segredo'"
+                                    << "Palavra-passe Inválida";
+    QTest::newRow("no commercial parameters of the year") << "commercial"
+                                                          << "DELETE FROM PARGER"
                                                           << "Erro na Leitura Parâmetros Gerais, Gestão Comercial ...";
-    QTest::newRow("empty computer name") << "identity" << "name" << "Parâmetros de Pc_Name não definidos ...";
-    QTest::newRow("empty computer type") << "identity" << "type" << "Parâmetros de Tipo de Computador inválidos ...";
+    QTest::newRow("empty computer name") << "identity"
+                                         << "name"
+                                         << "Parâmetros de Pc_Name não definidos ...";
+    QTest::newRow("empty computer type") << "identity"
+                                         << "type"
+                                         << "Parâmetros de Tipo de Computador inválidos ...";
 }
 
 void TestMainWindow::startFailures()
@@ -210,7 +225,8 @@ void TestMainWindow::upgradeAtSignIn()
     if (version.isEmpty()) {
         // The users' table as the first version of the program left it.
         for (const char *column : {"EMAIL1", "SMTPSERVER", "UPGRADE_LICENSE"})
-            data::Query(db).execDirect(QStringLiteral("ALTER TABLE UTILIZADORES DROP COLUMN %1").arg(QLatin1String(column)));
+            data::Query(db).execDirect(
+                QStringLiteral("ALTER TABLE UTILIZADORES DROP COLUMN %1").arg(QLatin1String(column)));
         data::execute(db, "DELETE FROM ACTUAL_VERSAO");
     } else {
         data::execute(db, "UPDATE ACTUAL_VERSAO SET VERSAO = :V", {{"V", version}});
@@ -219,7 +235,8 @@ void TestMainWindow::upgradeAtSignIn()
     QCOMPARE(!m_window->terminated(), signedIn);
     if (signedIn) {
         QCOMPARE(data::scalar(db, "SELECT VERSAO FROM ACTUAL_VERSAO WHERE EMPRESA = 1").toString(), QString("01.004"));
-        QCOMPARE(data::scalar(db, "SELECT UPGRADE_LICENSE FROM UTILIZADORES WHERE NRO = 'ANA'").toString(), QString("N"));
+        QCOMPARE(data::scalar(db, "SELECT UPGRADE_LICENSE FROM UTILIZADORES WHERE NRO = 'ANA'").toString(),
+                 QString("N"));
         QCOMPARE(app::session().WBdVersao, QString("01.004"));
     } else {
         QCOMPARE(recorder->texts(ui::RecordingPrompter::Kind::Error).size(), 1);
@@ -248,13 +265,14 @@ void TestMainWindow::passwordChange_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("confirm");
-    QTest::addColumn<QString>("stored");   // the password the row verifies afterwards
+    QTest::addColumn<QString>("stored"); // the password the row verifies afterwards
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("15 characters, lower case arrives upper") << "abcdefghijklmno" << true << "ABCDEFGHIJKLMNO" << QStringList();
+    QTest::newRow("15 characters, lower case arrives upper")
+        << "abcdefghijklmno" << true << "ABCDEFGHIJKLMNO" << QStringList();
     // Refused on leaving the field, and again by "&Confirmar".
-    QTest::newRow("16 characters refused") << "abcdefghijklmnop" << true << "SEGREDO"
-                                           << QStringList{"Excedeu o Nº de caracteres = 15 ...",
-                                                          "Excedeu o Nº de caracteres = 15 ..."};
+    QTest::newRow("16 characters refused")
+        << "abcdefghijklmnop" << true << "SEGREDO"
+        << QStringList{"Excedeu o Nº de caracteres = 15 ...", "Excedeu o Nº de caracteres = 15 ..."};
     QTest::newRow("closed without confirming") << "novasenha" << false << "SEGREDO" << QStringList();
 }
 
@@ -285,7 +303,8 @@ void TestMainWindow::passwordChange()
     QTest::mouseClick(m_window->findChild<QToolButton *>("BotPassord"), Qt::LeftButton);
     QCOMPARE(shown, typed.toUpper());
     QCOMPARE(recorder->messages(), messages);
-    const QString row = data::scalar(programDb(*m_inst), "SELECT PASSWOR FROM UTILIZADORES WHERE NRO = 'ANA'").toString();
+    const QString row =
+        data::scalar(programDb(*m_inst), "SELECT PASSWOR FROM UTILIZADORES WHERE NRO = 'ANA'").toString();
     QVERIFY(data::isHashedPassword(row));
     QVERIFY2(data::verifyPassword(stored, row), qPrintable(stored));
 }

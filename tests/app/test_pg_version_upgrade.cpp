@@ -10,8 +10,14 @@ using testsupport::Installation;
 
 namespace {
 
-QSqlDatabase general() { return data::connection(data::kGeneral); }
-QSqlDatabase program() { return data::connection(data::kProgram); }
+QSqlDatabase general()
+{
+    return data::connection(data::kGeneral);
+}
+QSqlDatabase program()
+{
+    return data::connection(data::kProgram);
+}
 
 std::unique_ptr<Installation> makeInstallation(const QString &backend)
 {
@@ -34,11 +40,13 @@ void makeOldDatabase(const QString &version)
     const char *later[][2] = {{"EMAIL1", "2"}, {"SMTPSERVER", "3"}, {"UPGRADE_LICENSE", "3"}};
     for (const auto &[column, fromStep] : later)
         if (step < QByteArray(fromStep).toInt())
-            data::Query(db).execDirect(QStringLiteral("ALTER TABLE UTILIZADORES DROP COLUMN %1").arg(QLatin1String(column)));
+            data::Query(db).execDirect(
+                QStringLiteral("ALTER TABLE UTILIZADORES DROP COLUMN %1").arg(QLatin1String(column)));
     data::execute(db, "INSERT INTO UTILIZADORES (NRO, PASSWOR) VALUES ('ANA', 'X')");
     data::execute(db, "INSERT INTO UTILIZADORES (NRO, PASSWOR) VALUES ('RUI', 'Y')");
     if (!version.isEmpty())
-        data::execute(db, "INSERT INTO ACTUAL_VERSAO (EMPRESA, PROGRAMA, VERSAO) VALUES (1, 'TESS', :V)", {{"V", version}});
+        data::execute(db, "INSERT INTO ACTUAL_VERSAO (EMPRESA, PROGRAMA, VERSAO) VALUES (1, 'TESS', :V)",
+                      {{"V", version}});
 }
 
 } // namespace
@@ -59,7 +67,8 @@ void TestVersionUpgrade::upgrade_data()
     QTest::addColumn<QStringList>("steps"); // versions the window shows
     for (const char *backend : {"sqlite", "postgres"}) {
         const QString b = QLatin1String(backend);
-        QTest::addRow("%s no version row", backend) << b << QString() << QStringList{"01.001", "01.002", "01.003", "01.004"};
+        QTest::addRow("%s no version row", backend)
+            << b << QString() << QStringList{"01.001", "01.002", "01.003", "01.004"};
         QTest::addRow("%s at step 2", backend) << b << QString("01.002") << QStringList{"01.003", "01.004"};
         QTest::addRow("%s current", backend) << b << QString("01.004") << QStringList{};
     }
@@ -96,7 +105,9 @@ void TestVersionUpgrade::upgrade()
 
     // The catalogue rows exist once, however often the check runs.
     app::checkVersion(scripts, 1);
-    QCOMPARE(data::scalar(program(), "SELECT COUNT(*) FROM APLICACAOMST WHERE PROGRAMA = 'Calculo de Necessidades'").toInt(), 1);
+    QCOMPARE(
+        data::scalar(program(), "SELECT COUNT(*) FROM APLICACAOMST WHERE PROGRAMA = 'Calculo de Necessidades'").toInt(),
+        1);
     QCOMPARE(data::scalar(program(), "SELECT COUNT(*) FROM APLICACAOCAP WHERE CAPITULO = 'Planeamento'").toInt(), 1);
 }
 
@@ -104,10 +115,14 @@ void TestVersionUpgrade::failingStepKeepsRecordedVersion_data()
 {
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("expectedMessage");
-    QTest::newRow("step 2 finds its column already there") << "01.001" << "EMAIL1";
-    QTest::newRow("above the program's version") << "01.009" << "01.009";
-    QTest::newRow("another major version") << "02.001" << "02.001";
-    QTest::newRow("not a version") << "1.4" << "1.4";
+    QTest::newRow("step 2 finds its column already there") << "01.001"
+                                                           << "EMAIL1";
+    QTest::newRow("above the program's version") << "01.009"
+                                                 << "01.009";
+    QTest::newRow("another major version") << "02.001"
+                                           << "02.001";
+    QTest::newRow("not a version") << "1.4"
+                                   << "1.4";
 }
 
 void TestVersionUpgrade::failingStepKeepsRecordedVersion()

@@ -66,8 +66,10 @@ void TestSignIn::failures_data()
 {
     QTest::addColumn<QString>("change"); // statement on the general database that breaks the chain
     QTest::addColumn<QString>("message");
-    QTest::newRow("no hand-off") << "DELETE FROM PARAMUTIL" << "Empresa Inexistente : 0";
-    QTest::newRow("unknown company") << "UPDATE PARAMUTIL SET EMPNRO = 7" << "Empresa Inexistente : 7";
+    QTest::newRow("no hand-off") << "DELETE FROM PARAMUTIL"
+                                 << "Empresa Inexistente : 0";
+    QTest::newRow("unknown company") << "UPDATE PARAMUTIL SET EMPNRO = 7"
+                                     << "Empresa Inexistente : 7";
     QTest::newRow("no program database") << "UPDATE EMPRESAS SET BDESPECIF01 = ''"
                                          << "Base de Dados Específica Inexistente ...";
     QTest::newRow("no commercial database") << "UPDATE EMPRESAS SET BDFACTURA = NULL"
@@ -78,8 +80,10 @@ void TestSignIn::failures_data()
                                        << "Problemas com o acesso à empresa !! Contacte o seu Gestor de Sistema";
     QTest::newRow("empty database login") << "UPDATE UTILPASSWORD SET BDUSERNAME = ''"
                                           << "Problemas com o acesso à empresa !! Contacte o seu Gestor de Sistema";
-    QTest::newRow("unknown user") << "UPDATE PARAMUTIL SET UTIL = 'RUI'" << "Utilizador Inexistente : RUI";
-    QTest::newRow("wrong password") << "UPDATE PARAMUTIL SET PASSWOR = 'OUTRA'" << "Palavra-passe Inválida";
+    QTest::newRow("unknown user") << "UPDATE PARAMUTIL SET UTIL = 'RUI'"
+                                  << "Utilizador Inexistente : RUI";
+    QTest::newRow("wrong password") << "UPDATE PARAMUTIL SET PASSWOR = 'OUTRA'"
+                                    << "Palavra-passe Inválida";
 }
 
 void TestSignIn::failures()
@@ -104,8 +108,9 @@ void TestSignIn::signsInAndCutsUserCode()
     setup::Installer &i = m_inst->installer();
     i.ensureUser(m_inst->company(), {longCode.left(15), "SEGREDO", "", false, "db", "", {}});
     // The launcher's column is wider than the program's user code.
-    data::execute(i.general(), "INSERT INTO PARAMUTIL (COMP_NAME, APLICACAO, UTIL, EMPNRO, ANO, DATA, PASSWOR) "
-                               "VALUES (:C, 'GESTAO DE TESSARIL', :U, 1, '20261', :D, 'SEGREDO')",
+    data::execute(i.general(),
+                  "INSERT INTO PARAMUTIL (COMP_NAME, APLICACAO, UTIL, EMPNRO, ANO, DATA, PASSWOR) "
+                  "VALUES (:C, 'GESTAO DE TESSARIL', :U, 1, '20261', :D, 'SEGREDO')",
                   {{"C", kComputer}, {"U", longCode}, {"D", QDateTime(QDate(2026, 5, 4), QTime(0, 0))}});
     QVERIFY(!run());
     const app::Session &s = app::session();
@@ -126,8 +131,10 @@ void TestSignIn::passwordRules_data()
     QTest::addColumn<bool>("accepted");
     QTest::newRow("hashed") << data::hashPassword("SEGREDO") << "SEGREDO" << true;
     QTest::newRow("hashed, other case") << data::hashPassword("SEGREDO") << "segredo" << false;
-    QTest::newRow("clear text of earlier data") << "SEGREDO" << "SEGREDO" << true;
-    QTest::newRow("clear text, other case") << "SEGREDO" << "Segredo" << false;
+    QTest::newRow("clear text of earlier data") << "SEGREDO"
+                                                << "SEGREDO" << true;
+    QTest::newRow("clear text, other case") << "SEGREDO"
+                                            << "Segredo" << false;
 }
 
 void TestSignIn::passwordRules()

@@ -52,7 +52,8 @@ void TestCredentials::ownerOnlyFileGivesLogin()
 
 void TestCredentials::fileReadableByOthersIsRefused()
 {
-    writeCredentials(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    writeCredentials(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                     QFileDevice::ReadOther);
     try {
         data::generalLogin(m_config);
         QFAIL("a credentials file others can read must be refused");

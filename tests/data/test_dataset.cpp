@@ -10,10 +10,9 @@ using data::Dataset;
 using data::UpdateKind;
 using namespace datasettest;
 
-class TestDataset : public QObject
-{
+class TestDataset : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void init();
     void cleanup()
     {
@@ -38,7 +37,7 @@ class TestDataset : public QObject
     void modelColumns();
     void checkBoxColumnStoresSN();
 
-  private:
+private:
     std::unique_ptr<testsupport::Installation> m_inst;
     std::unique_ptr<Dataset> m_ds;
 };

@@ -8,8 +8,7 @@
 
 #include <memory>
 
-namespace datasettest
-{
+namespace datasettest {
 
 inline std::unique_ptr<testsupport::Installation> makeInstallation(const QString &backend)
 {

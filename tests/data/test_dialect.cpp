@@ -27,28 +27,35 @@ void TestDialect::rewrite_data()
     const QString cross = QStringLiteral(
         "SELECT A.CODIGO FROM ARTIGOSCLS A INNER JOIN TESSARIL..FICTECMAS F "
         "ON F.ARTIGO_SERV = A.CODIGO COLLATE SQL_Latin1_General_CP1_CI_AS WHERE A.DESIGNACAO LIKE :WPat");
-    QTest::newRow("sqlite cross-database") << "sqlite" << cross
+    QTest::newRow("sqlite cross-database")
+        << "sqlite" << cross
         << "SELECT A.CODIGO FROM ARTIGOSCLS A INNER JOIN TESSARIL.FICTECMAS F "
            "ON F.ARTIGO_SERV = A.CODIGO COLLATE NOCASE WHERE A.DESIGNACAO LIKE :WPat";
-    QTest::newRow("postgres cross-database") << "postgres" << cross
+    QTest::newRow("postgres cross-database")
+        << "postgres" << cross
         << "SELECT A.CODIGO FROM ARTIGOSCLS A INNER JOIN tess01.FICTECMAS F "
            "ON F.ARTIGO_SERV = A.CODIGO COLLATE tessaril_ci WHERE A.DESIGNACAO ILIKE :WPat";
-    QTest::newRow("mssql cross-database") << "mssql" << cross
+    QTest::newRow("mssql cross-database")
+        << "mssql" << cross
         << "SELECT A.CODIGO FROM ARTIGOSCLS A INNER JOIN TESS01..FICTECMAS F "
            "ON F.ARTIGO_SERV = A.CODIGO COLLATE SQL_Latin1_General_CP1_CI_AS WHERE A.DESIGNACAO LIKE :WPat";
-    QTest::newRow("general database prefix, lower case")
-        << "postgres" << "select versao from vidavavud..ACTUAL_VERSAO"
-        << "select versao from geral.ACTUAL_VERSAO";
+    QTest::newRow("general database prefix, lower case") << "postgres"
+                                                         << "select versao from vidavavud..ACTUAL_VERSAO"
+                                                         << "select versao from geral.ACTUAL_VERSAO";
     QTest::newRow("quoted text untouched") << "postgres"
-        << "SELECT 'TESSARIL..X LIKE it''s' FROM T WHERE N LIKE 'a'"
-        << "SELECT 'TESSARIL..X LIKE it''s' FROM T WHERE N ILIKE 'a'";
+                                           << "SELECT 'TESSARIL..X LIKE it''s' FROM T WHERE N LIKE 'a'"
+                                           << "SELECT 'TESSARIL..X LIKE it''s' FROM T WHERE N ILIKE 'a'";
     QTest::newRow("parameter named like a keyword") << "postgres"
-        << "UPDATE T SET A = :LIKE WHERE B = :OLD_TESSARIL"
-        << "UPDATE T SET A = :LIKE WHERE B = :OLD_TESSARIL";
+                                                    << "UPDATE T SET A = :LIKE WHERE B = :OLD_TESSARIL"
+                                                    << "UPDATE T SET A = :LIKE WHERE B = :OLD_TESSARIL";
     QTest::newRow("identifier containing a keyword") << "postgres"
-        << "SELECT UNLIKELY, LIKED FROM T" << "SELECT UNLIKELY, LIKED FROM T";
-    QTest::newRow("unknown prefix untouched") << "sqlite" << "SELECT * FROM OTHER..T" << "SELECT * FROM OTHER..T";
-    QTest::newRow("comment untouched") << "postgres" << "SELECT 1 -- x LIKE y\nFROM T"
+                                                     << "SELECT UNLIKELY, LIKED FROM T"
+                                                     << "SELECT UNLIKELY, LIKED FROM T";
+    QTest::newRow("unknown prefix untouched") << "sqlite"
+                                              << "SELECT * FROM OTHER..T"
+                                              << "SELECT * FROM OTHER..T";
+    QTest::newRow("comment untouched") << "postgres"
+                                       << "SELECT 1 -- x LIKE y\nFROM T"
                                        << "SELECT 1 -- x LIKE y\nFROM T";
 }
 

@@ -19,13 +19,20 @@ std::unique_ptr<Installation> makeInstallation(const QString &backend)
     return Installation::postgres(*pg);
 }
 
-QSqlDatabase program() { return data::connection(data::kProgram); }
-QSqlDatabase commercial() { return data::connection(data::kCommercial); }
+QSqlDatabase program()
+{
+    return data::connection(data::kProgram);
+}
+QSqlDatabase commercial()
+{
+    return data::connection(data::kCommercial);
+}
 
 QStringList column(data::Query &q)
 {
     QStringList out;
-    while (q.next()) out << q.value(0).toString();
+    while (q.next())
+        out << q.value(0).toString();
     return out;
 }
 
@@ -125,13 +132,13 @@ void TestDatabase::crossDatabaseSelect()
     data::execute(program(), "INSERT INTO FICTECMAS (CODIGO, COMPONENTE, ARTIGO_SERV) VALUES (:N, 1, :A)",
                   {{"N", 11}, {"A", "OUTRO"}});
 
-    data::Query q(commercial(),
-                  "SELECT A.CODIGO, F.COMPONENTE FROM ARTIGOSCLS A INNER JOIN TESSARIL..FICTECMAS F "
-                  "ON F.ARTIGO_SERV = A.CODIGO COLLATE SQL_Latin1_General_CP1_CI_AS "
-                  "WHERE F.CODIGO = :WCodigo ORDER BY F.COMPONENTE");
+    data::Query q(commercial(), "SELECT A.CODIGO, F.COMPONENTE FROM ARTIGOSCLS A INNER JOIN TESSARIL..FICTECMAS F "
+                                "ON F.ARTIGO_SERV = A.CODIGO COLLATE SQL_Latin1_General_CP1_CI_AS "
+                                "WHERE F.CODIGO = :WCodigo ORDER BY F.COMPONENTE");
     q.bind("WCodigo", 10).exec();
     QStringList rows;
-    while (q.next()) rows << q.value(0).toString() + u'/' + q.value(1).toString();
+    while (q.next())
+        rows << q.value(0).toString() + u'/' + q.value(1).toString();
     QCOMPARE(rows, QStringList({"EST-AZUL/1", "EST-AZUL/2"}));
 
     // The program connection reaches the general database.
@@ -144,8 +151,9 @@ void TestDatabase::likePatternIsBound()
     OPEN_INSTALLATION();
     QSqlDatabase db = commercial();
     for (const char *name : {"CONFECÇÕES O'NEILL", "TÊXTEIS 50% ALGODÃO", "MALHAS DO NORTE"})
-        data::execute(db, "INSERT INTO CLIENTES (CODIGO, NOME) VALUES ((SELECT COALESCE(MAX(CODIGO), 0) + 1 FROM CLIENTES), :N)",
-                      {{"N", QString::fromUtf8(name)}});
+        data::execute(
+            db, "INSERT INTO CLIENTES (CODIGO, NOME) VALUES ((SELECT COALESCE(MAX(CODIGO), 0) + 1 FROM CLIENTES), :N)",
+            {{"N", QString::fromUtf8(name)}});
     auto matching = [&](const QString &pattern) {
         data::Query q(db, "SELECT NOME FROM CLIENTES WHERE NOME LIKE :WPat ORDER BY CODIGO");
         q.bind("WPat", pattern).exec();
@@ -153,8 +161,8 @@ void TestDatabase::likePatternIsBound()
     };
     QCOMPARE(matching("%O'NEILL%"), QStringList({QString::fromUtf8("CONFECÇÕES O'NEILL")}));
     QCOMPARE(matching("%50%%"), QStringList({QString::fromUtf8("TÊXTEIS 50% ALGODÃO")}));
-    QCOMPARE(matching("%"), QStringList({QString::fromUtf8("CONFECÇÕES O'NEILL"), QString::fromUtf8("TÊXTEIS 50% ALGODÃO"),
-                                         "MALHAS DO NORTE"}));
+    QCOMPARE(matching("%"), QStringList({QString::fromUtf8("CONFECÇÕES O'NEILL"),
+                                         QString::fromUtf8("TÊXTEIS 50% ALGODÃO"), "MALHAS DO NORTE"}));
     // Text that would change an assembled statement only ever matches as a pattern.
     QCOMPARE(matching("' OR '1'='1"), QStringList());
     QCOMPARE(matching("%'; DELETE FROM CLIENTES; --"), QStringList());

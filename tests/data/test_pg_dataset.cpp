@@ -10,8 +10,7 @@ using data::UpdateAction;
 using data::UpdateKind;
 using namespace datasettest;
 
-namespace
-{
+namespace {
 
 const char *kSecond = "SEGUNDA";
 
@@ -37,10 +36,9 @@ struct ScriptedHandler {
 
 } // namespace
 
-class TestPgDataset : public QObject
-{
+class TestPgDataset : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void init();
     void cleanup();
     void backends_data();
@@ -61,7 +59,7 @@ class TestPgDataset : public QObject
     void datesSurfaceAsDateTime_data() { backends_data(); }
     void datesSurfaceAsDateTime();
 
-  private:
+private:
     bool openInstallation();
     QSqlDatabase second();
 

@@ -13,8 +13,7 @@
 #include <QtTest>
 #include <memory>
 
-namespace masterstest
-{
+namespace masterstest {
 
 inline const QString kUser = QStringLiteral("ANA");
 

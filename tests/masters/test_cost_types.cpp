@@ -18,8 +18,7 @@ using masters::TTESSF001;
 using masterstest::Session;
 using Kind = ui::RecordingPrompter::Kind;
 
-namespace
-{
+namespace {
 
 // Replaces the edit's text as typed by the user (an empty text by deleting).
 void type(QLineEdit *edit, const QString &text)
@@ -54,10 +53,9 @@ qlonglong currentCode(const TTESSF001 &w)
 
 } // namespace
 
-class TestCostTypes : public QObject
-{
+class TestCostTypes : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void init();
     void cleanup();
 
@@ -83,7 +81,7 @@ class TestCostTypes : public QObject
     void highlightHintsAndLegends();
     void openedFromMenuWithItsReportForm();
 
-  private:
+private:
     // The window shown and activated, the grid focused.
     std::unique_ptr<TTESSF001> open();
 

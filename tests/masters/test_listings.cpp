@@ -30,8 +30,7 @@ using reports::BandKind;
 using reports::Document;
 using Kind = ui::RecordingPrompter::Kind;
 
-namespace
-{
+namespace {
 
 QStringList textsOf(const reports::Page &page, BandKind band)
 {
@@ -72,10 +71,9 @@ void capturePreview(ui::RecordingPrompter &prompter, Document &into, QString &ca
 
 } // namespace
 
-class TestListings : public QObject
-{
+class TestListings : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void init();
     void cleanup();
 
@@ -91,7 +89,7 @@ class TestListings : public QObject
     void rangeOrderClick();
     void rangeArticleLists();
 
-  private:
+private:
     std::unique_ptr<TTESSF001> openWindow();
     // The frames table over articles 6 … 11, and a listing of it.
     void addFrames();
@@ -275,8 +273,7 @@ void TestListings::printAsksPrinterSetupWhenChecked()
 
 // --- The range dialog over a frames table ---
 
-namespace
-{
+namespace {
 
 struct Frames {
     data::Dataset QUADROS{QLatin1String(data::kProgram)};

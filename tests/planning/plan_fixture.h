@@ -19,13 +19,28 @@ inline const QString kUser = QStringLiteral("PLANEADOR");
 inline const QString kYear = QStringLiteral("2026");
 inline const QDate kWorkingDate(2026, 3, 16);
 
-inline planning::PlanSession session(const QString &user = kUser) { return {user, kYear, kWorkingDate}; }
+inline planning::PlanSession session(const QString &user = kUser)
+{
+    return {user, kYear, kWorkingDate};
+}
 
-inline QSqlDatabase program() { return data::connection(QLatin1String(data::kProgram)); }
-inline QSqlDatabase commercial() { return data::connection(QLatin1String(data::kCommercial)); }
+inline QSqlDatabase program()
+{
+    return data::connection(QLatin1String(data::kProgram));
+}
+inline QSqlDatabase commercial()
+{
+    return data::connection(QLatin1String(data::kCommercial));
+}
 
-inline QVariant orNull(double v, bool isNull) { return isNull ? QVariant() : QVariant(v); }
-inline QDateTime at(const QDate &d) { return QDateTime(d, QTime(0, 0)); }
+inline QVariant orNull(double v, bool isNull)
+{
+    return isNull ? QVariant() : QVariant(v);
+}
+inline QDateTime at(const QDate &d)
+{
+    return QDateTime(d, QTime(0, 0));
+}
 
 // Inserts rows on the program and commercial connections.
 struct Writer {
@@ -34,8 +49,10 @@ struct Writer {
 
     void parameters(const QString &department = QStringLiteral("COMPRAS"))
     {
-        data::execute(comm, "INSERT INTO PARGER (ANO, PATHFOTO, EXTFOTO) VALUES (:A, 'F:\\FOTOS', '.jpg')", {{"A", kYear}});
-        data::execute(prog, "INSERT INTO PARGER (CODIGO, TIPOPRECO, DEPARTAMENTO) VALUES (1, 'PMC', :D)", {{"D", department}});
+        data::execute(comm, "INSERT INTO PARGER (ANO, PATHFOTO, EXTFOTO) VALUES (:A, 'F:\\FOTOS', '.jpg')",
+                      {{"A", kYear}});
+        data::execute(prog, "INSERT INTO PARGER (CODIGO, TIPOPRECO, DEPARTAMENTO) VALUES (1, 'PMC', :D)",
+                      {{"D", department}});
     }
     void customer(int code, const QString &name, const QString &sigla)
     {
@@ -46,21 +63,37 @@ struct Writer {
     void article(const QString &code, const QString &name, const QString &type, const QString &unit, double stock,
                  double factconv = qQNaN())
     {
-        data::execute(comm,
-                      "INSERT INTO ARTIGOSCLS (CODIGO, DESIGNACAO, TIPOARTIGO, UNCOMPRA, COMPRIM, LARGURA, EXIQTD, FACTCONV)"
-                      " VALUES (:C, :D, :T, :U, 1.5, 0.8, :E, :F)",
-                      {{"C", code}, {"D", name}, {"T", type}, {"U", unit}, {"E", orNull(stock, qIsNaN(stock))},
-                       {"F", orNull(factconv, qIsNaN(factconv))}});
+        data::execute(
+            comm,
+            "INSERT INTO ARTIGOSCLS (CODIGO, DESIGNACAO, TIPOARTIGO, UNCOMPRA, COMPRIM, LARGURA, EXIQTD, FACTCONV)"
+            " VALUES (:C, :D, :T, :U, 1.5, 0.8, :E, :F)",
+            {{"C", code},
+             {"D", name},
+             {"T", type},
+             {"U", unit},
+             {"E", orNull(stock, qIsNaN(stock))},
+             {"F", orNull(factconv, qIsNaN(factconv))}});
     }
     void orderLine(int order, int detail, int customer, const QString &article, double quantity, double open,
-                   const QDate &delivery, const QString &type = QStringLiteral("A"), const QString &done = QStringLiteral("N"))
+                   const QDate &delivery, const QString &type = QStringLiteral("A"),
+                   const QString &done = QStringLiteral("N"))
     {
-        data::execute(comm,
-                      "INSERT INTO ENCCLIDET (ENCNRO, DETAIL, DATEMI, DATAENTRG, CLINRO, ARTIGO, DESIGNACAO, TIPOREG, TOTENT,"
-                      " QUANTID, QTDCAR) VALUES (:E, :D, :M, :T, :C, :A,"
-                      " (SELECT DESIGNACAO FROM ARTIGOSCLS WHERE CODIGO = :A2), :R, :O, :Q, :K)",
-                      {{"E", order}, {"D", detail}, {"M", at(QDate(2026, 2, 1))}, {"T", at(delivery)}, {"C", customer},
-                       {"A", article}, {"A2", article}, {"R", type}, {"O", done}, {"Q", quantity}, {"K", open}});
+        data::execute(
+            comm,
+            "INSERT INTO ENCCLIDET (ENCNRO, DETAIL, DATEMI, DATAENTRG, CLINRO, ARTIGO, DESIGNACAO, TIPOREG, TOTENT,"
+            " QUANTID, QTDCAR) VALUES (:E, :D, :M, :T, :C, :A,"
+            " (SELECT DESIGNACAO FROM ARTIGOSCLS WHERE CODIGO = :A2), :R, :O, :Q, :K)",
+            {{"E", order},
+             {"D", detail},
+             {"M", at(QDate(2026, 2, 1))},
+             {"T", at(delivery)},
+             {"C", customer},
+             {"A", article},
+             {"A2", article},
+             {"R", type},
+             {"O", done},
+             {"Q", quantity},
+             {"K", open}});
     }
     void frameLine(int frame, const QString &kind, const QString &article, double qtd)
     {
@@ -74,13 +107,16 @@ struct Writer {
     }
     void sheet(int code, int component, const QString &service, int frame, int frames)
     {
-        data::execute(prog, "INSERT INTO FICTECMAS (CODIGO, COMPONENTE, ARTIGO_SERV, QUADRO, NROQUADROS) VALUES (:C, :K, :A, :Q, :N)",
-                      {{"C", code}, {"K", component}, {"A", service}, {"Q", frame}, {"N", frames}});
+        data::execute(
+            prog,
+            "INSERT INTO FICTECMAS (CODIGO, COMPONENTE, ARTIGO_SERV, QUADRO, NROQUADROS) VALUES (:C, :K, :A, :Q, :N)",
+            {{"C", code}, {"K", component}, {"A", service}, {"Q", frame}, {"N", frames}});
     }
     void colour(int sheet, int component, int colour, int seq, double quantity, int paste)
     {
-        data::execute(prog, "INSERT INTO FICTECFUNDO (CODIGO, COMPONENTE, CORFUNDO, SEQCOR, QUANTID, CODPASTA)"
-                            " VALUES (:C, :K, :F, :S, :Q, :P)",
+        data::execute(prog,
+                      "INSERT INTO FICTECFUNDO (CODIGO, COMPONENTE, CORFUNDO, SEQCOR, QUANTID, CODPASTA)"
+                      " VALUES (:C, :K, :F, :S, :Q, :P)",
                       {{"C", sheet}, {"K", component}, {"F", colour}, {"S", seq}, {"Q", quantity}, {"P", paste}});
     }
     // Up to three materials; an empty code leaves the slot unused.
@@ -88,10 +124,18 @@ struct Writer {
                  const QString &a3 = {}, double q3 = 0)
     {
         auto code = [](const QString &a) { return a.isEmpty() ? QVariant() : QVariant(a); };
-        data::execute(prog, "INSERT INTO FICTECMAQUINAS (CODIGO, COMPONENTE, SEQNRO, MAQUINA, ARTNRO1, QTD1, ARTNRO2, QTD2,"
-                            " ARTNRO3, QTD3) VALUES (:C, :K, :S, 'M1', :A1, :Q1, :A2, :Q2, :A3, :Q3)",
-                      {{"C", sheet}, {"K", component}, {"S", seq}, {"A1", code(a1)}, {"Q1", q1}, {"A2", code(a2)},
-                       {"Q2", q2}, {"A3", code(a3)}, {"Q3", q3}});
+        data::execute(prog,
+                      "INSERT INTO FICTECMAQUINAS (CODIGO, COMPONENTE, SEQNRO, MAQUINA, ARTNRO1, QTD1, ARTNRO2, QTD2,"
+                      " ARTNRO3, QTD3) VALUES (:C, :K, :S, 'M1', :A1, :Q1, :A2, :Q2, :A3, :Q3)",
+                      {{"C", sheet},
+                       {"K", component},
+                       {"S", seq},
+                       {"A1", code(a1)},
+                       {"Q1", q1},
+                       {"A2", code(a2)},
+                       {"Q2", q2},
+                       {"A3", code(a3)},
+                       {"Q3", q3}});
     }
     void supplierOrder(int order, int supplier, const QString &name)
     {
@@ -101,16 +145,23 @@ struct Writer {
     void supplierLine(int order, int detail, const QString &article, double quantity, double open,
                       const QString &done = QStringLiteral("N"))
     {
-        data::execute(comm, "INSERT INTO FRNENCDET (ENCNRO, DETAIL, ARTIGO, DATAENTRG, QUANTID, QTDCAR, TIPOREG, TOTENT,"
-                            " ENCCLINRO) VALUES (:E, :D, :A, :T, :Q, :K, 'A', :O, 1001)",
-                      {{"E", order}, {"D", detail}, {"A", article}, {"T", at(QDate(2026, 3, 30))}, {"Q", quantity},
-                       {"K", open}, {"O", done}});
+        data::execute(comm,
+                      "INSERT INTO FRNENCDET (ENCNRO, DETAIL, ARTIGO, DATAENTRG, QUANTID, QTDCAR, TIPOREG, TOTENT,"
+                      " ENCCLINRO) VALUES (:E, :D, :A, :T, :Q, :K, 'A', :O, 1001)",
+                      {{"E", order},
+                       {"D", detail},
+                       {"A", article},
+                       {"T", at(QDate(2026, 3, 30))},
+                       {"Q", quantity},
+                       {"K", open},
+                       {"O", done}});
     }
     void requisitionLine(const QString &user, int number, int detail, const QString &article, double quantity,
                          const QVariant &approved)
     {
-        data::execute(comm, "INSERT INTO FRNREQDET (UTILIZADOR, REQNRO, DETAIL, ARTIGO, QUANTID, APROVADO)"
-                            " VALUES (:U, :R, :D, :A, :Q, :P)",
+        data::execute(comm,
+                      "INSERT INTO FRNREQDET (UTILIZADOR, REQNRO, DETAIL, ARTIGO, QUANTID, APROVADO)"
+                      " VALUES (:U, :R, :D, :A, :Q, :P)",
                       {{"U", user}, {"R", number}, {"D", detail}, {"A", article}, {"Q", quantity}, {"P", approved}});
     }
 };
@@ -196,7 +247,8 @@ inline void writeWorks()
 // The user's edit between pre-selection and calculation: EST-400 unticked.
 inline void untickEst400(const QString &user = kUser)
 {
-    data::execute(program(), "UPDATE LOGSELENC SET PROCESSAR = 'N' WHERE UTIL = :U AND ARTIGO = 'EST-400'", {{"U", user}});
+    data::execute(program(), "UPDATE LOGSELENC SET PROCESSAR = 'N' WHERE UTIL = :U AND ARTIGO = 'EST-400'",
+                  {{"U", user}});
 }
 
 struct ExpectedNeed {
@@ -213,8 +265,8 @@ inline const QList<ExpectedNeed> &expectedNeeds()
 {
     static const QList<ExpectedNeed> rows = {
         {"COLA", "MAQUINAS", 2.7, -1, 0, 0, 3.7},
-        {"FILME", "MAQUINAS", 3.6, 0, 0, 2, 1.6},  // slot 1 of machine row 2 of component 2
-        {"FILME", "MAQUINAS", 1.8, 0, 0, 2, 1.8},  // slot 2 of machine row 1 of component 1
+        {"FILME", "MAQUINAS", 3.6, 0, 0, 2, 1.6}, // slot 1 of machine row 2 of component 2
+        {"FILME", "MAQUINAS", 1.8, 0, 0, 2, 1.8}, // slot 2 of machine row 1 of component 1
         {"FIO", "MAQUINAS", 120, 0, 150, 50, 0},
         {"LIGANTE", "QUADROS", 67.5, 50, 20, 0, 0},
         {"LIGANTE", "PASTAS", 10.8, 50, 20, 0, 8.3},
@@ -249,17 +301,23 @@ inline QStringList needTexts(const QList<planning::NeedRow> &rows)
     return out;
 }
 
-inline bool near(double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b)); }
+inline bool near(double a, double b)
+{
+    return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b));
+}
 
 // "ARTIGO/CLINRO=QUANTIDADE/PROCESSAR" of the user's pre-selection, in key order.
 inline QStringList preSelection(const QString &user = kUser)
 {
-    data::Query q(program(), "SELECT CLINRO, ARTIGO, QUANTIDADE, PROCESSAR FROM LOGSELENC WHERE UTIL = :U ORDER BY CLINRO, ARTIGO");
+    data::Query q(
+        program(),
+        "SELECT CLINRO, ARTIGO, QUANTIDADE, PROCESSAR FROM LOGSELENC WHERE UTIL = :U ORDER BY CLINRO, ARTIGO");
     q.bind("U", user).exec();
     QStringList out;
     while (q.next())
-        out << QStringLiteral("%1/%2=%3/%4").arg(q.value(0).toString(), q.value(1).toString(),
-                                                  QString::number(q.value(2).toDouble()), q.value(3).toString());
+        out << QStringLiteral("%1/%2=%3/%4")
+                   .arg(q.value(0).toString(), q.value(1).toString(), QString::number(q.value(2).toDouble()),
+                        q.value(3).toString());
     return out;
 }
 
@@ -271,7 +329,8 @@ inline QStringList workRows(const char *table, const QString &user = kUser)
     QStringList out;
     while (q.next()) {
         QStringList fields;
-        for (int i = 0; i < q.raw().record().count(); ++i) fields << q.value(i).toString();
+        for (int i = 0; i < q.raw().record().count(); ++i)
+            fields << q.value(i).toString();
         out << fields.join(u'|');
     }
     out.sort();

@@ -18,7 +18,10 @@ namespace {
 const QString kSecondCommercial = QStringLiteral("DBPRDXFACTUR_B");
 const QString kOtherUser = QStringLiteral("OUTRO");
 
-PlanLimits defaults() { return PlanLimits::defaults(kWorkingDate); }
+PlanLimits defaults()
+{
+    return PlanLimits::defaults(kWorkingDate);
+}
 
 // Runs `action` when user A's run is about to start step `at`.
 class Interleaver : public planning::PlanObserver {
@@ -91,8 +94,9 @@ void TestPgRequirements::twoUsersAtTheSameTime()
     QFETCH(PlanStep, at);
     // The other user works on a connection of their own; a wait for A's locks would fail, not hang.
     const data::Config &config = m_inst->config();
-    const QSqlDatabase second = data::openConnection(config, kSecondCommercial, m_inst->company().commercialAlias, m_inst->login(),
-                                                     {{{QLatin1String(data::kProgramToken), m_inst->company().programAlias}}, false});
+    const QSqlDatabase second =
+        data::openConnection(config, kSecondCommercial, m_inst->company().commercialAlias, m_inst->login(),
+                             {{{QLatin1String(data::kProgramToken), m_inst->company().programAlias}}, false});
     data::Query(second).execDirect("SET lock_timeout = '5s'");
 
     RequirementsService a(session(), commercial());

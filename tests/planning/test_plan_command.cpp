@@ -81,8 +81,8 @@ void TestPlanCommand::prepare(const QString &change)
     const QString what = change.section(u':', 1);
     setup::Installer &i = m_inst->installer();
     if (where == u"credentials") {
-        QFile::setPermissions(m_inst->config().credentialFile(),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QFile::setPermissions(m_inst->config().credentialFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                     QFileDevice::ReadGroup | QFileDevice::ReadOther);
         return;
     }
     const QSqlDatabase db = where == u"general" ? i.general() : where == u"program" ? i.program() : i.commercial();
@@ -96,11 +96,13 @@ void TestPlanCommand::runs_data()
     // EST-300 (stock above the order) leaves the pre-selection; EST-400 adds LINHA 10.
     QTest::newRow("defaults: the working date") << QStringList{"--user", "planeador"} << summary(3, 10, "127.500");
     QTest::newRow("customer and designation")
-        << QStringList{"--user", kUser, "--customers", "2", "2", "--article-name", "%RISCAS%"} << summary(1, 1, "0.000");
-    QTest::newRow("orders and articles")
-        << QStringList{"--user", kUser, "--orders", "1003", "1003", "--articles", "EST-400", "EST-400"} << summary(1, 1, "10.000");
-    QTest::newRow("customer name")
-        << QStringList{"--user", kUser, "--customer-name", "%alfa%"} << summary(2, 9, "127.500");
+        << QStringList{"--user", kUser, "--customers", "2", "2", "--article-name", "%RISCAS%"}
+        << summary(1, 1, "0.000");
+    QTest::newRow("orders and articles") << QStringList{"--user", kUser,        "--orders", "1003",
+                                                        "1003",   "--articles", "EST-400",  "EST-400"}
+                                         << summary(1, 1, "10.000");
+    QTest::newRow("customer name") << QStringList{"--user", kUser, "--customer-name", "%alfa%"}
+                                   << summary(2, 9, "127.500");
     // Only order 1004 (5 against a stock of 10): pre-selected at 0, removed by the calculation.
     QTest::newRow("delivery dates in both forms")
         << QStringList{"--user", kUser, "--delivery", "17/03/2026", "2026-03-17"} << summary(0, 0, "0.000");
@@ -123,29 +125,33 @@ void TestPlanCommand::refusals_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
     const QStringList user{"--user", kUser};
-    QTest::newRow("nothing within the limits") << user + QStringList{"--orders", "9000", "9999"} << ""
-                                               << 1 << planning::kNoOrdersWithinLimits;
-    QTest::newRow("inverted orders") << user + QStringList{"--orders", "5", "1"} << "" << 1 << planning::kInvalidOrderLimits;
+    QTest::newRow("nothing within the limits")
+        << user + QStringList{"--orders", "9000", "9999"} << "" << 1 << planning::kNoOrdersWithinLimits;
+    QTest::newRow("inverted orders") << user + QStringList{"--orders", "5", "1"} << "" << 1
+                                     << planning::kInvalidOrderLimits;
     QTest::newRow("inverted dates") << user + QStringList{"--delivery", "2026-03-17", "2026-03-16"} << "" << 1
                                     << planning::kInvalidDateLimits;
     QTest::newRow("inverted customers") << user + QStringList{"--customers", "9", "2"} << "" << 1
                                         << planning::kInvalidCustomerLimits;
     QTest::newRow("inverted articles") << user + QStringList{"--articles", "EST-300", "EST-100"} << "" << 1
                                        << planning::kInvalidArticleLimits;
-    QTest::newRow("no commercial parameters") << user << "commercial:DELETE FROM PARGER" << 1
-                                              << planning::kNoCommercialParameters;
-    QTest::newRow("no general parameters") << user << "program:DELETE FROM PARGER" << 1 << planning::kNoGeneralParameters;
-    QTest::newRow("no purchasing department") << user << "program:UPDATE PARGER SET DEPARTAMENTO = ''" << 1
-                                              << planning::kNoPurchasingDepartment;
+    QTest::newRow("no commercial parameters")
+        << user << "commercial:DELETE FROM PARGER" << 1 << planning::kNoCommercialParameters;
+    QTest::newRow("no general parameters")
+        << user << "program:DELETE FROM PARGER" << 1 << planning::kNoGeneralParameters;
+    QTest::newRow("no purchasing department")
+        << user << "program:UPDATE PARGER SET DEPARTAMENTO = ''" << 1 << planning::kNoPurchasingDepartment;
     QTest::newRow("no hand-off row") << QStringList{"--user", "NINGUEM"} << "" << 1
                                      << "Não existe passagem de parâmetros para o utilizador NINGUEM";
-    QTest::newRow("wrong password handed over") << user << "general:UPDATE PARAMUTIL SET PASSWOR = 'OUTRA'" << 1
-                                                << "Palavra-passe Inválida";
+    QTest::newRow("wrong password handed over")
+        << user << "general:UPDATE PARAMUTIL SET PASSWOR = 'OUTRA'" << 1 << "Palavra-passe Inválida";
     QTest::newRow("no database login") << user << "general:DELETE FROM UTILPASSWORD" << 1
                                        << "Problemas com o acesso à empresa !! Contacte o seu Gestor de Sistema";
-    QTest::newRow("unknown company") << user << "general:UPDATE PARAMUTIL SET EMPNRO = 7" << 1 << "Empresa Inexistente : 7";
-    QTest::newRow("credential file open to others") << user << "credentials:shared" << 1
-                                                    << "O ficheiro de credenciais %1 não pode ser acessível a outros utilizadores";
+    QTest::newRow("unknown company") << user << "general:UPDATE PARAMUTIL SET EMPNRO = 7" << 1
+                                     << "Empresa Inexistente : 7";
+    QTest::newRow("credential file open to others")
+        << user << "credentials:shared" << 1
+        << "O ficheiro de credenciais %1 não pode ser acessível a outros utilizadores";
     QTest::newRow("no user") << QStringList{"--csv"} << "" << 2 << "Falta --user";
     QTest::newRow("bad date") << user + QStringList{"--delivery", "2026-13-01", "2026-03-16"} << "" << 2
                               << "Argumento inválido: --delivery";
@@ -161,7 +167,8 @@ void TestPlanCommand::refusals()
     prepare(change);
     const Outcome r = plan(args);
     QCOMPARE(r.status, status);
-    QCOMPARE(r.err.section(u'\n', 0, 0), message.contains("%1") ? message.arg(m_inst->config().credentialFile()) : message);
+    QCOMPARE(r.err.section(u'\n', 0, 0),
+             message.contains("%1") ? message.arg(m_inst->config().credentialFile()) : message);
     QCOMPARE(r.out, QString());
 }
 
@@ -170,17 +177,15 @@ void TestPlanCommand::csvRows()
     const Outcome r = plan({"--user", kUser, "--csv"});
     QCOMPARE(r.status, 0);
     QCOMPARE(r.err, summary(3, 10, "127.500"));
-    QCOMPARE(r.out.split(u'\n'), QStringList({"Artigo,Nível,Consumo,Existência,Encom.Forn.,Requisitado,A Processar",
-                                              "COLA,MAQUINAS,2.700,-1.000,0.000,0.000,3.700",
-                                              "FILME,MAQUINAS,3.600,0.000,0.000,2.000,1.600",
-                                              "FILME,MAQUINAS,1.800,0.000,0.000,2.000,1.800",
-                                              "FIO,MAQUINAS,120.000,0.000,150.000,50.000,0.000",
-                                              "LIGANTE,QUADROS,67.500,50.000,20.000,0.000,0.000",
-                                              "LIGANTE,PASTAS,10.800,50.000,20.000,0.000,8.300",
-                                              "LINHA,MAQUINAS,10.000,0.000,0.000,0.000,10.000",
-                                              "PAPEL,MAQUINAS,45.900,10.000,0.000,0.000,35.900",
-                                              "TELA,QUADROS,135.000,50.000,30.000,5.000,50.000",
-                                              "TINTA-AZ,PASTAS,16.200,0.000,0.000,0.000,16.200", ""}));
+    QCOMPARE(r.out.split(u'\n'),
+             QStringList(
+                 {"Artigo,Nível,Consumo,Existência,Encom.Forn.,Requisitado,A Processar",
+                  "COLA,MAQUINAS,2.700,-1.000,0.000,0.000,3.700", "FILME,MAQUINAS,3.600,0.000,0.000,2.000,1.600",
+                  "FILME,MAQUINAS,1.800,0.000,0.000,2.000,1.800", "FIO,MAQUINAS,120.000,0.000,150.000,50.000,0.000",
+                  "LIGANTE,QUADROS,67.500,50.000,20.000,0.000,0.000", "LIGANTE,PASTAS,10.800,50.000,20.000,0.000,8.300",
+                  "LINHA,MAQUINAS,10.000,0.000,0.000,0.000,10.000", "PAPEL,MAQUINAS,45.900,10.000,0.000,0.000,35.900",
+                  "TELA,QUADROS,135.000,50.000,30.000,5.000,50.000", "TINTA-AZ,PASTAS,16.200,0.000,0.000,0.000,16.200",
+                  ""}));
 }
 
 void TestPlanCommand::handOffOfThisComputer()

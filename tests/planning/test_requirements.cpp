@@ -15,9 +15,15 @@ using testsupport::Installation;
 
 namespace {
 
-RequirementsService service(const QString &user = kUser) { return RequirementsService(session(user), commercial()); }
+RequirementsService service(const QString &user = kUser)
+{
+    return RequirementsService(session(user), commercial());
+}
 
-PlanLimits defaults() { return PlanLimits::defaults(kWorkingDate); }
+PlanLimits defaults()
+{
+    return PlanLimits::defaults(kWorkingDate);
+}
 
 // Stops the run when asked for the `stopAt`-th time (1 = before the first step); records the steps.
 class StoppingObserver : public planning::PlanObserver {
@@ -68,7 +74,10 @@ void TestRequirements::init()
     m_inst->connectAll();
 }
 
-void TestRequirements::cleanup() { m_inst.reset(); }
+void TestRequirements::cleanup()
+{
+    m_inst.reset();
+}
 
 void TestRequirements::preSelectionWithinLimits_data()
 {
@@ -79,7 +88,9 @@ void TestRequirements::preSelectionWithinLimits_data()
     QTest::newRow("defaults: the working date's deliveries") << l << all;
     l.deliveryTo = kWorkingDate.addDays(1);
     // 60 + 40 + 5 ordered, the stock of 10 counted once.
-    QTest::newRow("two delivery days") << l << QStringList{"1/EST-100=95/S", "1/EST-400=10/S", "2/EST-200=120/S", "2/EST-300=0/N"};
+    QTest::newRow("two delivery days") << l
+                                       << QStringList{"1/EST-100=95/S", "1/EST-400=10/S", "2/EST-200=120/S",
+                                                      "2/EST-300=0/N"};
     l = defaults();
     l.deliveryFrom = l.deliveryTo = kWorkingDate.addDays(1);
     QTest::newRow("next day only: stock above the order") << l << QStringList{"1/EST-100=0/N"};
@@ -117,7 +128,8 @@ void TestRequirements::preSelectionWithinLimits()
     QCOMPARE(preSelection(), rows);
     // The customer's short name, the designation, the open quantity and the stock, counted once.
     if (rows.contains("1/EST-100=90/S")) {
-        data::Query q(program(), "SELECT CLISIGLA, DESIGN, QTDENC, EXIQTD FROM LOGSELENC WHERE UTIL = :U AND ARTIGO = 'EST-100'");
+        data::Query q(program(),
+                      "SELECT CLISIGLA, DESIGN, QTDENC, EXIQTD FROM LOGSELENC WHERE UTIL = :U AND ARTIGO = 'EST-100'");
         q.bind("U", kUser).exec();
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QString("ALFA"));
@@ -139,7 +151,9 @@ void TestRequirements::needsOfEverySource()
     // The zero row with stock above the order is gone; the unticked row with a quantity stays.
     QCOMPARE(preSelection(), QStringList({"1/EST-100=90/S", "1/EST-400=10/N", "2/EST-200=120/S"}));
     // Designation, purchase unit and size come from the article.
-    data::Query q(program(), "SELECT DESIGN, UNIDADE, COMPRIM, LARGURA, ALTURA FROM LOGARTIGOS WHERE UTIL = :U AND ARTIGO = 'TELA'");
+    data::Query q(
+        program(),
+        "SELECT DESIGN, UNIDADE, COMPRIM, LARGURA, ALTURA FROM LOGARTIGOS WHERE UTIL = :U AND ARTIGO = 'TELA'");
     q.bind("U", kUser).exec();
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QString("TELA POLIESTER"));
@@ -163,15 +177,21 @@ void TestRequirements::supplierOrderDetail()
     QStringList rows;
     while (q.next()) {
         QStringList f;
-        for (int i = 0; i < 9; ++i) f << q.value(i).toString();
+        for (int i = 0; i < 9; ++i)
+            f << q.value(i).toString();
         rows << f.join(u'|');
     }
-    QCOMPARE(rows, QStringList({"FIO|502|1|31|FORNECEDOR DOIS|100|100|0|1001", "FIO|502|2|31|FORNECEDOR DOIS|50|50|0|1001",
-                                "LIGANTE|501|2|30|FORNECEDOR UM|20|20|0|1001", "LIGANTE|501|2|30|FORNECEDOR UM|20|20|0|1001",
-                                "LIGANTE|501|4|30|FORNECEDOR UM|10|0|0|1001", "LIGANTE|501|4|30|FORNECEDOR UM|10|0|0|1001",
-                                "TELA|501|1|30|FORNECEDOR UM|40|30|0|1001"}));
-    QCOMPARE(data::scalar(program(), "SELECT COUNT(*) FROM LOGFRNENC WHERE UTIL = :U AND DATEMI IS NOT NULL AND DATAENTRG IS NOT NULL",
-                          {{"U", kUser}}).toInt(), 7);
+    QCOMPARE(rows,
+             QStringList({"FIO|502|1|31|FORNECEDOR DOIS|100|100|0|1001", "FIO|502|2|31|FORNECEDOR DOIS|50|50|0|1001",
+                          "LIGANTE|501|2|30|FORNECEDOR UM|20|20|0|1001", "LIGANTE|501|2|30|FORNECEDOR UM|20|20|0|1001",
+                          "LIGANTE|501|4|30|FORNECEDOR UM|10|0|0|1001", "LIGANTE|501|4|30|FORNECEDOR UM|10|0|0|1001",
+                          "TELA|501|1|30|FORNECEDOR UM|40|30|0|1001"}));
+    QCOMPARE(
+        data::scalar(program(),
+                     "SELECT COUNT(*) FROM LOGFRNENC WHERE UTIL = :U AND DATEMI IS NOT NULL AND DATAENTRG IS NOT NULL",
+                     {{"U", kUser}})
+            .toInt(),
+        7);
 }
 
 void TestRequirements::supplyIsNettedOncePerMaterial_data()
@@ -233,10 +253,13 @@ void TestRequirements::recalculationRebuildsTheNeeds()
     QCOMPARE(allWorkRows(), first);
 
     // A quantity changed by the user between pre-selection and calculation is what gets exploded.
-    data::execute(program(), "UPDATE LOGSELENC SET QUANTIDADE = 45 WHERE UTIL = :U AND ARTIGO = 'EST-100'", {{"U", kUser}});
+    data::execute(program(), "UPDATE LOGSELENC SET QUANTIDADE = 45 WHERE UTIL = :U AND ARTIGO = 'EST-100'",
+                  {{"U", kUser}});
     s.calculate(defaults());
-    QCOMPARE(data::scalar(program(), "SELECT QUANTIDADE FROM LOGARTIGOS WHERE UTIL = :U AND ARTIGO = 'TELA'", {{"U", kUser}})
-                 .toDouble(), 67.5);
+    QCOMPARE(
+        data::scalar(program(), "SELECT QUANTIDADE FROM LOGARTIGOS WHERE UTIL = :U AND ARTIGO = 'TELA'", {{"U", kUser}})
+            .toDouble(),
+        67.5);
     // The calculation's customer limits leave out rows outside them.
     PlanLimits onlyCustomer2 = defaults();
     onlyCustomer2.customersFrom = 2;
@@ -266,8 +289,8 @@ void TestRequirements::stoppedRunLeavesWorkTables()
     StoppingObserver observer(stopAt);
     QCOMPARE(s.calculate(defaults(), &observer), planning::RunResult::Cancelled);
     QCOMPARE(allWorkRows(), before);
-    const QList<PlanStep> all = {PlanStep::RemoveUntickedRows, PlanStep::Explosion, PlanStep::SupplierOrders,
-                                 PlanStep::Requisitions, PlanStep::Normalisation, PlanStep::SupplierOrderDetail};
+    const QList<PlanStep> all = {PlanStep::RemoveUntickedRows, PlanStep::Explosion,     PlanStep::SupplierOrders,
+                                 PlanStep::Requisitions,       PlanStep::Normalisation, PlanStep::SupplierOrderDetail};
     QCOMPARE(observer.steps, all.mid(0, stopAt - 1));
 
     // Not stopped, the same run changes them.
@@ -296,13 +319,15 @@ void TestRequirements::parameterChecks_data()
     QTest::addColumn<QString>("year");
     QTest::addColumn<QString>("programParameters");
     QTest::addColumn<QString>("failure");
-    QTest::newRow("all there") << kYear << "" << "";
-    QTest::newRow("no commercial parameters for the year") << "2025" << "" << planning::kNoCommercialParameters;
+    QTest::newRow("all there") << kYear << ""
+                               << "";
+    QTest::newRow("no commercial parameters for the year") << "2025"
+                                                           << "" << planning::kNoCommercialParameters;
     QTest::newRow("no general parameters") << kYear << "DELETE FROM PARGER" << planning::kNoGeneralParameters;
-    QTest::newRow("no purchasing department") << kYear << "UPDATE PARGER SET DEPARTAMENTO = NULL"
-                                              << planning::kNoPurchasingDepartment;
-    QTest::newRow("blank purchasing department") << kYear << "UPDATE PARGER SET DEPARTAMENTO = '  '"
-                                                 << planning::kNoPurchasingDepartment;
+    QTest::newRow("no purchasing department")
+        << kYear << "UPDATE PARGER SET DEPARTAMENTO = NULL" << planning::kNoPurchasingDepartment;
+    QTest::newRow("blank purchasing department")
+        << kYear << "UPDATE PARGER SET DEPARTAMENTO = '  '" << planning::kNoPurchasingDepartment;
 }
 
 void TestRequirements::parameterChecks()
@@ -312,7 +337,8 @@ void TestRequirements::parameterChecks()
     QFETCH(QString, failure);
     Writer().parameters();
     if (!programParameters.isEmpty()) data::execute(program(), programParameters);
-    const planning::ParameterCheck check = RequirementsService({kUser, year, kWorkingDate}, commercial()).checkParameters();
+    const planning::ParameterCheck check =
+        RequirementsService({kUser, year, kWorkingDate}, commercial()).checkParameters();
     QCOMPARE(check.failure, failure);
     if (check.ok()) QCOMPARE(check.photoFolder, QString("F:\\FOTOS"));
 }

@@ -29,12 +29,14 @@ void insertDesignsAndFrames(const QSqlDatabase &db)
     data::execute(db, "INSERT INTO DESENHO (CODIGO, DATA, NROCORES, CLINRO) VALUES (1, :D, 3, 10)",
                   {{"D", QDateTime(QDate(2024, 2, 29), QTime(0, 0))}});
     for (int f = 1; f <= 2; ++f)
-        data::execute(db, "INSERT INTO QUADROS (CODIGO, ARTIGO, DESIGNACAO, LARGURA, COMPRIM, CORES, PRECO) "
-                          "VALUES (:C, :A, :D, 100, 120, 1, 0)",
+        data::execute(db,
+                      "INSERT INTO QUADROS (CODIGO, ARTIGO, DESIGNACAO, LARGURA, COMPRIM, CORES, PRECO) "
+                      "VALUES (:C, :A, :D, 100, 120, 1, 0)",
                       {{"C", f}, {"A", QStringLiteral("QD%1").arg(f)}, {"D", QStringLiteral("Quadro %1").arg(f)}});
     for (const char *article : {"MP1", "MP2"})
-        data::execute(db, "INSERT INTO QUADROSDET (CODIGO, MAT_SERV, ARTIGO, DESIGNACAO, QTD, PRECO, UNIDADE) "
-                          "VALUES (2, 'M', :A, 'Rede', 1, 0.5, 'UN')",
+        data::execute(db,
+                      "INSERT INTO QUADROSDET (CODIGO, MAT_SERV, ARTIGO, DESIGNACAO, QTD, PRECO, UNIDADE) "
+                      "VALUES (2, 'M', :A, 'Rede', 1, 0.5, 'UN')",
                       {{"A", article}});
 }
 
@@ -43,7 +45,8 @@ Report framesReport(std::shared_ptr<const RowSource> frames, ChildRows compositi
 {
     Report report;
     report.setRows(std::move(frames));
-    report.detail = Band(5).field(QRectF(0, 0, 20, 5), "codigo", Format::integer()).field(QRectF(20, 0, 60, 5), "designacao");
+    report.detail =
+        Band(5).field(QRectF(0, 0, 20, 5), "codigo", Format::integer()).field(QRectF(20, 0, 60, 5), "designacao");
     SubDetail sub;
     sub.rows = std::move(composition);
     sub.detail = Band(5).field(QRectF(20, 0, 20, 5), "Artigo");
@@ -89,9 +92,10 @@ void TestPgReportRows::queryRows()
 
     data::Query frames(db, "SELECT CODIGO, DESIGNACAO FROM QUADROS ORDER BY CODIGO");
     frames.exec();
-    const Report report = framesReport(
-        TableRows::fromQuery(frames),
-        childQuery(db, "SELECT ARTIGO FROM QUADROSDET WHERE CODIGO = :WCODIGO ORDER BY ARTIGO", {{"WCODIGO", "CODIGO"}}));
+    const Report report =
+        framesReport(TableRows::fromQuery(frames),
+                     childQuery(db, "SELECT ARTIGO FROM QUADROSDET WHERE CODIGO = :WCODIGO ORDER BY ARTIGO",
+                                {{"WCODIGO", "CODIGO"}}));
     QCOMPARE(pageLines(layout(report), 0), kFrameLines);
 }
 
@@ -108,7 +112,8 @@ void TestPgReportRows::datasetRows()
     frames.open();
     data::Dataset composition(data::kProgram);
     composition.setSql("SELECT * FROM QUADROSDET WHERE CODIGO = :WCODIGO ORDER BY ARTIGO");
-    const Report report = framesReport(std::make_shared<DatasetRows>(frames), childDataset(composition, {{"WCODIGO", "CODIGO"}}));
+    const Report report =
+        framesReport(std::make_shared<DatasetRows>(frames), childDataset(composition, {{"WCODIGO", "CODIGO"}}));
     QCOMPARE(pageLines(layout(report), 0), kFrameLines);
 
     // The rows print as they stand in the cache, before any apply.

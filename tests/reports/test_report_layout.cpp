@@ -10,8 +10,7 @@
 
 using namespace reports;
 
-namespace
-{
+namespace {
 
 const QDateTime kPrintedAt(QDate(2025, 3, 14), QTime(9, 30));
 const QString kCompany = QStringLiteral("Estamparia Demonstração, Lda");
@@ -59,10 +58,9 @@ QList<qreal> topsOf(const Page &page, BandKind band, const QString &text)
 
 } // namespace
 
-class TestReportLayout : public QObject
-{
+class TestReportLayout : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void listingMatchesReference();
     void emptyRows_data();
     void emptyRows();

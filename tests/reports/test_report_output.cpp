@@ -19,8 +19,7 @@
 
 using namespace reports;
 
-namespace
-{
+namespace {
 
 const QString kCompany = QStringLiteral("Estamparia Demonstração, Lda");
 
@@ -71,10 +70,9 @@ QToolButton *button(QWidget *w, const char *name)
 
 } // namespace
 
-class TestReportOutput : public QObject
-{
+class TestReportOutput : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void framesFromSqlToPdf();
     void textAndSpreadsheet();
     void richText_data();

@@ -21,7 +21,7 @@ const QDate kWorkingDate(2024, 12, 20); // deliveries run into the next year
 
 // One demo installation in a temporary folder, with a connection to each of its databases.
 class Demo {
-  public:
+public:
     explicit Demo(int scale, const QString &dir = QString())
     {
         static int count = 0;
@@ -61,7 +61,8 @@ class Demo {
         while (q.next()) {
             QVariantMap row;
             const QSqlRecord r = q.raw().record();
-            for (int i = 0; i < r.count(); ++i) row.insert(r.fieldName(i).toUpper(), q.value(i));
+            for (int i = 0; i < r.count(); ++i)
+                row.insert(r.fieldName(i).toUpper(), q.value(i));
             result << row;
         }
         return result;
@@ -70,7 +71,8 @@ class Demo {
     QSet<QString> values(Database role, const QString &sql, const QVariantMap &params = {}) const
     {
         QSet<QString> result;
-        for (const QVariantMap &row : rows(role, sql, params)) result << row.first().toString();
+        for (const QVariantMap &row : rows(role, sql, params))
+            result << row.first().toString();
         return result;
     }
 
@@ -89,7 +91,8 @@ class Demo {
             for (QVariantMap row : rows(t.database, QStringLiteral("SELECT * FROM ") + name)) {
                 if (name == u"UTILIZADORES") row.remove(QStringLiteral("PASSWOR"));
                 QStringList cells;
-                for (auto it = row.cbegin(); it != row.cend(); ++it) cells << it.key() + u'=' + it.value().toString();
+                for (auto it = row.cbegin(); it != row.cend(); ++it)
+                    cells << it.key() + u'=' + it.value().toString();
                 texts << cells.join(u'|');
             }
             texts.sort();
@@ -98,7 +101,7 @@ class Demo {
         return all;
     }
 
-  private:
+private:
     void close()
     {
         m_dbs.clear();
@@ -112,7 +115,10 @@ class Demo {
     std::map<Database, QSqlDatabase> m_dbs;
 };
 
-double round2(double v) { return std::round(v * 100.0) / 100.0; }
+double round2(double v)
+{
+    return std::round(v * 100.0) / 100.0;
+}
 
 } // namespace
 
@@ -120,7 +126,7 @@ Q_DECLARE_METATYPE(Database)
 
 class TestDemo : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void initTestCase();
     void cleanupTestCase()
     {
@@ -137,12 +143,15 @@ class TestDemo : public QObject {
     void scaleMultipliesTheVolume();
     void scaleBeyondTheLimitWritesNoData();
 
-  private:
+private:
     std::unique_ptr<Demo> m_demo;
     std::unique_ptr<Demo> m_scaled; // the same demo at scale 3
 };
 
-void TestDemo::initTestCase() { m_demo = std::make_unique<Demo>(1); }
+void TestDemo::initTestCase()
+{
+    m_demo = std::make_unique<Demo>(1);
+}
 
 void TestDemo::creatingAgainChangesNothing()
 {

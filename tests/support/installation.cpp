@@ -16,10 +16,14 @@ std::optional<PgServer> testPostgres()
     for (const QString &part : spec.split(u' ', Qt::SkipEmptyParts)) {
         const QString key = part.section(u'=', 0, 0);
         const QString value = part.section(u'=', 1);
-        if (key == u"host") s.host = value;
-        else if (key == u"port") s.port = value.toInt();
-        else if (key == u"user") s.user = value;
-        else if (key == u"dbname") s.database = value;
+        if (key == u"host")
+            s.host = value;
+        else if (key == u"port")
+            s.port = value.toInt();
+        else if (key == u"user")
+            s.user = value;
+        else if (key == u"dbname")
+            s.database = value;
     }
     return s;
 }
@@ -27,8 +31,10 @@ std::optional<PgServer> testPostgres()
 std::unique_ptr<Installation> Installation::sqlite()
 {
     std::unique_ptr<Installation> inst(new Installation);
-    for (const auto &[alias, file] : {std::pair{"VIDAVAVUD", "geral.db"}, {"TESS01", "tess01.db"},
-                                      {"FACT01", "fact01.db"}, {"CONT01", "cont01.db"}}) {
+    for (const auto &[alias, file] : {std::pair{"VIDAVAVUD", "geral.db"},
+                                      {"TESS01", "tess01.db"},
+                                      {"FACT01", "fact01.db"},
+                                      {"CONT01", "cont01.db"}}) {
         data::AliasConfig a;
         a.name = QLatin1String(alias);
         a.backend = data::Backend::SQLite;
@@ -46,8 +52,8 @@ std::unique_ptr<Installation> Installation::postgres(const PgServer &server)
     inst->m_login = {server.user, QString()};
     // Schemas unique to this installation, so tests never see each other's rows.
     const QString suffix = QString::number(QRandomGenerator::global()->generate() % 1000000000u);
-    for (const auto &[alias, base] : {std::pair{"VIDAVAVUD", "geral"}, {"TESS01", "tess01"}, {"FACT01", "fact01"},
-                                      {"CONT01", "cont01"}}) {
+    for (const auto &[alias, base] :
+         {std::pair{"VIDAVAVUD", "geral"}, {"TESS01", "tess01"}, {"FACT01", "fact01"}, {"CONT01", "cont01"}}) {
         data::AliasConfig a;
         a.name = QLatin1String(alias);
         a.backend = data::Backend::PostgreSQL;

@@ -16,8 +16,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-namespace
-{
+namespace {
 
 // A window like a maintenance window: code, designation, a grid and a tool button.
 struct Window {
@@ -90,10 +89,9 @@ void perform(Window &w, Move move)
 
 Q_DECLARE_METATYPE(Move)
 
-class TestFocusController : public QObject
-{
+class TestFocusController : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void initTestCase() { ui::Prompter::install(std::make_unique<ui::RecordingPrompter>()); }
     void moves_data();
     void moves();

@@ -23,10 +23,9 @@
 using data::Dataset;
 using namespace datasettest;
 
-class TestWidgets : public QObject
-{
+class TestWidgets : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void init();
     void cleanup();
 
@@ -41,7 +40,7 @@ class TestWidgets : public QObject
     void realUpdateErrorFormAborts();
     void failureWithoutHandlerShowsErrorDialog();
 
-  private:
+private:
     struct Window {
         QDialog dialog;
         ui::FocusController focus{&dialog};

@@ -13,8 +13,7 @@
 using testsupport::Installation;
 using useradmin::TZEPHTESSFUTIL003;
 
-namespace
-{
+namespace {
 
 ui::RecordingPrompter *recorder = nullptr;
 
@@ -55,10 +54,9 @@ int columnOf(const char *flagName)
 
 } // namespace
 
-class TestAccessLevels : public QObject
-{
+class TestAccessLevels : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void init();
     void cleanup();
     void newUserGetsDefaultRows_data();
@@ -69,7 +67,7 @@ class TestAccessLevels : public QObject
     void failedSaveShowsUpdateErrorDialog();
     void withoutUsersNothingIsCreated();
 
-  private:
+private:
     bool open(int company = 1);
     void chooseUser(const QString &code);
     void chooseChapter(const QString &chapter);

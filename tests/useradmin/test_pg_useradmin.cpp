@@ -12,8 +12,7 @@
 
 using testsupport::Installation;
 
-namespace
-{
+namespace {
 
 ui::RecordingPrompter *recorder = nullptr;
 
@@ -39,17 +38,16 @@ void answerLogin(const std::optional<QString> &user)
 
 } // namespace
 
-class TestPgUseradmin : public QObject
-{
+class TestPgUseradmin : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void init();
     void cleanup();
     void loginIsAskedForTheServer_data();
     void loginIsAskedForTheServer();
     void windowsSaveThroughTheServer();
 
-  private:
+private:
     std::unique_ptr<Installation> m_inst;
 };
 

@@ -14,8 +14,7 @@
 
 using testsupport::Installation;
 
-namespace
-{
+namespace {
 
 ui::RecordingPrompter *recorder = nullptr;
 
@@ -88,16 +87,15 @@ void denyAccess(QDialog &w, const QStringList &denied)
 
 } // namespace
 
-class TestUseradminEndToEnd : public QObject
-{
+class TestUseradminEndToEnd : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void init();
     void cleanup();
     void grantedUserSignsIn_data();
     void grantedUserSignsIn();
 
-  private:
+private:
     std::unique_ptr<Installation> m_inst;
 };
 

@@ -13,8 +13,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-namespace uatest
-{
+namespace uatest {
 
 inline ui::RecordingPrompter *installRecorder()
 {

@@ -15,8 +15,7 @@
 using testsupport::Installation;
 using useradmin::TZEPHTESSFMENUUTIL;
 
-namespace
-{
+namespace {
 
 ui::RecordingPrompter *recorder = nullptr;
 
@@ -56,10 +55,9 @@ QStringList dialogsAsked()
 
 } // namespace
 
-class TestUseradminStart : public QObject
-{
+class TestUseradminStart : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void init();
     void cleanup();
     void choosingSeedsTheCatalogueOnce();
@@ -72,7 +70,7 @@ class TestUseradminStart : public QObject
     void refusedConnectionLeavesNoCompany();
     void withoutCredentialsTheProgramEnds();
 
-  private:
+private:
     QSqlDatabase program() { return m_inst->installer().program(); }
     // The program-wide state of "no company in force", as the operator sees it.
     void verifyNoCompany();

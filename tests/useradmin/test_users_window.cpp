@@ -9,8 +9,7 @@
 using testsupport::Installation;
 using useradmin::TZEPHTESSFUTIL001;
 
-namespace
-{
+namespace {
 
 ui::RecordingPrompter *recorder = nullptr;
 
@@ -32,10 +31,9 @@ int users()
 
 } // namespace
 
-class TestUsersWindow : public QObject
-{
+class TestUsersWindow : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void init();
     void cleanup();
     void newUserIsSavedWithHashedPassword();
@@ -50,7 +48,7 @@ class TestUsersWindow : public QObject
     void deleteRemovesTheUsersAccessRows_data();
     void deleteRemovesTheUsersAccessRows();
 
-  private:
+private:
     bool open();
     // Inserir, the code, the name, the password and the supervisor flag, then back to the grid.
     void createUser(const QString &code, const QString &name, const QString &password, const QString &supervisor);

@@ -56,9 +56,10 @@ data::Login credentialFileLogin(const data::Config &config)
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile())
         throw SignInError(QStringLiteral("Ficheiro de credenciais inexistente: %1").arg(path));
-    if (info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
-                              | QFileDevice::WriteOther))
-        throw SignInError(QStringLiteral("O ficheiro de credenciais %1 não pode ser acessível a outros utilizadores").arg(path));
+    if (info.permissions() &
+        (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther))
+        throw SignInError(
+            QStringLiteral("O ficheiro de credenciais %1 não pode ser acessível a outros utilizadores").arg(path));
     QSettings ini(path, QSettings::IniFormat);
     return {ini.value("general/user").toString(), ini.value("general/password").toString()};
 }
@@ -66,10 +67,12 @@ data::Login credentialFileLogin(const data::Config &config)
 PlanSession signIn(const data::Config &config, const QString &user)
 {
     using namespace data;
-    const QSqlDatabase general = openConnection(config, QLatin1String(kGeneral), kGeneralAlias, credentialFileLogin(config));
+    const QSqlDatabase general =
+        openConnection(config, QLatin1String(kGeneral), kGeneralAlias, credentialFileLogin(config));
     const HandOff handOff = readHandOff(general, config, user);
 
-    Query company(general, QStringLiteral("SELECT NOME, BDESPECIF01, BDFACTURA, BDCONTAB FROM EMPRESAS WHERE EMPNRO = :WEmpNro"));
+    Query company(
+        general, QStringLiteral("SELECT NOME, BDESPECIF01, BDFACTURA, BDCONTAB FROM EMPRESAS WHERE EMPNRO = :WEmpNro"));
     company.bind(QStringLiteral("WEmpNro"), handOff.company).exec();
     if (!company.next()) throw SignInError(QStringLiteral("Empresa Inexistente : %1").arg(handOff.company));
     const QString programAlias = company.value(1).toString();
@@ -79,7 +82,9 @@ PlanSession signIn(const data::Config &config, const QString &user)
     if (commercialAlias.isEmpty()) throw SignInError(QStringLiteral("Base de Dados Facturação Inexistente ..."));
     if (accountingAlias.isEmpty()) throw SignInError(QStringLiteral("Base de Dados Contabilidade Inexistente ..."));
 
-    Query logins(general, QStringLiteral("SELECT BDUSERNAME, BDPASSWORD FROM UTILPASSWORD WHERE UTIL = :WUtil AND EMPRESA = :WEmpNro"));
+    Query logins(
+        general,
+        QStringLiteral("SELECT BDUSERNAME, BDPASSWORD FROM UTILPASSWORD WHERE UTIL = :WUtil AND EMPRESA = :WEmpNro"));
     logins.bind(QStringLiteral("WUtil"), handOff.user).bind(QStringLiteral("WEmpNro"), handOff.company).exec();
     if (!logins.next() || logins.value(0).toString().isEmpty())
         throw SignInError(QStringLiteral("Problemas com o acesso à empresa !! Contacte o seu Gestor de Sistema"));

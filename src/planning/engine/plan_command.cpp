@@ -106,7 +106,10 @@ PlanLimits limitsFor(const Arguments &a, const QDate &workingDate)
     return l;
 }
 
-QString quantity(double v) { return QString::number(v, 'f', 3); }
+QString quantity(double v)
+{
+    return QString::number(v, 'f', 3);
+}
 
 QString csvField(const QString &text)
 {
@@ -145,7 +148,8 @@ int plan(const Arguments &a, QTextStream &out, QTextStream &err)
     service.calculate(limits);
     const QList<NeedRow> rows = service.needs();
     double total = 0;
-    for (const NeedRow &r : rows) total += r.toRequest;
+    for (const NeedRow &r : rows)
+        total += r.toRequest;
 
     QTextStream &summary = a.csv ? err : out;
     if (a.csv) writeCsv(out, rows);

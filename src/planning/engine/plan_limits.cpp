@@ -20,6 +20,9 @@ QString limitsError(const PlanLimits &l)
     return {};
 }
 
-QString likePattern(const QString &pattern) { return pattern.isEmpty() ? QStringLiteral("%") : pattern; }
+QString likePattern(const QString &pattern)
+{
+    return pattern.isEmpty() ? QStringLiteral("%") : pattern;
+}
 
 } // namespace planning

@@ -18,15 +18,13 @@ struct Cancelled {};
 // go only to the work tables, which live in the program database: on SQLite they are the
 // attached program file, and a transaction is atomic per file, so the run's writes to that file
 // commit or roll back together while the commercial file is only read (a consistent snapshot of
-// it). Every run (pre-selection or calculation) starts with a write to the program file, so a second user's run waits for the
-// first one's commit (busy timeout) instead of failing on a stale snapshot. On PostgreSQL the
-// databases are schemas of one database and on SQL Server databases of one server, so the same
-// transaction covers them as well. The program connection could not run these statements: it
-// does not reach the commercial tables.
+// it). Every run (pre-selection or calculation) starts with a write to the program file, so a second user's run waits
+// for the first one's commit (busy timeout) instead of failing on a stale snapshot. On PostgreSQL the databases are
+// schemas of one database and on SQL Server databases of one server, so the same transaction covers them as well. The
+// program connection could not run these statements: it does not reach the commercial tables.
 class Run {
 public:
-    Run(const QSqlDatabase &db, PlanObserver *observer, int steps)
-        : m_tx(db), m_observer(observer), m_steps(steps) {}
+    Run(const QSqlDatabase &db, PlanObserver *observer, int steps) : m_tx(db), m_observer(observer), m_steps(steps) {}
 
     void step(PlanStep step)
     {
@@ -51,10 +49,16 @@ private:
     int m_index = 0;
 };
 
-QDateTime dayStart(const QDate &d) { return QDateTime(d, QTime(0, 0)); }
+QDateTime dayStart(const QDate &d)
+{
+    return QDateTime(d, QTime(0, 0));
+}
 
 // A null text would be bound as NULL; the lower article limit is often empty, and empty sorts first.
-QString boundText(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
+QString boundText(const QString &s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}
 
 } // namespace
 
@@ -76,8 +80,10 @@ ParameterCheck RequirementsService::checkParameters() const
 
     data::Query general(m_db, QStringLiteral("SELECT DEPARTAMENTO FROM TESSARIL..PARGER WHERE CODIGO = 1"));
     general.exec();
-    if (!general.next()) check.failure = kNoGeneralParameters;
-    else if (general.value(0).toString().trimmed().isEmpty()) check.failure = kNoPurchasingDepartment;
+    if (!general.next())
+        check.failure = kNoGeneralParameters;
+    else if (general.value(0).toString().trimmed().isEmpty())
+        check.failure = kNoPurchasingDepartment;
     return check;
 }
 

@@ -36,7 +36,12 @@ class PlanObserver {
 public:
     virtual ~PlanObserver() = default;
     // `index` counts from 1 to `count` within the run.
-    virtual void stepStarted(PlanStep step, int index, int count) { Q_UNUSED(step) Q_UNUSED(index) Q_UNUSED(count) }
+    virtual void stepStarted(PlanStep step, int index, int count)
+    {
+        Q_UNUSED(step)
+        Q_UNUSED(index)
+        Q_UNUSED(count)
+    }
     virtual bool cancelRequested() { return false; }
 };
 

@@ -58,7 +58,10 @@ QString sourceSelect(const Source &s)
 
 } // namespace
 
-QString deletePreSelection() { return QStringLiteral("DELETE FROM TESSARIL..LOGSELENC WHERE UTIL = :WUtil"); }
+QString deletePreSelection()
+{
+    return QStringLiteral("DELETE FROM TESSARIL..LOGSELENC WHERE UTIL = :WUtil");
+}
 
 QString insertPreSelection()
 {
@@ -66,32 +69,38 @@ QString insertPreSelection()
     // article (not once per order line); a row whose stock covers the order gets 0 and is left
     // unticked. Only article lines (type "A") enter.
     const QString toProcess = QStringLiteral("COALESCE(SUM(D.QUANTID), 0) - COALESCE(A.EXIQTD, 0)");
-    return QStringLiteral(
-               "INSERT INTO TESSARIL..LOGSELENC (UTIL, CLINRO, ARTIGO, CLISIGLA, DESIGN, QUANTIDADE, PROCESSAR, QTDENC, EXIQTD)"
-               " SELECT :WUtil, D.CLINRO, D.ARTIGO, C.SIGLA, A.DESIGNACAO,"
-               " CASE WHEN %1 < 0 THEN 0 ELSE %1 END, CASE WHEN %1 < 0 THEN 'N' ELSE 'S' END,"
-               " COALESCE(SUM(D.QTDCAR), 0), COALESCE(A.EXIQTD, 0)"
-               " FROM ENCCLIDET D"
-               " INNER JOIN ARTIGOSCLS A ON A.CODIGO = D.ARTIGO"
-               " INNER JOIN CLIENTES C ON C.CODIGO = D.CLINRO"
-               " WHERE D.ENCNRO BETWEEN :WEncNro1 AND :WEncNro2"
-               " AND D.ARTIGO BETWEEN :WArtNro1 AND :WArtNro2"
-               " AND D.CLINRO BETWEEN :WCliNro1 AND :WCliNro2"
-               " AND D.DATAENTRG >= :WDatEnt1 AND D.DATAENTRG < :WDatEnt2"
-               " AND D.TIPOREG = 'A' AND D.TOTENT = 'N'"
-               " AND COALESCE(D.DESIGNACAO, '') LIKE :WArtDes AND COALESCE(C.NOME, '') LIKE :WNomeCli"
-               " GROUP BY D.CLINRO, D.ARTIGO, C.SIGLA, A.DESIGNACAO, A.EXIQTD")
+    return QStringLiteral("INSERT INTO TESSARIL..LOGSELENC (UTIL, CLINRO, ARTIGO, CLISIGLA, DESIGN, QUANTIDADE, "
+                          "PROCESSAR, QTDENC, EXIQTD)"
+                          " SELECT :WUtil, D.CLINRO, D.ARTIGO, C.SIGLA, A.DESIGNACAO,"
+                          " CASE WHEN %1 < 0 THEN 0 ELSE %1 END, CASE WHEN %1 < 0 THEN 'N' ELSE 'S' END,"
+                          " COALESCE(SUM(D.QTDCAR), 0), COALESCE(A.EXIQTD, 0)"
+                          " FROM ENCCLIDET D"
+                          " INNER JOIN ARTIGOSCLS A ON A.CODIGO = D.ARTIGO"
+                          " INNER JOIN CLIENTES C ON C.CODIGO = D.CLINRO"
+                          " WHERE D.ENCNRO BETWEEN :WEncNro1 AND :WEncNro2"
+                          " AND D.ARTIGO BETWEEN :WArtNro1 AND :WArtNro2"
+                          " AND D.CLINRO BETWEEN :WCliNro1 AND :WCliNro2"
+                          " AND D.DATAENTRG >= :WDatEnt1 AND D.DATAENTRG < :WDatEnt2"
+                          " AND D.TIPOREG = 'A' AND D.TOTENT = 'N'"
+                          " AND COALESCE(D.DESIGNACAO, '') LIKE :WArtDes AND COALESCE(C.NOME, '') LIKE :WNomeCli"
+                          " GROUP BY D.CLINRO, D.ARTIGO, C.SIGLA, A.DESIGNACAO, A.EXIQTD")
         .arg(toProcess);
 }
 
-QString countPreSelection() { return QStringLiteral("SELECT COUNT(*) FROM TESSARIL..LOGSELENC WHERE UTIL = :WUtil"); }
+QString countPreSelection()
+{
+    return QStringLiteral("SELECT COUNT(*) FROM TESSARIL..LOGSELENC WHERE UTIL = :WUtil");
+}
 
 QString removeUntickedZeroRows()
 {
     return QStringLiteral("DELETE FROM TESSARIL..LOGSELENC WHERE UTIL = :WUtil AND PROCESSAR = 'N' AND QUANTIDADE = 0");
 }
 
-QString deleteNeeds() { return QStringLiteral("DELETE FROM TESSARIL..LOGARTIGOS WHERE UTIL = :WUtil"); }
+QString deleteNeeds()
+{
+    return QStringLiteral("DELETE FROM TESSARIL..LOGARTIGOS WHERE UTIL = :WUtil");
+}
 
 QString explodeNeeds()
 {
@@ -106,47 +115,47 @@ QString explodeNeeds()
     // material's consumption up to and including this row, in level order: the allocation of the
     // supply reads it.
     QStringList parts;
-    for (const Source &s : sources()) parts << sourceSelect(s);
-    return QStringLiteral(
-               "WITH S AS (SELECT ARTIGO, SUM(QUANTIDADE) AS QUANTIDADE FROM TESSARIL..LOGSELENC"
-               " WHERE UTIL = :WUtil AND PROCESSAR = 'S'"
-               " AND CLINRO BETWEEN :WCliNro1 AND :WCliNro2 AND ARTIGO BETWEEN :WArtNro1 AND :WArtNro2"
-               " GROUP BY ARTIGO),"
-               " F AS (SELECT H.CODIGO, H.COMPONENTE, H.QUADRO, H.NROQUADROS, S.QUANTIDADE"
-               " FROM S INNER JOIN TESSARIL..FICTECMAS H ON %1)"
-               " INSERT INTO TESSARIL..LOGARTIGOS (UTIL, ARTIGO, DESIGN, QUANTIDADE, EXIQTD, QTDENCFRN, QTDAENC, UNIDADE,"
-               " TOTEXIQTD, TOTQTDENCFRN, TOTCONSUMO, COMPRIM, LARGURA, ALTURA, QTDREQINT, FICTEC)"
-               " SELECT :WUtil, N.CODIGO, N.DESIGNACAO, N.QUANTIDADE, N.EXIQTD, 0, 0, N.UNCOMPRA, 0, 0,"
-               " SUM(N.QUANTIDADE) OVER (PARTITION BY N.CODIGO ORDER BY N.NIVEL ROWS UNBOUNDED PRECEDING),"
-               " N.COMPRIM, N.LARGURA, 0, 0, N.FICTEC"
-               " FROM (SELECT A.CODIGO, A.DESIGNACAO, A.COMPRIM, A.LARGURA, A.UNCOMPRA,"
-               " CASE WHEN COALESCE(A.FACTCONV, 0) <> 0 THEN COALESCE(A.EXIQTD, 0) / A.FACTCONV"
-               " ELSE COALESCE(A.EXIQTD, 0) END AS EXIQTD,"
-               " SUM(X.QUANTIDADE) AS QUANTIDADE, X.NIVEL, X.FICTEC"
-               " FROM (%2) X INNER JOIN ARTIGOSCLS A ON %3"
-               " GROUP BY A.CODIGO, A.DESIGNACAO, A.COMPRIM, A.LARGURA, A.UNCOMPRA, A.EXIQTD, A.FACTCONV, X.NIVEL, X.FICTEC) N")
+    for (const Source &s : sources())
+        parts << sourceSelect(s);
+    return QStringLiteral("WITH S AS (SELECT ARTIGO, SUM(QUANTIDADE) AS QUANTIDADE FROM TESSARIL..LOGSELENC"
+                          " WHERE UTIL = :WUtil AND PROCESSAR = 'S'"
+                          " AND CLINRO BETWEEN :WCliNro1 AND :WCliNro2 AND ARTIGO BETWEEN :WArtNro1 AND :WArtNro2"
+                          " GROUP BY ARTIGO),"
+                          " F AS (SELECT H.CODIGO, H.COMPONENTE, H.QUADRO, H.NROQUADROS, S.QUANTIDADE"
+                          " FROM S INNER JOIN TESSARIL..FICTECMAS H ON %1)"
+                          " INSERT INTO TESSARIL..LOGARTIGOS (UTIL, ARTIGO, DESIGN, QUANTIDADE, EXIQTD, QTDENCFRN, "
+                          "QTDAENC, UNIDADE,"
+                          " TOTEXIQTD, TOTQTDENCFRN, TOTCONSUMO, COMPRIM, LARGURA, ALTURA, QTDREQINT, FICTEC)"
+                          " SELECT :WUtil, N.CODIGO, N.DESIGNACAO, N.QUANTIDADE, N.EXIQTD, 0, 0, N.UNCOMPRA, 0, 0,"
+                          " SUM(N.QUANTIDADE) OVER (PARTITION BY N.CODIGO ORDER BY N.NIVEL ROWS UNBOUNDED PRECEDING),"
+                          " N.COMPRIM, N.LARGURA, 0, 0, N.FICTEC"
+                          " FROM (SELECT A.CODIGO, A.DESIGNACAO, A.COMPRIM, A.LARGURA, A.UNCOMPRA,"
+                          " CASE WHEN COALESCE(A.FACTCONV, 0) <> 0 THEN COALESCE(A.EXIQTD, 0) / A.FACTCONV"
+                          " ELSE COALESCE(A.EXIQTD, 0) END AS EXIQTD,"
+                          " SUM(X.QUANTIDADE) AS QUANTIDADE, X.NIVEL, X.FICTEC"
+                          " FROM (%2) X INNER JOIN ARTIGOSCLS A ON %3"
+                          " GROUP BY A.CODIGO, A.DESIGNACAO, A.COMPRIM, A.LARGURA, A.UNCOMPRA, A.EXIQTD, A.FACTCONV, "
+                          "X.NIVEL, X.FICTEC) N")
         .arg(collated("H.ARTIGO_SERV", "S.ARTIGO"), parts.join(QStringLiteral(" UNION ALL ")),
              collated("A.CODIGO", "X.ARTIGO"));
 }
 
 QString openSupplierOrders()
 {
-    return QStringLiteral(
-               "UPDATE TESSARIL..LOGARTIGOS SET QTDENCFRN = O.QTDCAR"
-               " FROM (SELECT ARTIGO, SUM(QTDCAR) AS QTDCAR FROM FRNENCDET"
-               " WHERE QTDCAR > 0 AND TOTENT = 'N' GROUP BY ARTIGO) O"
-               " WHERE LOGARTIGOS.UTIL = :WUtil AND %1")
+    return QStringLiteral("UPDATE TESSARIL..LOGARTIGOS SET QTDENCFRN = O.QTDCAR"
+                          " FROM (SELECT ARTIGO, SUM(QTDCAR) AS QTDCAR FROM FRNENCDET"
+                          " WHERE QTDCAR > 0 AND TOTENT = 'N' GROUP BY ARTIGO) O"
+                          " WHERE LOGARTIGOS.UTIL = :WUtil AND %1")
         .arg(collated("LOGARTIGOS.ARTIGO", "O.ARTIGO"));
 }
 
 QString pendingRequisitions()
 {
     // A requisition line is pending until it is approved ("S"); a line without the flag is pending.
-    return QStringLiteral(
-               "UPDATE TESSARIL..LOGARTIGOS SET QTDREQINT = R.QUANTID"
-               " FROM (SELECT ARTIGO, SUM(QUANTID) AS QUANTID FROM FRNREQDET"
-               " WHERE COALESCE(APROVADO, 'N') <> 'S' GROUP BY ARTIGO) R"
-               " WHERE LOGARTIGOS.UTIL = :WUtil AND %1")
+    return QStringLiteral("UPDATE TESSARIL..LOGARTIGOS SET QTDREQINT = R.QUANTID"
+                          " FROM (SELECT ARTIGO, SUM(QUANTID) AS QUANTID FROM FRNREQDET"
+                          " WHERE COALESCE(APROVADO, 'N') <> 'S' GROUP BY ARTIGO) R"
+                          " WHERE LOGARTIGOS.UTIL = :WUtil AND %1")
         .arg(collated("LOGARTIGOS.ARTIGO", "R.ARTIGO"));
 }
 
@@ -160,22 +169,25 @@ QString normalise()
     const QString consumption = QStringLiteral("COALESCE(QUANTIDADE, 0)");
     const QString upToHere = QStringLiteral("COALESCE(TOTCONSUMO, 0)");
     const QString supply = QStringLiteral("(COALESCE(EXIQTD, 0) + COALESCE(QTDENCFRN, 0) + COALESCE(QTDREQINT, 0))");
-    return QStringLiteral(
-               "UPDATE TESSARIL..LOGARTIGOS SET QUANTIDADE = %1, EXIQTD = COALESCE(EXIQTD, 0),"
-               " TOTEXIQTD = COALESCE(TOTEXIQTD, 0), QTDENCFRN = COALESCE(QTDENCFRN, 0), QTDREQINT = COALESCE(QTDREQINT, 0),"
-               " TOTQTDENCFRN = COALESCE(TOTQTDENCFRN, 0),"
-               " QTDAENC = CASE"
-               " WHEN %1 <= 0 THEN 0"
-               " WHEN %2 - %1 <= 0 THEN CASE WHEN %2 > %3 THEN %2 - %3 ELSE 0 END"
-               " WHEN %3 >= %2 THEN 0"
-               " WHEN %3 <= %2 - %1 THEN %1"
-               " ELSE %2 - %3 END,"
-               " TOTCONSUMO = CASE WHEN %2 < 0 THEN 0 ELSE %2 END"
-               " WHERE UTIL = :WUtil")
+    return QStringLiteral("UPDATE TESSARIL..LOGARTIGOS SET QUANTIDADE = %1, EXIQTD = COALESCE(EXIQTD, 0),"
+                          " TOTEXIQTD = COALESCE(TOTEXIQTD, 0), QTDENCFRN = COALESCE(QTDENCFRN, 0), QTDREQINT = "
+                          "COALESCE(QTDREQINT, 0),"
+                          " TOTQTDENCFRN = COALESCE(TOTQTDENCFRN, 0),"
+                          " QTDAENC = CASE"
+                          " WHEN %1 <= 0 THEN 0"
+                          " WHEN %2 - %1 <= 0 THEN CASE WHEN %2 > %3 THEN %2 - %3 ELSE 0 END"
+                          " WHEN %3 >= %2 THEN 0"
+                          " WHEN %3 <= %2 - %1 THEN %1"
+                          " ELSE %2 - %3 END,"
+                          " TOTCONSUMO = CASE WHEN %2 < 0 THEN 0 ELSE %2 END"
+                          " WHERE UTIL = :WUtil")
         .arg(consumption, upToHere, supply);
 }
 
-QString deleteSupplierOrderDetail() { return QStringLiteral("DELETE FROM TESSARIL..LOGFRNENC WHERE UTIL = :WUtil"); }
+QString deleteSupplierOrderDetail()
+{
+    return QStringLiteral("DELETE FROM TESSARIL..LOGFRNENC WHERE UTIL = :WUtil");
+}
 
 QString insertSupplierOrderDetail()
 {
