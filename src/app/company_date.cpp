@@ -1,4 +1,5 @@
 #include "app/company_date.h"
+#include "ui/action_button.h"
 
 #include "app/session.h"
 #include "data/dataset_format.h"
@@ -35,12 +36,8 @@ TGERF002::TGERF002(data::Dataset *paramTmp, QWidget *parent)
     grid->addWidget(m_Edit_EmpNom, 0, 1);
     grid->addWidget(m_Edit_Data, 1, 1);
     grid->addWidget(m_Edit_Utilizador, 2, 1);
-    auto *close = new QToolButton(this);
-    close->setObjectName(QStringLiteral("BitTerminar"));
-    close->setText(QStringLiteral("&Sair"));
-    close->setToolTip(QStringLiteral("Terminar "));
-    close->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    close->setFocusPolicy(Qt::NoFocus);
+    QToolButton *close =
+        ui::actionButton(this, QStringLiteral("BitTerminar"), QStringLiteral("&Sair"), QStringLiteral("Terminar "));
     connect(close, &QToolButton::clicked, this, &QDialog::accept);
     grid->addWidget(close, 3, 1, Qt::AlignRight);
     setMinimumWidth(380);

@@ -10,6 +10,7 @@
 #include "app/version_window.h"
 #include "app/window_table.h"
 #include "data/errors.h"
+#include "ui/action_button.h"
 #include "ui/prompter.h"
 #include "data/config.h"
 #include "data/rights_catalogue.h"
@@ -172,11 +173,7 @@ QWidget *TFACFMENU::buildPage(const QList<QStringList> &headings, const QList<QS
         auto *inner = new QHBoxLayout(r.shape);
         r.label = new QLabel(row[1], r.shape);
         r.label->setObjectName(row.value(3, QStringLiteral("Label_") + row[0]));
-        r.button = new QToolButton(r.shape);
-        r.button->setObjectName(row.value(4, QStringLiteral("Bot") + row[0]));
-        r.button->setAutoRaise(true);
-        r.button->setFocusPolicy(Qt::NoFocus);
-        r.button->setText(QStringLiteral("…"));
+        r.button = ui::actionButton(r.shape, row.value(4, QStringLiteral("Bot") + row[0]), QStringLiteral("…"), row[1]);
         inner->addWidget(r.label, 1);
         inner->addWidget(r.button);
         if (!row[2].isEmpty()) {
@@ -237,16 +234,11 @@ void TFACFMENU::buildPanels()
     m_Label_Computador = new QLabel(panel8);
     m_Label_Computador->setObjectName(QStringLiteral("Label_Computador"));
     m_Label_Computador->setAlignment(Qt::AlignCenter);
-    m_BotPassord = new QToolButton(panel8);
-    m_BotPassord->setObjectName(QStringLiteral("BotPassord"));
-    m_BotPassord->setToolTip(QStringLiteral("Alterar Palavra Passe"));
-    m_BotPassord->setFocusPolicy(Qt::NoFocus);
+    m_BotPassord =
+        ui::actionButton(panel8, QStringLiteral("BotPassord"), QString(), QStringLiteral("Alterar Palavra Passe"));
     connect(m_BotPassord, &QToolButton::clicked, this, [this] { runHandler(QStringLiteral("BotPassordClick")); });
-    m_BotBusca = new QToolButton(panel8);
-    m_BotBusca->setObjectName(QStringLiteral("BotBusca"));
-    m_BotBusca->setText(QStringLiteral("Actualizar"));
-    m_BotBusca->setToolTip(QStringLiteral("Procurar actualizações"));
-    m_BotBusca->setFocusPolicy(Qt::NoFocus);
+    m_BotBusca = ui::actionButton(panel8, QStringLiteral("BotBusca"), QStringLiteral("Actualizar"),
+                                  QStringLiteral("Procurar actualizações"));
     m_BotBusca->setVisible(false);
     top->addWidget(m_Edit_EmpNom, 2);
     top->addWidget(m_Label_Computador, 1);

@@ -1,4 +1,5 @@
 #include "app/password_change.h"
+#include "ui/action_button.h"
 
 #include "app/session.h"
 #include "data/connections.h"
@@ -62,18 +63,10 @@ TALTERFPASS::TALTERFPASS(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Fra
     grid->addWidget(m_Label102, 2, 0);
     grid->addWidget(m_Edit_Pass2, 2, 1, 1, 2);
 
-    m_BitTerminar = new QToolButton(this);
-    m_BitTerminar->setObjectName(QStringLiteral("BitTerminar"));
-    m_BitTerminar->setText(QStringLiteral("&Confirmar"));
-    m_BitTerminar->setToolTip(QStringLiteral("Confirmar Alteração"));
-    m_BotCancelar = new QToolButton(this);
-    m_BotCancelar->setObjectName(QStringLiteral("BotCancelar"));
-    m_BotCancelar->setText(QStringLiteral("&Anular"));
-    m_BotCancelar->setToolTip(QStringLiteral("Cancelar Alteração"));
-    for (QToolButton *b : {m_BitTerminar, m_BotCancelar}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    }
+    m_BitTerminar = ui::actionButton(this, QStringLiteral("BitTerminar"), QStringLiteral("&Confirmar"),
+                                     QStringLiteral("Confirmar Alteração"));
+    m_BotCancelar = ui::actionButton(this, QStringLiteral("BotCancelar"), QStringLiteral("&Anular"),
+                                     QStringLiteral("Cancelar Alteração"));
     grid->addWidget(m_BitTerminar, 3, 1);
     grid->addWidget(m_BotCancelar, 3, 2);
     connect(m_BitTerminar, &QToolButton::clicked, this, &TALTERFPASS::BitTerminarClick);

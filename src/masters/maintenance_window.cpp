@@ -1,4 +1,5 @@
 #include "masters/maintenance_window.h"
+#include "ui/action_button.h"
 
 #include "app/session.h"
 #include "masters/lookup_keys.h"
@@ -258,14 +259,8 @@ void MaintenanceWindow::addLookup(QLineEdit *edit, const QString &text, const QK
 
 QToolButton *MaintenanceWindow::addButton(const QString &name, const QString &text, const QString &hint)
 {
-    auto *b = new QToolButton(this);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(hint);
+    QToolButton *b = ui::actionButton(this, name, text, hint);
     b->setStatusTip(hint);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setMinimumWidth(96);
     b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return b;

@@ -1,4 +1,5 @@
 #include "masters/order_dialog.h"
+#include "ui/action_button.h"
 
 #include "app/session.h"
 #include "data/dataset.h"
@@ -21,12 +22,7 @@ namespace {
 
 QToolButton *dialogButton(QWidget *parent, const char *name, const QString &text, const QString &hint)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
+    QToolButton *b = ui::actionButton(parent, QLatin1String(name), text, hint);
     b->setMinimumWidth(90);
     return b;
 }

@@ -1,4 +1,5 @@
 #include "masters/range_dialog.h"
+#include "ui/action_button.h"
 
 #include "app/session.h"
 #include "data/connections.h"
@@ -29,12 +30,7 @@ const QString kArticles = QStringLiteral("Select CODIGO, DESIGNACAO, TIPOARTIGO 
 
 QToolButton *dialogButton(QWidget *parent, const char *name, const QString &text, const QString &hint)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
+    QToolButton *b = ui::actionButton(parent, QLatin1String(name), text, hint);
     b->setMinimumWidth(90);
     return b;
 }

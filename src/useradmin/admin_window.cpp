@@ -1,4 +1,5 @@
 #include "useradmin/admin_window.h"
+#include "ui/action_button.h"
 
 #include "data/credential_provider.h"
 #include "data/rights_catalogue.h"
@@ -94,13 +95,8 @@ void TZEPHTESSFMENUUTIL::buildPanel()
     m_Panel_EmpNome->setFont(big);
 
     auto row = [central](const char *name, QStyle::StandardPixmap icon, const QString &hint) {
-        auto *b = new QToolButton(central);
-        b->setObjectName(QLatin1String(name));
-        b->setIcon(central->style()->standardIcon(icon));
+        QToolButton *b = ui::actionButton(central, QLatin1String(name), QString(), hint, icon);
         b->setIconSize(QSize(32, 32));
-        b->setToolTip(hint);
-        b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
     m_BotUtil = row("BotUtil", QStyle::SP_FileDialogDetailedView, QStringLiteral("Utilizadores"));

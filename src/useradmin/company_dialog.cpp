@@ -1,4 +1,5 @@
 #include "useradmin/company_dialog.h"
+#include "ui/action_button.h"
 
 #include "data/dataset_model.h"
 #include "ui/db_grid.h"
@@ -18,15 +19,7 @@ namespace {
 QToolButton *toolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint,
                         QStyle::StandardPixmap icon)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
+    return ui::actionButton(parent, QLatin1String(name), caption, hint, icon);
 }
 
 } // namespace

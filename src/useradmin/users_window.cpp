@@ -1,4 +1,5 @@
 #include "useradmin/users_window.h"
+#include "ui/action_button.h"
 
 #include "data/connections.h"
 #include "data/dataset_model.h"
@@ -184,14 +185,7 @@ void TZEPHTESSFUTIL001::buildWindow()
         m_DBGrid1->setColumnWidth(c, widths[c]);
 
     auto button = [this](const char *name, const QString &caption, const QString &hint, QStyle::StandardPixmap icon) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setText(caption);
-        b->setToolTip(hint);
-        b->setIcon(style()->standardIcon(icon));
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
+        QToolButton *b = ui::actionButton(this, QLatin1String(name), caption, hint, icon);
         b->setMinimumWidth(110);
         return b;
     };
