@@ -19,13 +19,6 @@ QSqlDatabase program()
     return data::connection(data::kProgram);
 }
 
-std::unique_ptr<Installation> makeInstallation(const QString &backend)
-{
-    if (backend == u"sqlite") return Installation::sqlite();
-    const auto pg = testsupport::testPostgres();
-    return pg ? Installation::postgres(*pg) : nullptr;
-}
-
 QString recorded(const QSqlDatabase &db)
 {
     return data::scalar(db, "SELECT VERSAO FROM ACTUAL_VERSAO WHERE EMPRESA = 1 AND PROGRAMA = 'TESS'").toString();
@@ -79,7 +72,7 @@ void TestVersionUpgrade::upgrade()
     QFETCH(QString, backend);
     QFETCH(QString, start);
     QFETCH(QStringList, steps);
-    auto inst = makeInstallation(backend);
+    auto inst = testsupport::Installation::forBackend(backend);
     if (!inst) QSKIP("TESSARIL_TEST_PG is not set");
     inst->connectAll();
     makeOldDatabase(start);

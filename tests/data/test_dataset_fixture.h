@@ -10,14 +10,6 @@
 
 namespace datasettest {
 
-inline std::unique_ptr<testsupport::Installation> makeInstallation(const QString &backend)
-{
-    if (backend == u"sqlite") return testsupport::Installation::sqlite();
-    const auto pg = testsupport::testPostgres();
-    if (!pg) return nullptr;
-    return testsupport::Installation::postgres(*pg);
-}
-
 inline QSqlDatabase program()
 {
     return data::connection(data::kProgram);

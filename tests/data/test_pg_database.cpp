@@ -11,14 +11,6 @@ using testsupport::Installation;
 
 namespace {
 
-std::unique_ptr<Installation> makeInstallation(const QString &backend)
-{
-    if (backend == u"sqlite") return Installation::sqlite();
-    const auto pg = testsupport::testPostgres();
-    if (!pg) return nullptr;
-    return Installation::postgres(*pg);
-}
-
 QSqlDatabase program()
 {
     return data::connection(data::kProgram);
@@ -62,7 +54,7 @@ void TestDatabase::backends_data()
 
 #define OPEN_INSTALLATION()                                                                                            \
     QFETCH(QString, backend);                                                                                          \
-    auto inst = makeInstallation(backend);                                                                             \
+    auto inst = testsupport::Installation::forBackend(backend);                                                        \
     if (!inst) QSKIP("TESSARIL_TEST_PG is not set");                                                                   \
     inst->connectAll()
 

@@ -84,7 +84,7 @@ void TestPgDataset::cleanup()
 bool TestPgDataset::openInstallation()
 {
     QFETCH(QString, backend);
-    m_inst = makeInstallation(backend);
+    m_inst = testsupport::Installation::forBackend(backend);
     if (!m_inst) return false;
     m_inst->connectAll();
     return true;

@@ -16,14 +16,6 @@ using testsupport::Installation;
 
 namespace {
 
-std::unique_ptr<Installation> makeInstallation(const QString &backend)
-{
-    if (backend == u"sqlite") return Installation::sqlite();
-    const auto pg = testsupport::testPostgres();
-    if (!pg) return nullptr;
-    return Installation::postgres(*pg);
-}
-
 void insertDesignsAndFrames(const QSqlDatabase &db)
 {
     data::execute(db, "INSERT INTO DESENHO (CODIGO, DATA, NROCORES, CLINRO) VALUES (1, :D, 3, 10)",
@@ -78,7 +70,7 @@ void TestPgReportRows::backends_data()
 void TestPgReportRows::queryRows()
 {
     QFETCH(QString, backend);
-    auto inst = makeInstallation(backend);
+    auto inst = testsupport::Installation::forBackend(backend);
     if (!inst) QSKIP("TESSARIL_TEST_PG is not set");
     inst->connectAll();
     const QSqlDatabase db = data::connection(data::kProgram);
@@ -102,7 +94,7 @@ void TestPgReportRows::queryRows()
 void TestPgReportRows::datasetRows()
 {
     QFETCH(QString, backend);
-    auto inst = makeInstallation(backend);
+    auto inst = testsupport::Installation::forBackend(backend);
     if (!inst) QSKIP("TESSARIL_TEST_PG is not set");
     inst->connectAll();
     insertDesignsAndFrames(data::connection(data::kProgram));

@@ -68,6 +68,13 @@ std::unique_ptr<Installation> Installation::postgres(const PgServer &server)
     return inst;
 }
 
+std::unique_ptr<Installation> Installation::forBackend(const QString &backend)
+{
+    if (backend == u"sqlite") return sqlite();
+    const auto pg = testPostgres();
+    return pg ? postgres(*pg) : nullptr;
+}
+
 void Installation::create()
 {
     m_configPath = m_dir.filePath(QStringLiteral("tessaril.ini"));

@@ -27,6 +27,8 @@ public:
     // Creates the databases and tables of company 1 (aliases TESS01, FACT01, CONT01).
     static std::unique_ptr<Installation> sqlite();
     static std::unique_ptr<Installation> postgres(const PgServer &server);
+    // "sqlite" or "postgres"; null for "postgres" when the tests run without a cluster.
+    static std::unique_ptr<Installation> forBackend(const QString &backend);
     ~Installation();
 
     const data::Config &config() const { return m_config; }
