@@ -5,6 +5,7 @@
 //   bench_dataset [--backend sqlite|postgres] [--rows N] [--changes N] [--runs N]
 // PostgreSQL is reached through TESSARIL_TEST_PG ("host=... port=... user=... dbname=..."), as
 // the tests do (scripts/pg-cluster start). Each timing is the best of --runs runs.
+#include "support/installation.h"
 #include "data/dataset.h"
 #include "data/connections.h"
 #include "data/dataset_model.h"
@@ -196,23 +197,16 @@ bool connect(const QString &backend, const QTemporaryDir &dir)
     alias.name = QLatin1String(kConnection);
     data::Login login;
     if (backend == u"postgres") {
-        const QString spec = qEnvironmentVariable("TESSARIL_TEST_PG");
-        if (spec.isEmpty()) {
+        const auto server = testsupport::testPostgres();
+        if (!server) {
             std::fprintf(stderr, "bench_dataset: TESSARIL_TEST_PG is not set (scripts/pg-cluster start)\n");
             return false;
         }
         alias.backend = data::Backend::PostgreSQL;
-        for (const QString &part : spec.split(u' ', Qt::SkipEmptyParts)) {
-            const QString key = part.section(u'=', 0, 0), value = part.section(u'=', 1);
-            if (key == u"host")
-                alias.host = value;
-            else if (key == u"port")
-                alias.port = value.toInt();
-            else if (key == u"user")
-                login.user = value;
-            else if (key == u"dbname")
-                alias.database = value;
-        }
+        alias.host = server->host;
+        alias.port = server->port;
+        alias.database = server->database;
+        login.user = server->user;
         alias.schema = QStringLiteral("bench_dataset");
     } else {
         alias.backend = data::Backend::SQLite;

@@ -11,6 +11,7 @@
 // PostgreSQL is reached through TESSARIL_TEST_PG (see scripts/pg-cluster), each installation in a
 // database of its own that is dropped at the end; without it only SQLite runs. Each figure is the
 // fastest of R runs; --steps prints the time of each step of our runs.
+#include "support/installation.h"
 #include "data/connections.h"
 #include "data/sql.h"
 #include "planning/engine/requirements.h"
@@ -333,29 +334,7 @@ QString tableSizes(const QSqlDatabase &db)
     return parts.join(QStringLiteral(", "));
 }
 
-struct PgServer {
-    QString host, user, database;
-    int port = 5432;
-};
-
-std::optional<PgServer> pgServer()
-{
-    const QString spec = qEnvironmentVariable("TESSARIL_TEST_PG");
-    if (spec.isEmpty()) return std::nullopt;
-    PgServer s;
-    for (const QString &part : spec.split(u' ', Qt::SkipEmptyParts)) {
-        const QString key = part.section(u'=', 0, 0), value = part.section(u'=', 1);
-        if (key == u"host")
-            s.host = value;
-        else if (key == u"port")
-            s.port = value.toInt();
-        else if (key == u"user")
-            s.user = value;
-        else if (key == u"dbname")
-            s.database = value;
-    }
-    return s;
-}
+using testsupport::PgServer;
 
 // A PostgreSQL database of its own for one installation, dropped when this goes.
 class ScratchDatabase {
@@ -418,7 +397,7 @@ void createDemoInstallation(Installation &inst, data::Backend backend, int scale
     o.workingDate = kWorkingDate;
     o.computer = QStringLiteral("BENCH");
     if (inst.pg) {
-        const PgServer server = *pgServer();
+        const PgServer server = *testsupport::testPostgres();
         o.pgHost = server.host;
         o.pgPort = server.port;
         o.pgDatabase = inst.pg->name();
@@ -439,7 +418,7 @@ void createYearInstallation(Installation &inst, data::Backend backend, int scale
         if (backend == data::Backend::SQLite) {
             a.file = inst.dir.filePath(QLatin1String(base) + QStringLiteral(".db"));
         } else {
-            const PgServer server = *pgServer();
+            const PgServer server = *testsupport::testPostgres();
             a.host = server.host;
             a.port = server.port;
             a.database = inst.pg->name();
@@ -459,7 +438,7 @@ void bench(data::Backend backend, const QString &kind, int scale, int runs)
 {
     const QString name = QStringLiteral("planning-%1-%2").arg(kind, data::backendName(backend));
     Installation inst;
-    if (backend == data::Backend::PostgreSQL) inst.pg = std::make_unique<ScratchDatabase>(*pgServer());
+    if (backend == data::Backend::PostgreSQL) inst.pg = std::make_unique<ScratchDatabase>(*testsupport::testPostgres());
     QElapsedTimer t;
     t.start();
     if (kind == u"demo")
@@ -520,7 +499,7 @@ int main(int argc, char **argv)
             if (kinds != u"all" && kinds != kind) continue;
             if (backends == u"all" || backends == u"sqlite") bench(data::Backend::SQLite, kind, scale, runs);
             if (backends == u"all" || backends == u"postgres") {
-                if (pgServer())
+                if (testsupport::testPostgres())
                     bench(data::Backend::PostgreSQL, kind, scale, runs);
                 else
                     out() << "bench planning-" << kind << "-postgres: skipped, TESSARIL_TEST_PG is not set\n";

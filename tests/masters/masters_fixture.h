@@ -7,6 +7,8 @@
 #include "app/rights.h"
 #include "app/session.h"
 #include "data/sql.h"
+#include "masters/cost_types.h"
+#include "ui/db_grid.h"
 #include "support/installation.h"
 #include "ui/prompter.h"
 
@@ -69,6 +71,19 @@ struct Session {
     int count(const QString &table) const
     {
         return data::scalar(program(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+    }
+    // The cost-types window shown and active, its activation steps run, with nothing asked yet.
+    std::unique_ptr<TTESSF001> openCostTypes()
+    {
+        auto w = std::make_unique<TTESSF001>();
+        w->show();
+        if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
+        // The activation steps run once Qt has given the window its focus.
+        for (int i = 0; i < 5 && !w->DBGrid1->hasFocus(); ++i)
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        prompter->clear();
+        return w;
     }
 };
 

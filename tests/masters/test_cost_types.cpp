@@ -102,15 +102,7 @@ void TestCostTypes::cleanup()
 
 std::unique_ptr<TTESSF001> TestCostTypes::open()
 {
-    auto w = std::make_unique<TTESSF001>();
-    w->show();
-    if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
-    // The activation steps run once Qt has given the window its focus.
-    for (int i = 0; i < 5 && !w->DBGrid1->hasFocus(); ++i)
-        QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    m_session->prompter->clear();
-    return w;
+    return m_session->openCostTypes();
 }
 
 void TestCostTypes::proposesHighestCodePlusOne_data()

@@ -114,14 +114,7 @@ void TestListings::cleanup()
 
 std::unique_ptr<TTESSF001> TestListings::openWindow()
 {
-    auto w = std::make_unique<TTESSF001>();
-    w->show();
-    if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
-    for (int i = 0; i < 5 && !w->DBGrid1->hasFocus(); ++i)
-        QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    m_session->prompter->clear();
-    return w;
+    return m_session->openCostTypes();
 }
 
 void TestListings::previewsInBothOrdersAndGridGoesBackToCodeOrder()
