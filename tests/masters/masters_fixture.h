@@ -73,9 +73,9 @@ struct Session {
         return data::scalar(program(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
     }
     // The cost-types window shown and active, its activation steps run, with nothing asked yet.
-    std::unique_ptr<TTESSF001> openCostTypes()
+    std::unique_ptr<masters::TTESSF001> openCostTypes()
     {
-        auto w = std::make_unique<TTESSF001>();
+        auto w = std::make_unique<masters::TTESSF001>();
         w->show();
         if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
         // The activation steps run once Qt has given the window its focus.
