@@ -428,7 +428,7 @@ void createYearInstallation(Installation &inst, data::Backend backend, int scale
         inst.config.setAlias(a);
     }
     setup::Installer installer(inst.config, inst.login);
-    const setup::CompanySpec company{1, "BENCH", "TESS01", "FACT01", "CONT01"};
+    const setup::CompanyDefinition company{1, "BENCH", "TESS01", "FACT01", "CONT01"};
     installer.createDatabases(company);
     installer.ensureCompany(company);
     generate(installer.program(), installer.commercial(), scaled(scale));

@@ -34,20 +34,19 @@ public:
 
 int main(int argc, char **argv)
 {
-    // 1. The application (it creates the update-error dialog that lives for the whole run).
+    // The application (it creates the update-error dialog that lives for the whole run).
     ui::Application application(argc, argv);
     // Numbers and dates as the works writes them (decimal comma), in windows and reports alike.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Portugal));
     ui::Prompter::install(std::make_unique<ui::QtPrompter>());
-    // 2. The splash, painted at once.
+    // The splash, painted at once.
     auto splash = std::make_unique<TTESSAPMENU>();
     splash->show();
     QApplication::processEvents();
-    // 3.
     QApplication::setApplicationName(QStringLiteral("Tessaril, Gestão de Tessaril"));
-    // 4. The main window.
+    // The main window.
     TFACFMENU window;
-    // 5.
+    // The splash goes once the main window exists.
     splash.reset();
     window.show();
     window.activateWindow();
@@ -57,6 +56,5 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsSet("TESSARIL_EXIT_WHEN_READY"))
         QObject::connect(&window, &TFACFMENU::ready, &application,
                          [] { QTimer::singleShot(0, qApp, &QApplication::quit); });
-    // 6.
     return application.exec();
 }

@@ -351,19 +351,19 @@ bool TFACFMENU::MudEmpr()
 {
     const data::Config config = data::Config::loadDefault();
     app::Session &s = app::session();
-    // 1. The general database, with the credential provider's login.
+    // The general database, with the credential provider's login.
     try {
         app::connectGeneral(config);
     } catch (const data::DatabaseError &e) {
         stopWith(e.message(), true);
         return false;
     }
-    // 2 to 8.
+    // The hand-off, the company, its databases, the data modules and the user's password.
     if (const auto failure = app::signIn(config, m_modules)) {
         stopWith(failure->message, failure->databaseError);
         return false;
     }
-    // 10. The program database at the program's version.
+    // The program database at the program's version.
     try {
         s.WBdVersao = app::checkVersion(*m_modules.versao, s.WEmpNro).left(6);
         s.WVersao = app::kProgramVersion;
@@ -379,7 +379,7 @@ bool TFACFMENU::MudEmpr()
         stopWith(e.message(), true);
         return false;
     }
-    // 11. The menu by the user's rights, read once for the run.
+    // The menu by the user's rights, read once for the run.
     m_modules.empresas->APLICACAODET.refresh();
     app::rights().load(m_modules.database->DbTess());
     for (QAction *a : std::as_const(m_items))
@@ -388,7 +388,7 @@ bool TFACFMENU::MudEmpr()
     ReadTabelas();
     ReadFichasTecnicas();
     ReadPlaneamento();
-    // 12. The session row.
+    // The session row.
     try {
         CreateParamTmp();
     } catch (const data::DatabaseError &e) {
@@ -396,7 +396,7 @@ bool TFACFMENU::MudEmpr()
         return false;
     }
     m_sessionCreated = true;
-    // 13.
+    // The user and the company shown in the main window.
     m_BotPassord->setText(s.WUtil);
     m_Edit_EmpNom->setText(m_modules.empresas->PARAMTMP.value(QStringLiteral("EMPNOM")).toString());
     return true;

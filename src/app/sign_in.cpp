@@ -32,7 +32,7 @@ std::optional<SignInFailure> signIn(const data::Config &config, DataModules &mod
 {
     Session &s = session();
     try {
-        // 2. The hand-off of this computer; without one every value is empty or zero.
+        // The hand-off of this computer; without one every value is empty or zero.
         data::Query handOff(general(),
                             QStringLiteral("SELECT UTIL, EMPNRO, ANO, DATA, PASSWOR FROM PARAMUTIL "
                                            "WHERE APLICACAO = 'GESTAO DE TESSARIL' AND COMP_NAME = :XCompStr"));
@@ -48,13 +48,13 @@ std::optional<SignInFailure> signIn(const data::Config &config, DataModules &mod
             handedPassword = handOff.value(4).toString();
         }
 
-        // 3. The company.
+        // The company.
         data::Query company(general(), QStringLiteral("SELECT EMPNRO, NOME, BDESPECIF01, BDFACTURA, BDCONTAB "
                                                       "FROM EMPRESAS WHERE EMPNRO = :WEmpNro"));
         company.bind(QStringLiteral("WEmpNro"), empNro).exec();
         if (!company.next()) return stop(QStringLiteral("Empresa Inexistente : %1").arg(empNro));
 
-        // 4. Session values.
+        // Session values.
         s.WUtil = util.left(15);
         s.WData = date;
         s.WAno = ano.left(4);
@@ -64,12 +64,12 @@ std::optional<SignInFailure> signIn(const data::Config &config, DataModules &mod
         s.commercialAlias = company.value(3).toString();
         s.accountingAlias = company.value(4).toString();
 
-        // 5. The company's databases must be named.
+        // The company's databases must be named.
         if (s.programAlias.isEmpty()) return stop(QStringLiteral("Base de Dados Específica Inexistente ..."));
         if (s.commercialAlias.isEmpty()) return stop(QStringLiteral("Base de Dados Facturação Inexistente ..."));
         if (s.accountingAlias.isEmpty()) return stop(QStringLiteral("Base de Dados Contabilidade Inexistente ..."));
 
-        // 6. The user's database login for the company.
+        // The user's database login for the company.
         data::Query login(general(), QStringLiteral("SELECT BDUSERNAME, BDPASSWORD FROM UTILPASSWORD "
                                                     "WHERE UTIL = :WUtil AND EMPRESA = :WEmpNro"));
         login.bind(QStringLiteral("WUtil"), s.WUtil).bind(QStringLiteral("WEmpNro"), s.WEmpNro).exec();
@@ -77,13 +77,13 @@ std::optional<SignInFailure> signIn(const data::Config &config, DataModules &mod
             return stop(QStringLiteral("Problemas com o acesso à empresa !! Contacte o seu Gestor de Sistema"));
         s.WDbLogin = {login.value(0).toString(), login.value(1).toString()};
 
-        // 7. The data modules, which connect the company's databases.
+        // The data modules, which connect the company's databases.
         if (s.dataModules) modules.release();
         s.dataModules = false;
         modules.create(config, {s.programAlias, s.commercialAlias, s.accountingAlias}, s.WDbLogin);
         s.dataModules = true;
 
-        // 8. The user and the password.
+        // The user and the password.
         data::Query user(modules.database->DbTess(),
                          QStringLiteral("SELECT NRO, PASSWOR FROM UTILIZADORES WHERE NRO = :WUtil"));
         user.bind(QStringLiteral("WUtil"), s.WUtil).exec();

@@ -97,7 +97,7 @@ void TDTVERSAO::runStep(int step, int empNro)
         addColumn("UPGRADE_LICENSE", 1);
         data::execute(m_program, "UPDATE UTILIZADORES SET SMTPSERVER = '', UPGRADE_LICENSE = 'N'");
         break;
-    default: // step 4 only moves the version
+    default: // the last step only moves the version
         break;
     }
 }

@@ -19,7 +19,7 @@ data::Dataset &costTypes()
     return module->TIPOCUSTO;
 }
 
-ListingSpec listingSpec()
+ListingLayout listingLayout()
 {
     using reports::Column;
     using reports::Format;
@@ -41,7 +41,7 @@ ListingSpec listingSpec()
 
 // --- TTESSFPR001 ---
 
-TTESSFPR001::TTESSFPR001() : ListingForm(costTypes(), listingSpec()) {}
+TTESSFPR001::TTESSFPR001() : ListingForm(costTypes(), listingLayout()) {}
 
 // --- TTESSFSPR001 ---
 

@@ -12,7 +12,7 @@ namespace masters {
 
 using namespace reports;
 
-ListingForm::ListingForm(data::Dataset &dataset, ListingSpec spec) : m_dataset(dataset), m_spec(std::move(spec))
+ListingForm::ListingForm(data::Dataset &dataset, ListingLayout layout) : m_dataset(dataset), m_layout(std::move(layout))
 {
     // The printer set-up goes through the prompter like every other question to the user.
     m_printer.setupDialog = [](QPrinter &printer, QWidget *) { return ui::prompter().printerSetup(printer); };
@@ -31,12 +31,12 @@ QString ListingForm::orderCaption() const
 
 Report ListingForm::report() const
 {
-    Report r(m_spec.documentName);
+    Report r(m_layout.documentName);
     r.setCompany(app::session().WEmpNom);
     r.setRows(std::make_shared<DatasetRows>(m_dataset));
 
     const QString caption = orderCaption();
-    r.pageHeader = titleHeader(m_spec.title, m_spec.orderCaption ? std::function<QString(const BandPrint &)>(
+    r.pageHeader = titleHeader(m_layout.title, m_layout.orderCaption ? std::function<QString(const BandPrint &)>(
                                                                        [caption](const BandPrint &) { return caption; })
                                                                  : std::function<QString(const BandPrint &)>());
     qreal y = 11;
@@ -49,7 +49,7 @@ Report ListingForm::report() const
         r.pageHeader.label(QRectF(0, y, 120, 4), mark, small, QStringLiteral("MARCA"));
         y += 5;
     }
-    if (m_spec.rangeHeader) {
+    if (m_layout.rangeHeader) {
         r.pageHeader.label(QRectF(0, y, 22, 5), QStringLiteral("Do Artigo : "));
         r.pageHeader.label(QRectF(22, y, 40, 5), m_lower, TextStyle::heading(), QStringLiteral("LIMITE1"));
         r.pageHeader.label(QRectF(70, y, 22, 5), QStringLiteral("Ao Artigo : "));
@@ -57,10 +57,10 @@ Report ListingForm::report() const
         y += 6;
     }
     r.pageHeader.setHeight(std::max<qreal>(r.pageHeader.height(), y + 1));
-    r.columnHeader = columnTitles(m_spec.columns);
-    r.detail = columnDetail(m_spec.columns);
-    if (!m_spec.numberPictures.isEmpty()) {
-        r.detail.beforePrint([pictures = m_spec.numberPictures](BandPrint &p) {
+    r.columnHeader = columnTitles(m_layout.columns);
+    r.detail = columnDetail(m_layout.columns);
+    if (!m_layout.numberPictures.isEmpty()) {
+        r.detail.beforePrint([pictures = m_layout.numberPictures](BandPrint &p) {
             for (const auto &[field, picture] : pictures) {
                 const QVariant v = p.value(field);
                 p.setText(field, v.isNull() ? QString() : data::formatNumber(v.toDouble(), picture));

@@ -25,7 +25,7 @@ class Dataset;
 
 namespace masters {
 
-struct ListingSpec {
+struct ListingLayout {
     QString title;        // page title: "Tipos de Custo"
     QString documentName; // the print job's name: the caption of the table's window
     QList<reports::Column> columns;
@@ -37,13 +37,13 @@ struct ListingSpec {
 
 class ListingForm {
 public:
-    ListingForm(data::Dataset &dataset, ListingSpec spec);
+    ListingForm(data::Dataset &dataset, ListingLayout layout);
     virtual ~ListingForm() = default;
     ListingForm(const ListingForm &) = delete;
     ListingForm &operator=(const ListingForm &) = delete;
 
     data::Dataset &dataset() const { return m_dataset; }
-    const ListingSpec &spec() const { return m_spec; }
+    const ListingLayout &listingLayout() const { return m_layout; }
 
     // 0: numeric (code) order, 1: alphabetic; set by the dialog each time it reopens the dataset.
     int orderFlag() const { return m_orderFlag; }
@@ -71,7 +71,7 @@ protected:
 
 private:
     data::Dataset &m_dataset;
-    ListingSpec m_spec;
+    ListingLayout m_layout;
     int m_orderFlag = 0;
     QString m_lower, m_upper;
     reports::ReportPrinter m_printer;

@@ -168,7 +168,7 @@ protected:
     void setHint(const QString &text);
 
     // --- Hooks of the steps ---
-    // Activation step 4 and close: the table's dataset and those its coded fields refer to.
+    // At activation and close: the table's dataset and those its coded fields refer to.
     virtual void openDatasets();
     virtual void closeDatasets();
     // Creates the table's search/print dialog, shows it modally and frees it.
@@ -177,7 +177,7 @@ protected:
     virtual void newRowDefaults() {}
     // Hides the legend panels that the action buttons hide.
     void hideLegends();
-    // Activation step 7 and Cancelar: the focus to the grid, running the grid-entry step also
+    // At activation and Cancelar: the focus to the grid, running the grid-entry step also
     // when the grid has the focus already.
     void enterGrid();
     // Cancels the row being edited or inserted, the grid showing the row that is current after.

@@ -29,17 +29,17 @@ QToolButton *dialogButton(QWidget *parent, const char *name, const QString &text
 
 } // namespace
 
-OrderDialog::OrderDialog(ListingForm &report, OrderDialogSpec spec, QWidget *parent)
-    : QDialog(parent), m_report(report), m_spec(std::move(spec))
+OrderDialog::OrderDialog(ListingForm &report, OrderDialogOptions options, QWidget *parent)
+    : QDialog(parent), m_report(report), m_options(std::move(options))
 {
-    setObjectName(m_spec.objectName);
-    setWindowTitle(m_spec.caption);
+    setObjectName(m_options.objectName);
+    setWindowTitle(m_options.caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 0);
-    if (m_spec.withOrder) {
+    if (m_options.withOrder) {
         auto *box = new QGroupBox(this);
         auto *boxLayout = new QVBoxLayout(box);
         LabelOrdenacao = new QLabel(QStringLiteral("Tipo de Ordenação"), box);
@@ -104,7 +104,7 @@ void OrderDialog::reopen(const QString &orderBy, int flag)
     data::Dataset &ds = m_report.dataset();
     ds.close();
     // Table and column names come from the program, never from what the user typed.
-    ds.setSql(QStringLiteral("Select * From %1 Order By %2").arg(m_spec.table, orderBy));
+    ds.setSql(QStringLiteral("Select * From %1 Order By %2").arg(m_options.table, orderBy));
     ds.open();
     m_report.setOrderFlag(flag);
 }
@@ -121,7 +121,7 @@ void OrderDialog::OpenAlfabetico()
 
 bool OrderDialog::reopenChosen()
 {
-    if (!m_spec.withOrder) return true;
+    if (!m_options.withOrder) return true;
     try {
         if (RadNumerica->isChecked())
             OpenNumerico();
@@ -144,7 +144,7 @@ void OrderDialog::BitPrintClick()
 {
     if (!reopenChosen()) return;
     if (!m_report.print(this, ChkPrinterSetup->isChecked()))
-        ui::prompter().error(QStringLiteral("Não foi possível imprimir : %1").arg(m_spec.caption));
+        ui::prompter().error(QStringLiteral("Não foi possível imprimir : %1").arg(m_options.caption));
 }
 
 } // namespace masters

@@ -25,7 +25,7 @@ namespace masters {
 
 class ListingForm;
 
-struct OrderDialogSpec {
+struct OrderDialogOptions {
     QString objectName; // "TTESSFSPR001"
     QString caption;    // the caption of the table's window
     QString table;      // "TIPOCUSTO"
@@ -35,7 +35,7 @@ struct OrderDialogSpec {
 class OrderDialog : public QDialog {
     Q_OBJECT
 public:
-    OrderDialog(ListingForm &report, OrderDialogSpec spec, QWidget *parent = nullptr);
+    OrderDialog(ListingForm &report, OrderDialogOptions options, QWidget *parent = nullptr);
 
     // Reopen the dataset in code / designation order and set the report's order flag.
     void OpenNumerico();
@@ -61,7 +61,7 @@ private:
     bool reopenChosen();
 
     ListingForm &m_report;
-    OrderDialogSpec m_spec;
+    OrderDialogOptions m_options;
     ui::FocusController m_focus{this};
     bool m_activated = false;
 };

@@ -37,12 +37,12 @@ QToolButton *dialogButton(QWidget *parent, const char *name, const QString &text
 
 } // namespace
 
-RangeDialog::RangeDialog(ListingForm &report, RangeDialogSpec spec, QWidget *parent)
+RangeDialog::RangeDialog(ListingForm &report, RangeDialogOptions options, QWidget *parent)
     : QDialog(parent), ARTIGOS(QLatin1String(data::kCommercial)), ARTIGOSALFA(QLatin1String(data::kCommercial)),
-      m_report(report), m_spec(std::move(spec))
+      m_report(report), m_options(std::move(options))
 {
-    setObjectName(m_spec.objectName);
-    setWindowTitle(m_spec.caption);
+    setObjectName(m_options.objectName);
+    setWindowTitle(m_options.caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     ARTIGOS.setSql(kArticles + QStringLiteral("CODIGO"));
@@ -86,7 +86,7 @@ RangeDialog::RangeDialog(ListingForm &report, RangeDialogSpec spec, QWidget *par
     RadNumerica->setChecked(true);
     orderLayout->addWidget(RadNumerica);
     orderLayout->addWidget(RadAlfabetica);
-    if (m_spec.reopenOnOrderClick) {
+    if (m_options.reopenOnOrderClick) {
         for (QRadioButton *r : {RadNumerica, RadAlfabetica})
             connect(r, &QRadioButton::clicked, this, [this] { reopen(); });
     }
@@ -209,7 +209,7 @@ void RangeDialog::reopen()
         // in capitals, as the dataset binds them).
         ds.setSql(QStringLiteral("Select * From %1 Where ARTIGO >= :EDIT_ARTIGO1 And ARTIGO <= :EDIT_ARTIGO2 "
                                  "Order By %2")
-                      .arg(m_spec.table, alphabetic ? QStringLiteral("DESIGNACAO") : QStringLiteral("ARTIGO")));
+                      .arg(m_options.table, alphabetic ? QStringLiteral("DESIGNACAO") : QStringLiteral("ARTIGO")));
         ds.setParam(QStringLiteral("EDIT_ARTIGO1"), Edit_Artigo1->text());
         ds.setParam(QStringLiteral("EDIT_ARTIGO2"), Edit_Artigo2->text());
         ds.open();

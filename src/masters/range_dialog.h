@@ -28,7 +28,7 @@ namespace masters {
 
 class ListingForm;
 
-struct RangeDialogSpec {
+struct RangeDialogOptions {
     QString objectName; // "TTESSFSPR021"
     QString caption;    // the caption of the table's window
     QString table;      // "QUADROS"
@@ -40,7 +40,7 @@ class RangeDialog : public QDialog {
 public:
     static inline const QString kHighestArticle = QStringLiteral("ZZZZZZZZZZZZZZZZ");
 
-    RangeDialog(ListingForm &report, RangeDialogSpec spec, QWidget *parent = nullptr);
+    RangeDialog(ListingForm &report, RangeDialogOptions options, QWidget *parent = nullptr);
     ~RangeDialog() override;
 
     void FormActivate();
@@ -73,7 +73,7 @@ private:
     QString designationOf(const QString &code);
 
     ListingForm &m_report;
-    RangeDialogSpec m_spec;
+    RangeDialogOptions m_options;
     ui::FocusController m_focus{this};
     QString m_lower, m_upper;
     int m_errorFlag = 0;

@@ -83,7 +83,7 @@ QString createDemo(const DemoOptions &options)
 
     const data::Login login{options.pgUser, options.pgPassword};
     Installer installer(config, login);
-    CompanySpec company{kDemoCompany, QStringLiteral("ESTAMPARIA DEMONSTRAÇÃO, LDA"), QStringLiteral("TESS01"),
+    CompanyDefinition company{kDemoCompany, QStringLiteral("ESTAMPARIA DEMONSTRAÇÃO, LDA"), QStringLiteral("TESS01"),
                         QStringLiteral("FACT01"), QStringLiteral("CONT01")};
     installer.createDatabases(company);
     installer.ensureCompany(company);

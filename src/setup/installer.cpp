@@ -47,7 +47,7 @@ Installer::~Installer()
         data::closeConnection(n);
 }
 
-void Installer::createDatabases(const CompanySpec &company)
+void Installer::createDatabases(const CompanyDefinition &company)
 {
     openAndCreate(m_config, kSetupGeneral, kGeneralAlias, m_login, Database::General);
     openAndCreate(m_config, kSetupProgram, company.programAlias, m_login, Database::Program);
@@ -72,14 +72,14 @@ QSqlDatabase Installer::accounting() const
     return data::connection(kSetupAccounting);
 }
 
-void Installer::ensureCompany(const CompanySpec &company)
+void Installer::ensureCompany(const CompanyDefinition &company)
 {
     TableWriter w(general(), Database::General, QStringLiteral("EMPRESAS"),
                   {"EMPNRO", "NOME", "BDESPECIF01", "BDFACTURA", "BDCONTAB"});
     w.add({company.number, company.name, company.programAlias, company.commercialAlias, company.accountingAlias});
 }
 
-void Installer::ensureUser(const CompanySpec &company, const UserSpec &user)
+void Installer::ensureUser(const CompanyDefinition &company, const UserDefinition &user)
 {
     TableWriter logins(general(), Database::General, QStringLiteral("UTILPASSWORD"),
                        {"UTIL", "EMPRESA", "BDUSERNAME", "BDPASSWORD"});
@@ -120,7 +120,7 @@ void Installer::ensureHandOff(const HandOff &h)
     w.add({h.computer.left(30), kHandOffApplication, h.user, h.company, h.year, h.date, h.password});
 }
 
-void Installer::ensureVersion(const CompanySpec &company, const QDateTime &date)
+void Installer::ensureVersion(const CompanyDefinition &company, const QDateTime &date)
 {
     TableWriter w(program(), Database::Program, QStringLiteral("ACTUAL_VERSAO"),
                   {"EMPRESA", "PROGRAMA", "VERSAO", "DATULTACT"});

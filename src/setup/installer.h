@@ -10,7 +10,7 @@
 
 namespace setup {
 
-struct CompanySpec {
+struct CompanyDefinition {
     int number = 1;
     QString name;
     QString programAlias;    // BDESPECIF01
@@ -18,7 +18,7 @@ struct CompanySpec {
     QString accountingAlias; // BDCONTAB
 };
 
-struct UserSpec {
+struct UserDefinition {
     QString code;
     QString password; // stored hashed
     QString name;
@@ -49,15 +49,15 @@ public:
 
     // Opens (creating where the backend allows) the general database and the company's three
     // databases and creates their missing tables.
-    void createDatabases(const CompanySpec &company);
-    void ensureCompany(const CompanySpec &company);
+    void createDatabases(const CompanyDefinition &company);
+    void ensureCompany(const CompanyDefinition &company);
     // The user in the program database, its database login in the general one, and a rights row
     // with every flag "S" for each program.
-    void ensureUser(const CompanySpec &company, const UserSpec &user);
+    void ensureUser(const CompanyDefinition &company, const UserDefinition &user);
     void ensureHandOff(const HandOff &handOff);
     // Records the program database as being at the program's version, since its tables were
     // created in their current form.
-    void ensureVersion(const CompanySpec &company, const QDateTime &date);
+    void ensureVersion(const CompanyDefinition &company, const QDateTime &date);
 
     QSqlDatabase general() const;
     QSqlDatabase program() const;

@@ -83,7 +83,7 @@ int create(const QCommandLineParser &p)
     const data::Config config = data::Config::loadDefault();
     const QString dbPassword = qEnvironmentVariable("TESSARIL_DB_PASSWORD");
     setup::Installer installer(config, {p.value("db-user"), dbPassword});
-    setup::CompanySpec company{p.value("company").toInt(), p.value("name"), p.value("program-alias"),
+    setup::CompanyDefinition company{p.value("company").toInt(), p.value("name"), p.value("program-alias"),
                                p.value("commercial-alias"), p.value("accounting-alias")};
     installer.createDatabases(company);
     installer.ensureCompany(company);

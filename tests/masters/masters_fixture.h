@@ -26,7 +26,7 @@ struct Session {
 
     Session()
     {
-        const setup::CompanySpec c = inst->company();
+        const setup::CompanyDefinition c = inst->company();
         data::openConnection(inst->config(), QLatin1String(data::kGeneral), QStringLiteral("VIDAVAVUD"), inst->login());
         modules.create(inst->config(), {c.programAlias, c.commercialAlias, c.accountingAlias}, inst->login());
         app::Session &s = app::session();

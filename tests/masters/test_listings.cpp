@@ -276,7 +276,7 @@ struct Frames {
         data::useTable(QUADROS, data::schema::Database::Program, "QUADROS", "CODIGO");
         QUADROS.open();
         report = std::make_unique<masters::ListingForm>(
-            QUADROS, masters::ListingSpec{"Tabela de Quadros",
+            QUADROS, masters::ListingLayout{"Tabela de Quadros",
                                           "Tabela de Quadros",
                                           {{"Código", "CODIGO", 15, Qt::AlignRight, reports::Format::integer()},
                                            {"Artigo", "ARTIGO", 35},

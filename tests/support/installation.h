@@ -36,7 +36,7 @@ public:
     QString dir() const { return m_dir.path(); }
     data::Login login() const { return m_login; }
     setup::Installer &installer() { return *m_installer; }
-    setup::CompanySpec company() const { return m_company; }
+    setup::CompanyDefinition company() const { return m_company; }
 
     // Opens the four program connections the way sign-in does: the commercial connection reaches
     // the program database (TESSARIL..) and the program connection the general one (VIDAVAVUD..).
@@ -51,7 +51,7 @@ private:
     data::Config m_config;
     QString m_configPath;
     data::Login m_login;
-    setup::CompanySpec m_company;
+    setup::CompanyDefinition m_company;
     std::unique_ptr<setup::Installer> m_installer;
     QStringList m_pgSchemas;
     std::optional<PgServer> m_pg;
