@@ -19,7 +19,7 @@ data::Dataset &costTypes()
     return module->TIPOCUSTO;
 }
 
-ListingLayout listingLayout()
+ListingLayout costTypesListing()
 {
     using reports::Column;
     using reports::Format;
@@ -41,7 +41,7 @@ ListingLayout listingLayout()
 
 // --- TTESSFPR001 ---
 
-TTESSFPR001::TTESSFPR001() : ListingForm(costTypes(), listingLayout()) {}
+TTESSFPR001::TTESSFPR001() : ListingForm(costTypes(), costTypesListing()) {}
 
 // --- TTESSFSPR001 ---
 
