@@ -95,7 +95,8 @@ struct Writer {
              {"Q", quantity},
              {"K", open}});
     }
-    void frameLine(int frame, const QString &kind, const QString &article, double qtd)
+    // A null quantity is left empty.
+    void frameLine(int frame, const QString &kind, const QString &article, const QVariant &qtd)
     {
         data::execute(prog, "INSERT INTO QUADROSDET (CODIGO, MAT_SERV, ARTIGO, QTD) VALUES (:C, :K, :A, :Q)",
                       {{"C", frame}, {"K", kind}, {"A", article}, {"Q", qtd}});
@@ -244,6 +245,26 @@ inline void writeWorks()
     w.requisitionLine(kUser, 2, 1, "FIO", 999, "S"); // approved: no longer pending
 }
 
+// One material, CX57001, on two supplier-order lines and two pending requisition lines, each pair
+// naming it once in capitals and once in small letters: 20 + 5 ordered, 3 + 2 requisitioned. The
+// need: 2 EST-CX ordered x 20 on frame 1 = 40, against no stock.
+inline void writeCodesInTwoLetterCases()
+{
+    Writer w;
+    w.parameters();
+    w.customer(1, QStringLiteral("CLIENTE"), QStringLiteral("CLI"));
+    w.article("EST-CX", "ESTAMPADO CAIXA", "3", "UN", 0);
+    w.article("CX57001", "CAIXA CARTAO", "9", "UN", 0);
+    w.orderLine(1, 1, 1, "EST-CX", 2, 2, kWorkingDate);
+    w.sheet(1, 1, "EST-CX", 1, 1);
+    w.frameLine(1, "P", "CX57001", 20);
+    w.supplierOrder(601, 30, "FORNECEDOR UM");
+    w.supplierLine(601, 1, "CX57001", 20, 20);
+    w.supplierLine(601, 2, "cx57001", 5, 5);
+    w.requisitionLine(kUser, 1, 1, "CX57001", 3, "N");
+    w.requisitionLine(kUser, 1, 2, "cx57001", 2, "N");
+}
+
 // The user's edit between pre-selection and calculation: EST-400 unticked.
 inline void untickEst400(const QString &user = kUser)
 {
@@ -282,6 +303,12 @@ inline QString needText(const QString &article, const QString &level, double c, 
     auto f = [](double v) { return QString::number(v, 'f', 6); };
     return QStringLiteral("%1 %2: consumo %3 exist %4 encfrn %5 req %6 aprocessar %7")
         .arg(article, level, f(c), f(s), f(o), f(r), f(n));
+}
+
+// The need of writeCodesInTwoLetterCases: both lines of each pair count.
+inline QString codesInTwoLetterCasesNeed()
+{
+    return needText("CX57001", "QUADROS", 40, 0, 25, 5, 10);
 }
 
 inline QStringList expectedNeedTexts()

@@ -45,6 +45,7 @@ private slots:
     void init();
     void cleanup();
     void needsOfEverySource();
+    void codesInTwoLetterCasesAddUp();
     void twoUsersAtTheSameTime_data();
     void twoUsersAtTheSameTime();
 
@@ -58,7 +59,6 @@ void TestPgRequirements::init()
     if (!pg) QSKIP("TESSARIL_TEST_PG is not set");
     m_inst = Installation::postgres(*pg);
     m_inst->connectAll();
-    writeWorks();
 }
 
 void TestPgRequirements::cleanup()
@@ -69,6 +69,7 @@ void TestPgRequirements::cleanup()
 
 void TestPgRequirements::needsOfEverySource()
 {
+    writeWorks();
     RequirementsService s(session(), commercial());
     QCOMPARE(s.checkParameters().failure, QString());
     QCOMPARE(s.buildPreSelection(defaults()), 4);
@@ -77,6 +78,16 @@ void TestPgRequirements::needsOfEverySource()
     QCOMPARE(needTexts(s.needs()), expectedNeedTexts());
     QCOMPARE(preSelection(), QStringList({"1/EST-100=90/S", "1/EST-400=10/N", "2/EST-200=120/S"}));
     QCOMPARE(workRows("LOGFRNENC").size(), 7);
+}
+
+void TestPgRequirements::codesInTwoLetterCasesAddUp()
+{
+    writeCodesInTwoLetterCases();
+    RequirementsService s(session(), commercial());
+    s.buildPreSelection(defaults());
+    s.calculate(defaults());
+    QCOMPARE(needTexts(s.needs()), QStringList{codesInTwoLetterCasesNeed()});
+    QCOMPARE(workRows("LOGFRNENC").size(), 2);
 }
 
 void TestPgRequirements::twoUsersAtTheSameTime_data()
@@ -92,6 +103,7 @@ void TestPgRequirements::twoUsersAtTheSameTime_data()
 void TestPgRequirements::twoUsersAtTheSameTime()
 {
     QFETCH(PlanStep, at);
+    writeWorks();
     // The other user works on a connection of their own; a wait for A's locks would fail, not hang.
     const data::Config &config = m_inst->config();
     const QSqlDatabase second =

@@ -56,6 +56,9 @@ private slots:
     void supplierOrderDetail();
     void supplyIsNettedOncePerMaterial_data();
     void supplyIsNettedOncePerMaterial();
+    void negativeSupplyIsRequestedOnce_data();
+    void negativeSupplyIsRequestedOnce();
+    void codesInTwoLetterCasesAddUp();
     void recalculationRebuildsTheNeeds();
     void stoppedRunLeavesWorkTables_data();
     void stoppedRunLeavesWorkTables();
@@ -239,6 +242,100 @@ void TestRequirements::supplyIsNettedOncePerMaterial()
     QCOMPARE(levels, QStringList({"QUADROS", "PASTAS", "MAQUINAS", "MAQUINAS"}));
     QCOMPARE(got, toRequest);
     QVERIFY(near(total, std::max(0.0, 100.0 - stock)));
+}
+
+void TestRequirements::negativeSupplyIsRequestedOnce_data()
+{
+    // One material MAT, reached from one ordered unit of SERV through the sources given (frame
+    // line quantities, a null one left empty; a paste line's quantity; machine slots), against its
+    // stock and open supplier orders. A supply below zero is requested once, on the material's
+    // first consuming row, or its first row when none consumes.
+    QTest::addColumn<QVariantList>("frame");
+    QTest::addColumn<QList<double>>("paste");
+    QTest::addColumn<QList<double>>("machine");
+    QTest::addColumn<double>("stock");
+    QTest::addColumn<double>("supplierOrders");
+    QTest::addColumn<QStringList>("levels");
+    QTest::addColumn<QList<double>>("toRequest");
+    const QList<double> none;
+    const QStringList frameOnly{"QUADROS"};
+    QTest::newRow("zero frame line") << QVariantList{0.0} << none << none << -5.0 << 0.0 << frameOnly
+                                     << QList<double>{5};
+    QTest::newRow("empty frame line") << QVariantList{QVariant()} << none << none << -5.0 << 0.0 << frameOnly
+                                      << QList<double>{5};
+    QTest::newRow("supplier orders above the deficit")
+        << QVariantList{0.0} << none << none << -5.0 << 8.0 << frameOnly << QList<double>{0};
+    QTest::newRow("supplier orders below the deficit")
+        << QVariantList{0.0} << none << none << -5.0 << 2.0 << frameOnly << QList<double>{3};
+    QTest::newRow("zero frame line, positive stock")
+        << QVariantList{0.0} << none << none << 3.0 << 0.0 << frameOnly << QList<double>{0};
+    QTest::newRow("zero frame line before a consuming paste")
+        << QVariantList{0.0} << QList<double>{10} << none << -5.0 << 0.0 << QStringList{"QUADROS", "PASTAS"}
+        << QList<double>{0, 15};
+    QTest::newRow("positive stock: the paste's need less the stock")
+        << QVariantList{0.0} << QList<double>{10} << none << 3.0 << 0.0 << QStringList{"QUADROS", "PASTAS"}
+        << QList<double>{0, 7};
+    QTest::newRow("nothing consumed through two sources")
+        << QVariantList{0.0} << QList<double>{0} << none << -5.0 << 0.0 << QStringList{"QUADROS", "PASTAS"}
+        << QList<double>{5, 0};
+    QTest::newRow("zero machine slot before a consuming one")
+        << QVariantList{} << none << QList<double>{0, 7} << -5.0 << 0.0 << QStringList{"MAQUINAS", "MAQUINAS"}
+        << QList<double>{0, 12};
+    // The two rows cannot be told apart: they share it.
+    QTest::newRow("two zero machine slots") << QVariantList{} << none << QList<double>{0, 0} << -5.0 << 0.0
+                                            << QStringList{"MAQUINAS", "MAQUINAS"} << QList<double>{2.5, 2.5};
+}
+
+void TestRequirements::negativeSupplyIsRequestedOnce()
+{
+    QFETCH(QVariantList, frame);
+    QFETCH(QList<double>, paste);
+    QFETCH(QList<double>, machine);
+    QFETCH(double, stock);
+    QFETCH(double, supplierOrders);
+    QFETCH(QStringList, levels);
+    QFETCH(QList<double>, toRequest);
+    Writer w;
+    w.parameters();
+    w.customer(1, "CLIENTE", "CLI");
+    w.article("SERV", "SERVICO", "3", "UN", 0);
+    w.article("MAT", "MATERIAL", "9", "KG", stock);
+    w.orderLine(1, 1, 1, "SERV", 1, 1, kWorkingDate);
+    w.sheet(1, 1, "SERV", 1, 1);
+    for (const QVariant &qtd : frame)
+        w.frameLine(1, "P", "MAT", qtd);
+    if (!paste.isEmpty()) {
+        w.pasteLine(2, "P", "MAT", paste[0]);
+        w.colour(1, 1, 1, 1, 100, 2);
+    }
+    if (!machine.isEmpty()) w.machine(1, 1, 1, "MAT", machine[0], machine.size() > 1 ? "MAT" : "", machine.value(1));
+    if (supplierOrders != 0) {
+        w.supplierOrder(1, 30, "FORNECEDOR");
+        w.supplierLine(1, 1, "MAT", supplierOrders, supplierOrders);
+    }
+
+    auto s = service();
+    s.buildPreSelection(defaults());
+    s.calculate(defaults());
+    QStringList gotLevels;
+    QList<double> got;
+    for (const auto &r : s.needs()) {
+        gotLevels << r.level;
+        got << r.toRequest;
+    }
+    QCOMPARE(gotLevels, levels);
+    QCOMPARE(got, toRequest);
+}
+
+void TestRequirements::codesInTwoLetterCasesAddUp()
+{
+    writeCodesInTwoLetterCases();
+    auto s = service();
+    s.buildPreSelection(defaults());
+    s.calculate(defaults());
+    QCOMPARE(needTexts(s.needs()), QStringList{codesInTwoLetterCasesNeed()});
+    // The supplier-order detail lists both lines.
+    QCOMPARE(workRows("LOGFRNENC").size(), 2);
 }
 
 void TestRequirements::recalculationRebuildsTheNeeds()

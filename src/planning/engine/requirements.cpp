@@ -147,6 +147,7 @@ RunResult RequirementsService::calculate(const PlanLimits &limits, PlanObserver 
 
         run.step(PlanStep::Normalisation);
         forUser(sql::normalise());
+        forUser(sql::requestNegativeSupply());
 
         run.step(PlanStep::SupplierOrderDetail);
         forUser(sql::deleteSupplierOrderDetail());

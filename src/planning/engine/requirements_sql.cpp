@@ -14,6 +14,12 @@ QString collated(const char *left, const char *right)
     return QStringLiteral("%1 = %2%3").arg(QLatin1String(left), QLatin1String(right), QLatin1String(kCollate));
 }
 
+// The order of the sources of needs by their FICTEC column.
+QString levelRank(const char *fictec)
+{
+    return QStringLiteral("CASE %1 WHEN 'QUADROS' THEN 1 WHEN 'PASTAS' THEN 2 ELSE 3 END").arg(QLatin1String(fictec));
+}
+
 // One source of needs: the sheet rows it joins to the matched header rows F (sheet and component),
 // the column of those rows that names the material, and the quantity per unit of the ordered
 // service article.
@@ -142,21 +148,24 @@ QString explodeNeeds()
 
 QString openSupplierOrders()
 {
+    // The lines are summed per article under the comparison that meets them with the needs, so
+    // every line that meets a material counts, whatever the letter case of its code.
     return QStringLiteral("UPDATE TESSARIL..LOGARTIGOS SET QTDENCFRN = O.QTDCAR"
-                          " FROM (SELECT ARTIGO, SUM(QTDCAR) AS QTDCAR FROM FRNENCDET"
-                          " WHERE QTDCAR > 0 AND TOTENT = 'N' GROUP BY ARTIGO) O"
-                          " WHERE LOGARTIGOS.UTIL = :WUtil AND %1")
-        .arg(collated("LOGARTIGOS.ARTIGO", "O.ARTIGO"));
+                          " FROM (SELECT ARTIGO%1 AS ARTIGO, SUM(QTDCAR) AS QTDCAR FROM FRNENCDET"
+                          " WHERE QTDCAR > 0 AND TOTENT = 'N' GROUP BY ARTIGO%1) O"
+                          " WHERE LOGARTIGOS.UTIL = :WUtil AND %2")
+        .arg(QLatin1String(kCollate), collated("LOGARTIGOS.ARTIGO", "O.ARTIGO"));
 }
 
 QString pendingRequisitions()
 {
     // A requisition line is pending until it is approved ("S"); a line without the flag is pending.
+    // Summed per article as the supplier-order lines are.
     return QStringLiteral("UPDATE TESSARIL..LOGARTIGOS SET QTDREQINT = R.QUANTID"
-                          " FROM (SELECT ARTIGO, SUM(QUANTID) AS QUANTID FROM FRNREQDET"
-                          " WHERE COALESCE(APROVADO, 'N') <> 'S' GROUP BY ARTIGO) R"
-                          " WHERE LOGARTIGOS.UTIL = :WUtil AND %1")
-        .arg(collated("LOGARTIGOS.ARTIGO", "R.ARTIGO"));
+                          " FROM (SELECT ARTIGO%1 AS ARTIGO, SUM(QUANTID) AS QUANTID FROM FRNREQDET"
+                          " WHERE COALESCE(APROVADO, 'N') <> 'S' GROUP BY ARTIGO%1) R"
+                          " WHERE LOGARTIGOS.UTIL = :WUtil AND %2")
+        .arg(QLatin1String(kCollate), collated("LOGARTIGOS.ARTIGO", "R.ARTIGO"));
 }
 
 QString normalise()
@@ -164,8 +173,8 @@ QString normalise()
     // One statement, so each row is written once. Empty values count as 0. The material's supply
     // covers its rows in level order: a row gets what its consumption adds beyond the supply,
     // never more than its consumption, so the rows of a material add up to
-    // max(0, total consumption - supply). The first row of a material also carries what a negative
-    // supply (negative stock) leaves to cover.
+    // max(0, total consumption - supply) once requestNegativeSupply() has added what a supply
+    // below zero leaves to cover.
     const QString consumption = QStringLiteral("COALESCE(QUANTIDADE, 0)");
     const QString upToHere = QStringLiteral("COALESCE(TOTCONSUMO, 0)");
     const QString supply = QStringLiteral("(COALESCE(EXIQTD, 0) + COALESCE(QTDENCFRN, 0) + COALESCE(QTDREQINT, 0))");
@@ -175,13 +184,33 @@ QString normalise()
                           " TOTQTDENCFRN = COALESCE(TOTQTDENCFRN, 0),"
                           " QTDAENC = CASE"
                           " WHEN %1 <= 0 THEN 0"
-                          " WHEN %2 - %1 <= 0 THEN CASE WHEN %2 > %3 THEN %2 - %3 ELSE 0 END"
                           " WHEN %3 >= %2 THEN 0"
                           " WHEN %3 <= %2 - %1 THEN %1"
                           " ELSE %2 - %3 END,"
                           " TOTCONSUMO = CASE WHEN %2 < 0 THEN 0 ELSE %2 END"
                           " WHERE UTIL = :WUtil")
         .arg(consumption, upToHere, supply);
+}
+
+QString requestNegativeSupply()
+{
+    // A supply below zero (negative stock) is requested once per material, by the row that starts
+    // its consumption: among the rows with nothing consumed before them, the one that consumes
+    // most, and of equals the lowest level. So a material that consumes nothing still requests
+    // it. Rows equal in both cannot be told apart (two machine slots of the same quantity): they
+    // share it. Runs after normalise(), on its non-empty values, and writes only QTDAENC, which
+    // its subqueries do not read.
+    const QString startsConsumption = QStringLiteral("T.UTIL = LOGARTIGOS.UTIL AND T.ARTIGO = LOGARTIGOS.ARTIGO"
+                                                     " AND T.TOTCONSUMO - T.QUANTIDADE <= 0");
+    const QString supply = QStringLiteral("(EXIQTD + QTDENCFRN + QTDREQINT)");
+    return QStringLiteral("UPDATE TESSARIL..LOGARTIGOS SET QTDAENC = QTDAENC - %1 /"
+                          " (SELECT COUNT(*) FROM TESSARIL..LOGARTIGOS T WHERE %2"
+                          " AND T.QUANTIDADE = LOGARTIGOS.QUANTIDADE AND %3 = %4)"
+                          " WHERE UTIL = :WUtil AND %1 < 0 AND TOTCONSUMO - QUANTIDADE <= 0"
+                          " AND NOT EXISTS (SELECT 1 FROM TESSARIL..LOGARTIGOS T WHERE %2"
+                          " AND (T.QUANTIDADE > LOGARTIGOS.QUANTIDADE"
+                          " OR (T.QUANTIDADE = LOGARTIGOS.QUANTIDADE AND %3 < %4)))")
+        .arg(supply, startsConsumption, levelRank("T.FICTEC"), levelRank("LOGARTIGOS.FICTEC"));
 }
 
 QString deleteSupplierOrderDetail()
@@ -211,10 +240,10 @@ QString insertSupplierOrderDetail()
 
 QString selectNeeds()
 {
-    return QStringLiteral(
-        "SELECT ARTIGO, DESIGN, UNIDADE, FICTEC, QUANTIDADE, EXIQTD, QTDENCFRN, QTDREQINT, QTDAENC"
-        " FROM TESSARIL..LOGARTIGOS WHERE UTIL = :WUtil"
-        " ORDER BY ARTIGO, TOTCONSUMO, CASE FICTEC WHEN 'QUADROS' THEN 1 WHEN 'PASTAS' THEN 2 ELSE 3 END");
+    return QStringLiteral("SELECT ARTIGO, DESIGN, UNIDADE, FICTEC, QUANTIDADE, EXIQTD, QTDENCFRN, QTDREQINT, QTDAENC"
+                          " FROM TESSARIL..LOGARTIGOS WHERE UTIL = :WUtil"
+                          " ORDER BY ARTIGO, TOTCONSUMO, %1")
+        .arg(levelRank("FICTEC"));
 }
 
 } // namespace planning::sql

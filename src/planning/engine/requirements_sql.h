@@ -20,6 +20,7 @@ QString explodeNeeds();
 QString openSupplierOrders();
 QString pendingRequisitions();
 QString normalise();
+QString requestNegativeSupply();
 QString deleteSupplierOrderDetail();
 QString insertSupplierOrderDetail();
 
