@@ -1,11 +1,11 @@
 // The default credential provider: a small library that gives the general database's login to
 // the programs through two entry points, without either program knowing where it is kept.
-// It reads the file named by the installation's configuration ([credentials] file), an ini file
-// with general/user and general/password that only its owner may read; a file that others can
-// read is refused. The values are never logged or shown.
+// It reads the credential file named by the installation's configuration ([credentials] file),
+// which only its owner may read; a file that others can read is refused. The values are never
+// logged or shown.
+#include "data/credential_file.h"
+
 #include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -26,12 +26,6 @@ QString configPath()
            QStringLiteral("/tessaril/tessaril.ini");
 }
 
-bool readableByOthers(const QString &path)
-{
-    const QFileDevice::Permissions p = QFile::permissions(path);
-    return p & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther);
-}
-
 // Read anew by entry point 1; entry point 2 gives the password read with it. The texts stay
 // valid until the next call of entry point 1.
 Credentials &credentials(bool reload)
@@ -41,11 +35,12 @@ Credentials &credentials(bool reload)
     c = Credentials();
     c.loaded = true;
     const QString file = QSettings(configPath(), QSettings::IniFormat).value("credentials/file").toString();
-    if (file.isEmpty() || !QFileInfo::exists(file) || readableByOthers(file)) return c;
-    QSettings creds(file, QSettings::IniFormat);
-    c.user = creds.value("general/user").toString().toUtf8();
-    c.password = creds.value("general/password").toString().toUtf8();
-    c.ok = creds.status() == QSettings::NoError;
+    if (file.isEmpty() || data::credentialFileOpenToOthers(file)) return c;
+    const std::optional<data::Login> login = data::readCredentialFile(file);
+    if (!login) return c;
+    c.user = login->user.toUtf8();
+    c.password = login->password.toUtf8();
+    c.ok = true;
     return c;
 }
 

@@ -3,6 +3,7 @@
 
 #include "data/config.h"
 #include "data/dialect.h"
+#include "data/login.h"
 
 #include <QMap>
 #include <QSqlDatabase>
@@ -18,11 +19,6 @@ inline constexpr const char *kProgram = "DBPRDXTESS";
 // Tokens by which statements reach another database.
 inline constexpr const char *kProgramToken = "TESSARIL";
 inline constexpr const char *kGeneralToken = "VIDAVAVUD";
-
-struct Login {
-    QString user;
-    QString password;
-};
 
 struct OpenOptions {
     // Other databases the statements of this connection reach: token -> alias name.

@@ -1,5 +1,6 @@
 #include "setup/demo.h"
 
+#include "data/credential_file.h"
 #include "data/errors.h"
 #include "setup/demo_data.h"
 #include "setup/installer.h"
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QSysInfo>
 #include <QSaveFile>
-#include <QSettings>
 
 namespace setup {
 
@@ -73,13 +73,10 @@ QString createDemo(const DemoOptions &options)
     writeText(config.computerNameFile(), computer.toUtf8() + '\n');
     writeText(config.computerTypeFile(), "S\n");
     // The general database's login, readable by its owner only.
-    {
-        QSettings creds(config.credentialFile(), QSettings::IniFormat);
-        creds.setValue("general/user", options.pgUser.isEmpty() ? QStringLiteral("tessaril") : options.pgUser);
-        creds.setValue("general/password", options.pgPassword);
-        creds.sync();
-        QFile::setPermissions(config.credentialFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
+    if (!data::writeCredentialFile(
+            config.credentialFile(),
+            {options.pgUser.isEmpty() ? QStringLiteral("tessaril") : options.pgUser, options.pgPassword}))
+        throw data::DatabaseError(QStringLiteral("Não foi possível escrever %1").arg(config.credentialFile()));
 
     const data::Login login{options.pgUser, options.pgPassword};
     Installer installer(config, login);

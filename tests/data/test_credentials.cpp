@@ -1,17 +1,49 @@
-// The default credential provider: gives the login only from a file its owner alone can read.
+// The default credential provider: gives the login only from a file its owner alone can read,
+// also to a program started after the file was written (another process, nothing cached).
+#include "data/credential_file.h"
 #include "data/credential_provider.h"
 #include "data/errors.h"
 
+#include <QCryptographicHash>
 #include <QFile>
-#include <QSettings>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+const char *kUser = "geral_app";
+const char *kPassword = "s3gr3d0";
+// Set in the environment of a child started by the tests: the child asks the provider for the
+// login, as a program does at start, and prints what it got.
+const char *kProbeVariable = "TESSARIL_CREDENTIALS_PROBE";
+
+// The password never appears in output, only its digest.
+QByteArray digest(const QString &password)
+{
+    return QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256).toHex();
+}
+
+int probe()
+{
+    try {
+        const data::Login login = data::generalLogin(data::Config::loadDefault());
+        std::printf("user=%s\npassword=%s\n", login.user.toUtf8().constData(), digest(login.password).constData());
+    } catch (const data::DatabaseError &) {
+        std::printf("refused\n");
+    }
+    return 0;
+}
+
+} // namespace
 
 class TestCredentials : public QObject {
     Q_OBJECT
 private slots:
     void init();
     void ownerOnlyFileGivesLogin();
+    void anotherProcessReadsTheLogin_data();
+    void anotherProcessReadsTheLogin();
     void fileReadableByOthersIsRefused();
     void missingLibraryIsReported();
 
@@ -34,11 +66,8 @@ void TestCredentials::init()
 
 void TestCredentials::writeCredentials(QFileDevice::Permissions perms)
 {
-    {
-        QSettings creds(m_config.credentialFile(), QSettings::IniFormat);
-        creds.setValue("general/user", "geral_app");
-        creds.setValue("general/password", "s3gr3d0");
-    }
+    QVERIFY(data::writeCredentialFile(m_config.credentialFile(), {kUser, kPassword}));
+    QVERIFY(!data::credentialFileOpenToOthers(m_config.credentialFile()));
     QVERIFY(QFile::setPermissions(m_config.credentialFile(), perms));
 }
 
@@ -46,8 +75,38 @@ void TestCredentials::ownerOnlyFileGivesLogin()
 {
     writeCredentials(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const data::Login login = data::generalLogin(m_config);
-    QCOMPARE(login.user, QString("geral_app"));
-    QCOMPARE(login.password, QString("s3gr3d0"));
+    QCOMPARE(login.user, QString(kUser));
+    QCOMPARE(login.password, QString(kPassword));
+}
+
+void TestCredentials::anotherProcessReadsTheLogin_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: written by the program
+    QTest::newRow("written by setup") << QByteArray();
+    QTest::newRow("written by earlier versions") << QByteArray("[%General]\npassword=s3gr3d0\nuser=geral_app\n");
+    QTest::newRow("written by hand") << QByteArray("[general]\nuser=geral_app\npassword=s3gr3d0\n");
+}
+
+void TestCredentials::anotherProcessReadsTheLogin()
+{
+    QFETCH(QByteArray, content);
+    if (content.isEmpty()) {
+        writeCredentials(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    } else {
+        QFile file(m_config.credentialFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(kProbeVariable), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished());
+    QCOMPARE(child.exitCode(), 0);
+    const QByteArray out = child.readAllStandardOutput();
+    QCOMPARE(out, QByteArray("user=") + kUser + "\npassword=" + digest(kPassword) + "\n");
 }
 
 void TestCredentials::fileReadableByOthersIsRefused()
@@ -58,7 +117,7 @@ void TestCredentials::fileReadableByOthersIsRefused()
         data::generalLogin(m_config);
         QFAIL("a credentials file others can read must be refused");
     } catch (const data::DatabaseError &e) {
-        QVERIFY(!e.message().contains("s3gr3d0"));
+        QVERIFY(!e.message().contains(kPassword));
     }
 }
 
@@ -68,5 +127,13 @@ void TestCredentials::missingLibraryIsReported()
     QVERIFY_THROWS_EXCEPTION(data::DatabaseError, data::generalLogin(m_config));
 }
 
-QTEST_GUILESS_MAIN(TestCredentials)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(kProbeVariable)) return probe();
+    TestCredentials test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_credentials.moc"

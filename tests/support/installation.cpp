@@ -1,10 +1,10 @@
 #include "support/installation.h"
 
+#include "data/credential_file.h"
 #include "data/sql.h"
 
 #include <QFile>
 #include <QRandomGenerator>
-#include <QSettings>
 
 namespace testsupport {
 
@@ -82,12 +82,7 @@ void Installation::create()
     m_config.setComputerTypeFile(m_dir.filePath(QStringLiteral("TipoComputador.txt")));
     m_config.setCredentialProvider(QStringLiteral(TESSARIL_TEST_CREDENTIAL_PROVIDER));
     m_config.setCredentialFile(m_dir.filePath(QStringLiteral("credentials.ini")));
-    {
-        QSettings creds(m_config.credentialFile(), QSettings::IniFormat);
-        creds.setValue("general/user", m_login.user);
-        creds.setValue("general/password", m_login.password);
-    }
-    QFile::setPermissions(m_config.credentialFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    data::writeCredentialFile(m_config.credentialFile(), m_login);
     m_config.save(m_configPath);
     m_config = data::Config::load(m_configPath);
     // The programs and the credential provider find the installation through this variable.

@@ -1,11 +1,11 @@
 #include "planning/engine/headless_session.h"
 
+#include "data/credential_file.h"
 #include "data/password.h"
 #include "data/sql.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace planning {
 
@@ -60,8 +60,11 @@ data::Login credentialFileLogin(const data::Config &config)
         (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther))
         throw SignInError(
             QStringLiteral("O ficheiro de credenciais %1 não pode ser acessível a outros utilizadores").arg(path));
-    QSettings ini(path, QSettings::IniFormat);
-    return {ini.value("general/user").toString(), ini.value("general/password").toString()};
+    const std::optional<data::Login> login = data::readCredentialFile(path);
+    if (!login)
+        throw SignInError(
+            QStringLiteral("O ficheiro de credenciais %1 não indica o utilizador da base de dados geral").arg(path));
+    return *login;
 }
 
 PlanSession signIn(const data::Config &config, const QString &user)

@@ -20,8 +20,8 @@ private:
     QString m_message;
 };
 
-// The general database's login from the credential file named by the configuration: an ini with
-// general/user and general/password that only its owner may read. The values go to the
+// The general database's login from the credential file named by the configuration, which only
+// its owner may read. The values go to the
 // connection only.
 data::Login credentialFileLogin(const data::Config &config);
 
