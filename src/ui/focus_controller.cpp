@@ -165,12 +165,12 @@ void FocusController::focusEntered(QWidget *widget, Qt::FocusReason reason)
 {
     if (widget->window() != m_window) return;
     if (reason == Qt::PopupFocusReason) return;
-    if (reason == Qt::ActiveWindowFocusReason) {
-        // The window becoming active again (after a modal child closed, or another window)
-        // is no entering of the control; its first show is.
-        if (m_shown) return;
-    }
-    m_shown = true;
+    // The window becoming active again (after a modal child closed, or another window) gives the
+    // focus back to the control entered last: no new entering. A move made while the window was
+    // inactive (a check that showed a message and then sent the focus elsewhere) reaches its
+    // target only now, as the activation's focus, and that is the target's entering.
+    if (reason == Qt::ActiveWindowFocusReason && widget == m_entered) return;
+    m_entered = widget;
     if (!m_enabled) return;
     if (const auto handler = m_enter.value(widget)) handler();
     emit entered(widget);

@@ -11,7 +11,9 @@
 //     focus and its enter handler runs.
 // Enter handlers run when a control gains the focus (also on the window's first show), but not
 // when the window becomes active again, after a popup, or when a modal message or lookup list
-// opened over it closes; opening one runs no exit handler either.
+// opened over it closes; opening one runs no exit handler either. A move made while the window is
+// inactive (a check that showed a message, then redirected) is entered when the window is active
+// again, since its target is then not the control that was entered last.
 //
 // How a window uses it:
 //   ui::FocusController focus{this};                         // one per window
@@ -93,7 +95,7 @@ private:
     QHash<QWidget *, std::function<void(FocusMove &)>> m_exit;
     bool m_enabled = true;
     bool m_enterMovesFocus = true;
-    bool m_shown = false;
+    QPointer<QWidget> m_entered;     // the control whose entering ran last
     FocusMove *m_checking = nullptr; // the move whose exit check is running
 };
 

@@ -24,6 +24,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace useradmin {
 
@@ -326,6 +327,7 @@ void TZEPHTESSFUTIL001::DBGrid1Enter()
     for (QWidget *w : std::initializer_list<QWidget *>{m_BotDelete, m_BotInserir, m_BitTerminar, m_Edit_UtilNro})
         w->setEnabled(true);
     m_inserting = false;
+    const QString existing = std::exchange(m_existingCode, QString());
     try {
         m_UTILIZADORES.applyUpdates();
     } catch (const data::DatabaseError &) {
@@ -333,6 +335,7 @@ void TZEPHTESSFUTIL001::DBGrid1Enter()
         return;
     }
     reopenUsers();
+    if (!existing.isEmpty() && m_UTILIZADORES.isOpen()) m_UTILIZADORES.locate(QStringLiteral("NRO"), {existing});
 }
 
 void TZEPHTESSFUTIL001::DBGrid1Exit(ui::FocusMove &move)
@@ -373,6 +376,7 @@ void TZEPHTESSFUTIL001::Edit_UtilNroExit(ui::FocusMove &move)
     if (m_UTILIZADORES.findRow(QStringLiteral("NRO"), {code}) >= 0) {
         ui::prompter().beep();
         ui::prompter().message(QStringLiteral("UTILIZADOR JÁ FOI ABERTO ... <ENTER>"));
+        m_existingCode = code;
         m_UTILIZADORES.cancel();
         move.redirect(m_DBGrid1);
         return;

@@ -38,15 +38,27 @@ struct Session {
         s.footerMark = QStringLiteral("Tessaril");
         s.reportMark = QStringLiteral("Tessaril - Gestão de Tessaril");
         s.dataModules = true;
-        auto recording = std::make_unique<ui::RecordingPrompter>();
-        prompter = recording.get();
-        ui::Prompter::install(std::move(recording));
+        installRecordingPrompter();
         app::rights().clear();
     }
     ~Session()
     {
         modules.release();
         data::closeConnection(QLatin1String(data::kGeneral));
+    }
+
+    // A fresh recording prompter (again, after a step that went through the real one).
+    void installRecordingPrompter()
+    {
+        auto recording = std::make_unique<ui::RecordingPrompter>();
+        prompter = recording.get();
+        ui::Prompter::install(std::move(recording));
+    }
+    // The program's own prompter, for a step that must go through a real modal message box.
+    void installRealPrompter()
+    {
+        prompter = nullptr;
+        ui::Prompter::install(std::make_unique<ui::QtPrompter>());
     }
 
     QSqlDatabase program() const { return data::connection(QLatin1String(data::kProgram)); }

@@ -4,6 +4,7 @@
 #include "app/window_table.h"
 #include "masters/cost_types.h"
 #include "masters_fixture.h"
+#include "support/real_messages.h"
 #include "ui/application.h"
 #include "ui/db_edit.h"
 #include "ui/db_grid.h"
@@ -63,6 +64,7 @@ private slots:
     void proposesHighestCodePlusOne();
     void codeCheck_data();
     void codeCheck();
+    void duplicateCodeThroughRealMessageShowsItsRow();
     void insertedRowIsSavedOnReturnToGrid();
     void leavingGridEditsAndReturningSaves();
     void cancelRestoresStoredRow();
@@ -189,6 +191,46 @@ void TestCostTypes::codeCheck()
         QCOMPARE(w->Edit_Codigo->text(), QString("41"));
     }
     QCOMPARE(m_session->count("TIPOCUSTO"), 3);
+}
+
+void TestCostTypes::duplicateCodeThroughRealMessageShowsItsRow()
+{
+    for (int c : {3, 12, 41})
+        m_session->addCostType(c);
+    auto w = open();
+    QVERIFY(w);
+    press(w->BotInserir);
+    type(w->Edit_Codigo, "12");
+    // The message box takes the activation: the focus moves to the grid while the window is
+    // inactive, and the grid is entered only when the window is active again.
+    m_session->installRealPrompter();
+    const auto answered = testsupport::pressInNextModal(Qt::Key_Return);
+    QTest::keyClick(w->Edit_Codigo, Qt::Key_Tab);
+    m_session->installRecordingPrompter();
+    QVERIFY(answered->answered);
+    QCOMPARE(answered->text, QString("REGISTO JÁ FOI ABERTO ... <ENTER>"));
+    QVERIFY(testsupport::reactivate(*w));
+
+    QCOMPARE(focused(), QString("DBGrid1"));
+    QCOMPARE(w->windowState().insertFlag, 0);
+    QCOMPARE(currentCode(*w), 12);
+    QCOMPARE(w->DBGrid1->currentIndex().row(), w->dataset().currentRow());
+    QCOMPARE(w->Edit_Codigo->text(), QString("12"));
+    QCOMPARE(w->Edit_Designacao->text(), QString("Tipo 12"));
+    for (QToolButton *b : {w->BotInserir, w->BotDelete, w->BotPrint, w->BitTerminar})
+        QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+    // An edit made next is saved on that row.
+    QTest::mouseClick(w->Edit_Designacao, Qt::LeftButton);
+    type(w->Edit_Designacao, "Revisto");
+    clickRow(*w, w->dataset().currentRow());
+    QCOMPARE(focused(), QString("DBGrid1"));
+    QVERIFY(m_session->prompter->asked().isEmpty());
+    QSqlQuery q(m_session->program());
+    QVERIFY(q.exec("SELECT CODIGO, DESIGNACAO FROM TIPOCUSTO ORDER BY CODIGO"));
+    QStringList rows;
+    while (q.next())
+        rows << q.value(0).toString() + " " + q.value(1).toString();
+    QCOMPARE(rows, QStringList({"3 Tipo 3", "12 Revisto", "41 Tipo 41"}));
 }
 
 void TestCostTypes::insertedRowIsSavedOnReturnToGrid()
@@ -505,7 +547,7 @@ void TestCostTypes::notAWholeNumber()
     QTest::keyClick(field, Qt::Key_Return);
 
     QCOMPARE(m_session->prompter->texts(Kind::Error),
-             QStringList{data::conversionMessage(text, data::FieldType::Integer)});
+             QStringList{data::conversionMessage(text, data::FieldType::Integer, ui::fieldCaption(field))});
     QVERIFY(m_session->prompter->texts(Kind::Error).constFirst().contains(text));
     QCOMPARE(focused(), edit);
     if (code) {

@@ -5,6 +5,7 @@
 #include "ui/focus_controller.h"
 #include "ui/lookup_list.h"
 #include "ui/prompter.h"
+#include "support/real_messages.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -52,6 +53,14 @@ struct Window {
                 m.redirect(grid);
             else if (code->text() == "BACK")
                 focus.moveFocus(code); // "put the focus back on it"
+            else if (code->text().startsWith("SHOWN")) {
+                // A check that tells the user first, then sends the focus on or keeps it.
+                ui::prompter().message("REGISTO JÁ FOI ABERTO ... <ENTER>");
+                if (code->text() == "SHOWN")
+                    m.redirect(grid);
+                else
+                    m.stay();
+            }
         });
         focus.onExit(name, [this](ui::FocusMove &) { log << "Edit_Designacao exit"; });
         dialog.resize(400, 400);
@@ -98,6 +107,8 @@ private slots:
     void moveFromCodeGoesThroughTheCheck();
     void backtabAndDisabledHandlers();
     void modalChildRunsNoHandlers();
+    void checkWithRealMessage_data();
+    void checkWithRealMessage();
 };
 
 void TestFocusController::moves_data()
@@ -204,6 +215,38 @@ void TestFocusController::modalChildRunsNoHandlers()
     QCoreApplication::processEvents();
     QVERIFY(w.code->hasFocus());
     QVERIFY(w.log.isEmpty());
+}
+
+void TestFocusController::checkWithRealMessage_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<QStringList>("log");
+    // The message box has the activation when the check decides: a redirected move reaches its
+    // target only when the window is active again, and that is still the target's entering.
+    QTest::newRow("redirected") << "SHOWN"
+                                << "DBGrid1" << QStringList{"Edit_Codigo exit", "DBGrid1 enter"};
+    QTest::newRow("refused") << "SHOWN_STAY"
+                             << "Edit_Codigo" << QStringList{"Edit_Codigo exit"};
+}
+
+void TestFocusController::checkWithRealMessage()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, focused);
+    QFETCH(QStringList, log);
+    Window w;
+    QVERIFY(w.show());
+    w.code->setText(code);
+    ui::Prompter::install(std::make_unique<ui::QtPrompter>());
+    const auto answered = testsupport::pressInNextModal(Qt::Key_Return);
+    QTest::keyClick(w.code, Qt::Key_Tab);
+    ui::Prompter::install(std::make_unique<ui::RecordingPrompter>());
+    QVERIFY(answered->answered);
+    QVERIFY(!w.dialog.isActiveWindow());
+    QVERIFY(testsupport::reactivate(w.dialog));
+    QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+    QCOMPARE(w.log, log);
 }
 
 int main(int argc, char **argv)

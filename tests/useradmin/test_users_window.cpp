@@ -2,6 +2,7 @@
 // only in hashed form, saving on the return to the grid and on close, cancel, and the delete of a
 // user with its access rows.
 #include "data/password.h"
+#include "support/real_messages.h"
 #include "test_useradmin_fixture.h"
 #include "ui/application.h"
 #include "useradmin/users_window.h"
@@ -41,6 +42,7 @@ private slots:
     void fieldChecks_data();
     void fieldChecks();
     void duplicateCodeCancelsTheNewRow();
+    void duplicateCodeThroughRealMessageShowsThatUser();
     void missingPasswordIsNeverSaved();
     void editingKeepsOrReplacesTheHash();
     void cancelRestoresTheRow();
@@ -203,6 +205,43 @@ void TestUsersWindow::duplicateCodeCancelsTheNewRow()
     QVERIFY(!m_window->inserting());
     QCOMPARE(m_window->users().rowCount(), 1);
     QCOMPARE(users(), 1);
+}
+
+void TestUsersWindow::duplicateCodeThroughRealMessageShowsThatUser()
+{
+    setup::Installer &i = m_inst->installer();
+    i.ensureUser(m_inst->company(), {"ANA", "A", "Ana", false, "ana_db", "", {}});
+    i.ensureUser(m_inst->company(), {"LUIS", "L", "Luis", false, "luis_db", "", {}});
+    i.ensureUser(m_inst->company(), {"RUI", "R", "Rui", false, "rui_db", "", {}});
+    QVERIFY(open());
+    uatest::click(*m_window, "BotInserir");
+    uatest::type("LUIS");
+    // The real message box takes the activation; the grid is entered when the window has it back.
+    ui::Prompter::install(std::make_unique<ui::QtPrompter>());
+    const auto answered = testsupport::pressInNextModal(Qt::Key_Return);
+    uatest::tab();
+    recorder = uatest::installRecorder();
+    QVERIFY(answered->answered);
+    QCOMPARE(answered->text, QString("UTILIZADOR JÁ FOI ABERTO ... <ENTER>"));
+    QVERIFY(testsupport::reactivate(*m_window));
+
+    QCOMPARE(uatest::focused(), QString("DBGrid1"));
+    QVERIFY(!m_window->inserting());
+    QCOMPARE(m_window->users().value("NRO").toString(), QString("LUIS"));
+    QCOMPARE(uatest::child<ui::DbGrid>(*m_window, "DBGrid1")->currentIndex().row(), m_window->users().currentRow());
+    QCOMPARE(uatest::child<QLineEdit>(*m_window, "Edit_UtilNro")->text(), QString("LUIS"));
+    QCOMPARE(uatest::child<QLineEdit>(*m_window, "Edit_Nome")->text(), QString("Luis"));
+    for (const char *b : {"BotInserir", "BotDelete", "BitTerminar"})
+        QVERIFY2(uatest::child<QToolButton>(*m_window, b)->isEnabled(), b);
+    // An edit made next is saved on that user.
+    uatest::clickEdit(*m_window, "Edit_Nome");
+    uatest::type(" Costa");
+    uatest::clickCell(*m_window, "DBGrid1", m_window->users().currentRow());
+    QVERIFY(recorder->asked().isEmpty());
+    QCOMPARE(stored("LUIS", "NOM"), QString("Luis Costa"));
+    QCOMPARE(stored("ANA", "NOM"), QString("Ana"));
+    QCOMPARE(stored("RUI", "NOM"), QString("Rui"));
+    QCOMPARE(users(), 3);
 }
 
 void TestUsersWindow::missingPasswordIsNeverSaved()
