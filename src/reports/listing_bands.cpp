@@ -1,13 +1,30 @@
 #include "reports/listing_bands.h"
 
+#include "reports/paint.h"
+
 namespace reports {
 
 namespace {
 
 constexpr qreal kGapMm = 2;
 constexpr qreal kLineMm = 5;
+// Room beside a title so that the screen's hinted fonts, a little wider, still fit.
+constexpr qreal kTitleRoomMm = 1;
+
+TextStyle titleStyle(const Column &c)
+{
+    return TextStyle::heading().aligned(c.align);
+}
 
 } // namespace
+
+QList<qreal> columnWidths(const QList<Column> &columns)
+{
+    QList<qreal> widths;
+    for (const Column &c : columns)
+        widths << std::max(c.widthMm, textWidthMm(c.title, titleStyle(c)) + kTitleRoomMm);
+    return widths;
+}
 
 Band titleHeader(const QString &title, std::function<QString(const BandPrint &)> caption, qreal bodyWidth)
 {
@@ -23,10 +40,11 @@ Band titleHeader(const QString &title, std::function<QString(const BandPrint &)>
 Band columnTitles(const QList<Column> &columns)
 {
     Band band(kLineMm + 2);
+    const QList<qreal> widths = columnWidths(columns);
     qreal x = 0;
-    for (const Column &c : columns) {
-        band.label(QRectF(x, 0, c.widthMm, kLineMm), c.title, TextStyle::heading().aligned(c.align));
-        x += c.widthMm + kGapMm;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        band.label(QRectF(x, 0, widths[i], kLineMm), columns[i].title, titleStyle(columns[i]));
+        x += widths[i] + kGapMm;
     }
     band.line(QPointF(0, kLineMm + 1), QPointF(std::max(x - kGapMm, 0.0), kLineMm + 1));
     return band;
@@ -35,10 +53,12 @@ Band columnTitles(const QList<Column> &columns)
 Band columnDetail(const QList<Column> &columns)
 {
     Band band(kLineMm);
+    const QList<qreal> widths = columnWidths(columns);
     qreal x = 0;
-    for (const Column &c : columns) {
-        band.field(QRectF(x, 0, c.widthMm, kLineMm), c.field, c.format, TextStyle().aligned(c.align));
-        x += c.widthMm + kGapMm;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const Column &c = columns[i];
+        band.field(QRectF(x, 0, widths[i], kLineMm), c.field, c.format, TextStyle().aligned(c.align));
+        x += widths[i] + kGapMm;
     }
     return band;
 }

@@ -11,7 +11,7 @@ namespace reports {
 struct Column {
     QString title;
     QString field;
-    qreal widthMm = 20;
+    qreal widthMm = 20; // at least the title's width (columnWidths)
     Qt::Alignment align = Qt::AlignLeft;
     Format format = {};
 };
@@ -25,8 +25,13 @@ inline constexpr const char *kOrderElement = "ORDEM";
 Band titleHeader(const QString &title, std::function<QString(const BandPrint &)> caption = {},
                  qreal bodyWidth = PageSetup().bodyWidth());
 
+// The printed width of each column: its width, or its title's width in bold where the title
+// is wider, so that no title is cut.
+QList<qreal> columnWidths(const QList<Column> &columns);
+
 // One line of column titles in bold over a rule, and one detail line with the columns' fields,
-// the columns placed side by side from the left margin with a small gap.
+// the columns placed side by side from the left margin with a small gap, each as wide as
+// columnWidths gives.
 Band columnTitles(const QList<Column> &columns);
 Band columnDetail(const QList<Column> &columns);
 

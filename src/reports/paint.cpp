@@ -1,5 +1,6 @@
 #include "reports/paint.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -23,6 +24,18 @@ QFont fontOf(const TextStyle &style)
 }
 
 } // namespace
+
+qreal textWidthMm(const QString &text, const TextStyle &style)
+{
+    // Measured at a printer's resolution, where the font's widths scale without hinting.
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(1200 / 0.0254));
+        image.setDotsPerMeterY(qRound(1200 / 0.0254));
+        return image;
+    }();
+    return QFontMetricsF(fontOf(style), &device).horizontalAdvance(text) * kMmPerInch / device.logicalDpiX();
+}
 
 void paintPage(QPainter &painter, const Page &page)
 {

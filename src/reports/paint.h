@@ -10,6 +10,9 @@ class QPainter;
 
 namespace reports {
 
+// The printed width of `text` in `style`, in millimetres, as the pages paint it.
+qreal textWidthMm(const QString &text, const TextStyle &style);
+
 // Paints one page. The painter's origin is the paper's top-left corner and its device's
 // resolution gives the scale, so point sizes keep their printed size on every device.
 void paintPage(QPainter &painter, const Page &page);

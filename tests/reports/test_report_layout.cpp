@@ -4,6 +4,7 @@
 #include "reports/export.h"
 #include "reports/layout.h"
 #include "reports/listing_bands.h"
+#include "reports/paint.h"
 
 #include <QFile>
 #include <QtTest>
@@ -62,6 +63,7 @@ class TestReportLayout : public QObject {
     Q_OBJECT
 private slots:
     void listingMatchesReference();
+    void columnsAtLeastAsWideAsTitles();
     void emptyRows_data();
     void emptyRows();
     void groupsStartPagesAndRestartNumbers();
@@ -93,6 +95,30 @@ void TestReportLayout::listingMatchesReference()
     for (qsizetype i = 0; i < std::min(a.size(), e.size()); ++i)
         QCOMPARE(a[i], e[i]);
     QCOMPARE(a.size(), e.size());
+}
+
+// A column narrower than its title widens to the title, its values with it, and the columns
+// after it move along; a column wider than its title keeps its width.
+void TestReportLayout::columnsAtLeastAsWideAsTitles()
+{
+    auto rows = std::make_shared<TableRows>(QStringList{"DESPERD", "TU"}, QList<QVariantList>{{12.5, "N"}});
+    const QList<Column> columns{{"Desperdício %", "DESPERD", 4, Qt::AlignRight, Format::fixed(2)}, {"T.U.", "TU", 30}};
+    Report report;
+    report.setRows(rows);
+    report.columnHeader = columnTitles(columns);
+    report.detail = columnDetail(columns);
+    const Page page = layout(report).pages.at(0);
+    QMap<QString, QRectF> boxes;
+    for (const PageItem &item : page.items)
+        if (item.kind == Element::Kind::Text) boxes[item.text] = item.rect;
+    const QRectF waste = boxes.value("Desperdício %");
+    QVERIFY2(waste.width() >= textWidthMm("Desperdício %", TextStyle::heading()),
+             qPrintable(QString::number(waste.width())));
+    QCOMPARE(boxes.value("12.50").left(), waste.left());
+    QCOMPARE(boxes.value("12.50").width(), waste.width());
+    QCOMPARE(boxes.value("T.U.").left(), waste.right() + 2);
+    QCOMPARE(boxes.value("T.U.").width(), 30.0);
+    QCOMPARE(boxes.value("N"), QRectF(boxes.value("T.U.").left(), boxes.value("N").top(), 30, 5));
 }
 
 void TestReportLayout::emptyRows_data()
