@@ -1,5 +1,6 @@
 #include "data/dialect.h"
 
+#include <QDateTime>
 #include <QSqlRecord>
 #include <QStringList>
 
@@ -219,6 +220,18 @@ QString PostgresDialect::datePart(DatePart part, const QString &expr) const
 {
     const char *p = part == DatePart::Year ? "YEAR" : part == DatePart::Month ? "MONTH" : "DAY";
     return QStringLiteral("CAST(EXTRACT(%1 FROM %2) AS INTEGER)").arg(QLatin1String(p), expr);
+}
+
+QVariant PostgresDialect::boundValue(const QVariant &value) const
+{
+    // The driver sends a date-time as a UTC instant, which the server turns into its session's
+    // time zone for a column without one: a value bound in another zone would move. The columns
+    // hold wall-clock times, so the value goes as text, as written; the server reads it as the
+    // column's type.
+    if (value.typeId() != QMetaType::QDateTime || value.isNull()) return value;
+    const QDateTime d = value.toDateTime();
+    if (!d.isValid()) return value;
+    return QString(d.date().toString(Qt::ISODate) + u' ' + d.time().toString(QStringLiteral("HH:mm:ss.zzz")));
 }
 
 QString PostgresDialect::driverTableName(const QString &table) const

@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <memory>
 
 namespace data {
@@ -44,6 +45,9 @@ public:
     virtual QStringList identitySupport(const QString &table, const QString &column) const;
     // SQL expression extracting a date part of an expression as a whole number.
     virtual QString datePart(DatePart part, const QString &expr) const = 0;
+    // A value as this backend's driver is to be given it. Dates and times are bound as written:
+    // wall-clock values, without time-zone conversion.
+    virtual QVariant boundValue(const QVariant &value) const { return value; }
 
     // Table and column existence, through the driver.
     bool tableExists(const QSqlDatabase &db, const QString &table) const;
@@ -82,6 +86,7 @@ public:
     QString columnType(ColumnType type, int width) const override;
     QString identityColumn(ColumnType type) const override;
     QString datePart(DatePart part, const QString &expr) const override;
+    QVariant boundValue(const QVariant &value) const override;
     QString driverTableName(const QString &table) const override;
     void setSchema(const QString &schema) { m_schema = schema; }
     QString schema() const { return m_schema; }

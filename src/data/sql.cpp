@@ -32,7 +32,7 @@ void Query::prepare(const QString &sql)
 
 Query &Query::bind(const QString &name, const QVariant &value)
 {
-    m_query.bindValue(name.startsWith(u':') ? name : u':' + name, value);
+    m_query.bindValue(name.startsWith(u':') ? name : u':' + name, dialectOf(m_db).boundValue(value));
     return *this;
 }
 

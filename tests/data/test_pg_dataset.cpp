@@ -4,6 +4,8 @@
 #include "test_dataset_fixture.h"
 
 #include <QtTest>
+#include <ctime>
+#include <optional>
 
 using data::Dataset;
 using data::UpdateAction;
@@ -58,12 +60,16 @@ private slots:
     void detailFollowsMaster();
     void datesSurfaceAsDateTime_data() { backends_data(); }
     void datesSurfaceAsDateTime();
+    void datesKeepTheirWallClockInEveryZone_data();
+    void datesKeepTheirWallClockInEveryZone();
 
 private:
     bool openInstallation();
     QSqlDatabase second();
 
     std::unique_ptr<testsupport::Installation> m_inst;
+    // The process's TZ (null when unset) while a test runs in another zone.
+    std::optional<QByteArray> m_zone;
 };
 
 void TestPgDataset::backends_data()
@@ -77,6 +83,14 @@ void TestPgDataset::init() {}
 
 void TestPgDataset::cleanup()
 {
+    if (m_zone) {
+        if (m_zone->isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", *m_zone);
+        tzset();
+        m_zone.reset();
+    }
     data::closeConnection(QLatin1String(kSecond));
     m_inst.reset();
 }
@@ -358,6 +372,43 @@ void TestPgDataset::datesSurfaceAsDateTime()
     ds.applyUpdates();
     ds.refresh();
     QCOMPARE(ds.value("DATA").toDateTime(), QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
+}
+
+void TestPgDataset::datesKeepTheirWallClockInEveryZone_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDateTime>("written");
+    const QDateTime midnight(QDate(2024, 3, 1), QTime(0, 0));
+    const QDateTime evening(QDate(2024, 6, 30), QTime(23, 45, 30, 250));
+    for (const char *backend : {"sqlite", "postgres"})
+        for (const char *zone : {"UTC", "Asia/Tokyo", "America/New_York"}) {
+            QTest::addRow("%s %s midnight", backend, zone) << backend << QByteArray(zone) << midnight;
+            QTest::addRow("%s %s evening", backend, zone) << backend << QByteArray(zone) << evening;
+        }
+}
+
+// A date is stored, compared and read back as the wall-clock value written, whatever the
+// machine's time zone.
+void TestPgDataset::datesKeepTheirWallClockInEveryZone()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDateTime, written);
+    m_zone = qEnvironmentVariableIsSet("TZ") ? qgetenv("TZ") : QByteArray();
+    qputenv("TZ", zone);
+    tzset();
+    // The value the test binds is a local time of the zone.
+    written = QDateTime(written.date(), written.time());
+    OPEN_INSTALLATION();
+    data::execute(program(), "INSERT INTO DESENHO (CODIGO, DATA, NROCORES) VALUES (1, :D, 4)", {{"D", written}});
+    const QString day = data::dialectOf(program()).datePart(data::DatePart::Day, QStringLiteral("DATA"));
+    QCOMPARE(data::scalar(program(), QStringLiteral("SELECT %1 FROM DESENHO").arg(day)).toInt(), written.date().day());
+    QCOMPARE(data::scalar(program(), "SELECT COUNT(*) FROM DESENHO WHERE DATA = :D", {{"D", written}}).toInt(), 1);
+    QCOMPARE(data::scalar(program(), "SELECT DATA FROM DESENHO").toDateTime(), written);
+    Dataset ds(QLatin1String(data::kProgram));
+    ds.setSql("Select CODIGO, DATA From DESENHO");
+    ds.open();
+    QCOMPARE(ds.value("DATA").toDateTime(), written);
 }
 
 QTEST_GUILESS_MAIN(TestPgDataset)
