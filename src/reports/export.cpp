@@ -238,4 +238,12 @@ QString fileExtension(ExportFormat format)
     return {};
 }
 
+QString csvRow(const QStringList &cells)
+{
+    QStringList quoted;
+    for (const QString &cell : cells)
+        quoted << csvCell(cell);
+    return quoted.join(u';') + QStringLiteral("\r\n");
+}
+
 } // namespace reports

@@ -19,6 +19,9 @@ QString plainText(const Document &document);
 // One row per printed line, cells in columns shared by items that start at the same position.
 // The page header and column header come once, from the first page; page footers are left out.
 QString csvText(const Document &document);
+// One row of that spreadsheet text: the cells separated by ";", each quoted where it holds a ";",
+// a quote or a line break, the row ending in CR LF. For other tables written the same way.
+QString csvRow(const QStringList &cells);
 // Every page as a table of its lines, each page after the first starting a new page.
 QString richTextHtml(const Document &document);
 

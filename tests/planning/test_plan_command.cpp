@@ -27,13 +27,19 @@ Outcome plan(const QStringList &args)
     return {status, out, err};
 }
 
-QString summary(int preSelection, int needs, const char *total)
+// The totals to request, one per purchase unit ("34,500 KG").
+QString summary(int preSelection, int needs, const QStringList &totals)
 {
-    return QStringLiteral("Linhas da pré-selecção: %1\nLinhas de necessidades: %2\nTotal a requisitar: %3\n")
-        .arg(preSelection)
-        .arg(needs)
-        .arg(QLatin1String(total));
+    QString text =
+        QStringLiteral("Linhas da pré-selecção: %1\nLinhas de necessidades: %2\n").arg(preSelection).arg(needs);
+    for (const QString &t : totals)
+        text += QStringLiteral("Total a requisitar: %1\n").arg(t);
+    return text;
 }
+
+// The works of the working date: LIGANTE 8.3 + LINHA 10 + TINTA-AZ 16.2 kg, COLA 3.7 l, FILME
+// 1.6 + 1.8 and PAPEL 35.9 m, TELA 50 m2.
+const QStringList kWorksTotals{"34,500 KG", "3,700 L", "39,300 M", "50,000 M2"};
 
 } // namespace
 
@@ -47,6 +53,9 @@ private slots:
     void refusals_data();
     void refusals();
     void csvRows();
+    void help_data();
+    void help();
+    void nothingWithinTheLimitsClearsEarlierResults();
     void handOffOfThisComputer();
 
 private:
@@ -94,18 +103,18 @@ void TestPlanCommand::runs_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("out");
     // EST-300 (stock above the order) leaves the pre-selection; EST-400 adds LINHA 10.
-    QTest::newRow("defaults: the working date") << QStringList{"--user", "planeador"} << summary(3, 10, "127.500");
+    QTest::newRow("defaults: the working date") << QStringList{"--user", "planeador"} << summary(3, 10, kWorksTotals);
     QTest::newRow("customer and designation")
         << QStringList{"--user", kUser, "--customers", "2", "2", "--article-name", "%RISCAS%"}
-        << summary(1, 1, "0.000");
+        << summary(1, 1, {"0,000 KG"});
     QTest::newRow("orders and articles") << QStringList{"--user", kUser,        "--orders", "1003",
                                                         "1003",   "--articles", "EST-400",  "EST-400"}
-                                         << summary(1, 1, "10.000");
+                                         << summary(1, 1, {"10,000 KG"});
     QTest::newRow("customer name") << QStringList{"--user", kUser, "--customer-name", "%alfa%"}
-                                   << summary(2, 9, "127.500");
+                                   << summary(2, 9, kWorksTotals);
     // Only order 1004 (5 against a stock of 10): pre-selected at 0, removed by the calculation.
     QTest::newRow("delivery dates in both forms")
-        << QStringList{"--user", kUser, "--delivery", "17/03/2026", "2026-03-17"} << summary(0, 0, "0.000");
+        << QStringList{"--user", kUser, "--delivery", "17/03/2026", "2026-03-17"} << summary(0, 0, {});
 }
 
 void TestPlanCommand::runs()
@@ -176,28 +185,74 @@ void TestPlanCommand::csvRows()
 {
     const Outcome r = plan({"--user", kUser, "--csv"});
     QCOMPARE(r.status, 0);
-    QCOMPARE(r.err, summary(3, 10, "127.500"));
-    QCOMPARE(r.out.split(u'\n'),
-             QStringList(
-                 {"Artigo,Nível,Consumo,Existência,Encom.Forn.,Requisitado,A Processar",
-                  "COLA,MAQUINAS,2.700,-1.000,0.000,0.000,3.700", "FILME,MAQUINAS,3.600,0.000,0.000,2.000,1.600",
-                  "FILME,MAQUINAS,1.800,0.000,0.000,2.000,1.800", "FIO,MAQUINAS,120.000,0.000,150.000,50.000,0.000",
-                  "LIGANTE,QUADROS,67.500,50.000,20.000,0.000,0.000", "LIGANTE,PASTAS,10.800,50.000,20.000,0.000,8.300",
-                  "LINHA,MAQUINAS,10.000,0.000,0.000,0.000,10.000", "PAPEL,MAQUINAS,45.900,10.000,0.000,0.000,35.900",
-                  "TELA,QUADROS,135.000,50.000,30.000,5.000,50.000", "TINTA-AZ,PASTAS,16.200,0.000,0.000,0.000,16.200",
-                  ""}));
+    QCOMPARE(r.err, summary(3, 10, kWorksTotals));
+    // The columns of the window's grid, with the separator and decimal form of the spreadsheet export.
+    QCOMPARE(r.out.split(QStringLiteral("\r\n")),
+             QStringList({"Artigo;Designação;Und;Consumo;Existência;Encom.Forn.;Requisitado;A Processar;Nível",
+                          "COLA;COLA SPRAY;L;2,700;-1,000;0,000;0,000;3,700;MAQUINAS",
+                          "FILME;FILME PROTECTOR;M;3,600;0,000;0,000;2,000;1,600;MAQUINAS",
+                          "FILME;FILME PROTECTOR;M;1,800;0,000;0,000;2,000;1,800;MAQUINAS",
+                          "FIO;FIO POLIESTER;KG;120,000;0,000;150,000;50,000;0,000;MAQUINAS",
+                          "LIGANTE;LIGANTE ACRILICO;KG;67,500;50,000;20,000;0,000;0,000;QUADROS",
+                          "LIGANTE;LIGANTE ACRILICO;KG;10,800;50,000;20,000;0,000;8,300;PASTAS",
+                          "LINHA;LINHA ALGODAO;KG;10,000;0,000;0,000;0,000;10,000;MAQUINAS",
+                          "PAPEL;PAPEL SILICONADO;M;45,900;10,000;0,000;0,000;35,900;MAQUINAS",
+                          "TELA;TELA POLIESTER;M2;135,000;50,000;30,000;5,000;50,000;QUADROS",
+                          "TINTA-AZ;PIGMENTO AZUL;KG;16,200;0,000;0,000;0,000;16,200;PASTAS", ""}));
+}
+
+void TestPlanCommand::help_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("--help") << QStringList{"--help"};
+    QTest::newRow("-h") << QStringList{"-h"};
+    QTest::newRow("with other arguments") << QStringList{"--user", kUser, "--csv", "--help"};
+}
+
+void TestPlanCommand::help()
+{
+    QFETCH(QStringList, args);
+    const Outcome r = plan(args);
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.err, QString());
+    QVERIFY(!r.out.contains("Linhas da pré-selecção"));
+    // A line for each option.
+    const QStringList lines = r.out.split(u'\n');
+    for (const char *option : {"--user ", "--orders ", "--delivery ", "--customers ", "--articles ", "--customer-name ",
+                               "--article-name ", "--csv ", "--help"}) {
+        const QString o = QLatin1String(option);
+        QVERIFY2(lines.filter(QRegularExpression("^ +" + QRegularExpression::escape(o))).size() == 1, option);
+    }
+}
+
+void TestPlanCommand::nothingWithinTheLimitsClearsEarlierResults()
+{
+    auto rowsOf = [&](const char *table) {
+        return data::scalar(m_inst->installer().program(),
+                            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UTIL = :U").arg(QLatin1String(table)),
+                            {{"U", kUser}})
+            .toInt();
+    };
+    QCOMPARE(plan({"--user", kUser}).status, 0);
+    QVERIFY(rowsOf("LOGARTIGOS") > 0);
+    QVERIFY(rowsOf("LOGFRNENC") > 0);
+    const Outcome r = plan({"--user", kUser, "--orders", "9000", "9999"});
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.err, planning::kNoOrdersWithinLimits + u'\n');
+    for (const char *table : {"LOGSELENC", "LOGARTIGOS", "LOGFRNENC"})
+        QVERIFY2(rowsOf(table) == 0, table);
 }
 
 void TestPlanCommand::handOffOfThisComputer()
 {
     // Another computer's hand-off of the same user, a day later, sorts first; this computer's wins.
     m_inst->installer().ensureHandOff({"PC-ANTES", kUser, 1, kYear, at(kWorkingDate.addDays(1)), kPassword});
-    QCOMPARE(plan({"--user", kUser}).out, summary(0, 0, "0.000"));
+    QCOMPARE(plan({"--user", kUser}).out, summary(0, 0, {}));
     QFile f(m_inst->config().computerNameFile());
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("pc-plano\n");
     f.close();
-    QCOMPARE(plan({"--user", kUser}).out, summary(3, 10, "127.500"));
+    QCOMPARE(plan({"--user", kUser}).out, summary(3, 10, kWorksTotals));
 }
 
 QTEST_GUILESS_MAIN(TestPlanCommand)

@@ -457,6 +457,7 @@ void TestRequirements::otherUsersRowsAreUntouched()
     s.clearPreSelection();
     QVERIFY(workRows("LOGSELENC").isEmpty());
     QVERIFY(workRows("LOGARTIGOS").isEmpty());
+    QVERIFY(workRows("LOGFRNENC").isEmpty());
     QCOMPARE(allWorkRows("OUTRO"), others);
 }
 

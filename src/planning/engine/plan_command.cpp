@@ -2,10 +2,13 @@
 
 #include "data/config.h"
 #include "data/connections.h"
+#include "data/dataset_format.h"
 #include "data/errors.h"
 #include "planning/engine/headless_session.h"
 #include "planning/engine/requirements.h"
+#include "reports/export.h"
 
+#include <QMap>
 #include <optional>
 
 namespace planning {
@@ -13,11 +16,21 @@ namespace planning {
 namespace {
 
 const char *const kUsage =
-    "Usage: tessaril-plan --user U [--orders FROM TO] [--delivery FROM TO] [--customers FROM TO]\n"
-    "                     [--articles FROM TO] [--customer-name PATTERN] [--article-name PATTERN] [--csv]\n"
-    "Dates as YYYY-MM-DD or dd/mm/yyyy; the delivery dates default to the user's working date.\n"
-    "Prints the number of pre-selection and need rows and the total to request; with --csv the need\n"
-    "rows go to the standard output as CSV and the totals to the standard error.\n";
+    "Utilização: tessaril-plan --user UTILIZADOR [opções]\n"
+    "Calcula as necessidades de materiais das encomendas em aberto, na instalação indicada por\n"
+    "TESSARIL_CONFIG, com a empresa, o ano e a data de trabalho da passagem de parâmetros do utilizador.\n"
+    "  --user UTILIZADOR        o utilizador (obrigatório)\n"
+    "  --orders DE ATÉ          números de encomenda (por omissão 1 a 999999999)\n"
+    "  --delivery DE ATÉ        datas de entrega, aaaa-mm-dd ou dd/mm/aaaa (por omissão a data de trabalho)\n"
+    "  --customers DE ATÉ       números de cliente (por omissão 1 a 999999999)\n"
+    "  --articles DE ATÉ        códigos de artigo (por omissão todos)\n"
+    "  --customer-name PADRÃO   nome do cliente; % vale qualquer texto (por omissão %)\n"
+    "  --article-name PADRÃO    designação do artigo; % vale qualquer texto (por omissão %)\n"
+    "  --csv                    as linhas de necessidades em CSV na saída padrão, os totais na saída de erro\n"
+    "  --help, -h               mostra esta ajuda\n"
+    "Mostra o número de linhas da pré-selecção e de necessidades e o total a requisitar por unidade.\n"
+    "Termina com 0 quando o cálculo correu, 1 quando uma verificação ou a base de dados o recusou,\n"
+    "2 para argumentos inválidos.\n";
 
 struct Arguments {
     QString user;
@@ -26,6 +39,7 @@ struct Arguments {
     std::optional<std::pair<QString, QString>> articles;
     std::optional<QString> customerName, articleName;
     bool csv = false;
+    bool help = false;
 };
 
 std::optional<int> number(const QString &text)
@@ -59,6 +73,10 @@ std::optional<QString> parse(const QStringList &args, Arguments &a)
             if (left < 1) return std::nullopt;
             return args[++i];
         };
+        if (opt == u"--help" || opt == u"-h") {
+            a.help = true;
+            return std::nullopt;
+        }
         const QString bad = QStringLiteral("Argumento inválido: %1").arg(opt);
         if (opt == u"--csv") {
             a.csv = true;
@@ -106,24 +124,40 @@ PlanLimits limitsFor(const Arguments &a, const QDate &workingDate)
     return l;
 }
 
+// Quantities as the window shows them, and in the CSV in the decimal form of the programs'
+// spreadsheet export.
 QString quantity(double v)
 {
-    return QString::number(v, 'f', 3);
+    return data::formatNumber(v, QStringLiteral("#,##0.000"));
 }
-
-QString csvField(const QString &text)
+QString csvQuantity(double v)
 {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n')) return text;
-    return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    return data::formatNumber(v, QStringLiteral("0.000"));
 }
 
+// The rows with the columns of the window's "Consumos" grid.
 void writeCsv(QTextStream &out, const QList<NeedRow> &rows)
 {
-    out << "Artigo,Nível,Consumo,Existência,Encom.Forn.,Requisitado,A Processar\n";
+    out << reports::csvRow({QStringLiteral("Artigo"), QStringLiteral("Designação"), QStringLiteral("Und"),
+                            QStringLiteral("Consumo"), QStringLiteral("Existência"), QStringLiteral("Encom.Forn."),
+                            QStringLiteral("Requisitado"), QStringLiteral("A Processar"), QStringLiteral("Nível")});
     for (const NeedRow &r : rows)
-        out << csvField(r.article) << ',' << csvField(r.level) << ',' << quantity(r.consumption) << ','
-            << quantity(r.stock) << ',' << quantity(r.supplierOrders) << ',' << quantity(r.requisitions) << ','
-            << quantity(r.toRequest) << '\n';
+        out << reports::csvRow({r.article, r.designation, r.unit, csvQuantity(r.consumption), csvQuantity(r.stock),
+                                csvQuantity(r.supplierOrders), csvQuantity(r.requisitions), csvQuantity(r.toRequest),
+                                r.level});
+}
+
+// Quantities of different units are not added together: one total per purchase unit.
+void writeTotals(QTextStream &out, const QList<NeedRow> &rows)
+{
+    QMap<QString, double> byUnit;
+    for (const NeedRow &r : rows)
+        byUnit[r.unit] += r.toRequest;
+    for (auto it = byUnit.cbegin(); it != byUnit.cend(); ++it) {
+        out << "Total a requisitar: " << quantity(it.value());
+        if (!it.key().isEmpty()) out << ' ' << it.key();
+        out << '\n';
+    }
 }
 
 int plan(const Arguments &a, QTextStream &out, QTextStream &err)
@@ -140,6 +174,8 @@ int plan(const Arguments &a, QTextStream &out, QTextStream &err)
         err << refused << '\n';
         return 1;
     }
+    // As the window does when the limits are entered again: no earlier results stay behind.
+    service.clearPreSelection();
     const int selected = service.buildPreSelection(limits);
     if (selected == 0) {
         err << kNoOrdersWithinLimits << '\n';
@@ -147,15 +183,12 @@ int plan(const Arguments &a, QTextStream &out, QTextStream &err)
     }
     service.calculate(limits);
     const QList<NeedRow> rows = service.needs();
-    double total = 0;
-    for (const NeedRow &r : rows)
-        total += r.toRequest;
 
     QTextStream &summary = a.csv ? err : out;
     if (a.csv) writeCsv(out, rows);
     summary << "Linhas da pré-selecção: " << service.preSelectionCount() << '\n'
-            << "Linhas de necessidades: " << rows.size() << '\n'
-            << "Total a requisitar: " << quantity(total) << '\n';
+            << "Linhas de necessidades: " << rows.size() << '\n';
+    writeTotals(summary, rows);
     return 0;
 }
 
@@ -167,6 +200,11 @@ int runPlanCommand(const QStringList &arguments, QTextStream &out, QTextStream &
     if (const auto refused = parse(arguments, a)) {
         err << *refused << '\n' << kUsage;
         return 2;
+    }
+    if (a.help) {
+        out << kUsage;
+        out.flush();
+        return 0;
     }
     int status = 1;
     try {

@@ -116,6 +116,7 @@ void RequirementsService::clearPreSelection()
     data::Transaction tx(m_db);
     data::execute(m_db, sql::deletePreSelection(), {{"WUtil", m_session.user}});
     data::execute(m_db, sql::deleteNeeds(), {{"WUtil", m_session.user}});
+    data::execute(m_db, sql::deleteSupplierOrderDetail(), {{"WUtil", m_session.user}});
     tx.commit();
 }
 

@@ -78,7 +78,8 @@ public:
     // in one transaction; returns its number of rows (0: nothing within the limits, the window's
     // kNoOrdersWithinLimits). The observer hears of its one step.
     int buildPreSelection(const PlanLimits &limits, PlanObserver *observer = nullptr);
-    // Empties the user's pre-selection and needs, as the window does when a limit is re-entered.
+    // Empties the user's pre-selection, needs and supplier-order detail, as the window does when a
+    // limit is re-entered.
     void clearPreSelection();
 
     // Explodes the ticked pre-selection rows within the customer and article limits into the
