@@ -1,6 +1,7 @@
 // TESSARIL: technical and planning system of the printing works.
 #include "app/main_window.h"
 #include "app/screenshot_tour.h"
+#include "data/dataset_format.h"
 #include "ui/application.h"
 #include "ui/prompter.h"
 
@@ -37,7 +38,7 @@ int main(int argc, char **argv)
     // The application (it creates the update-error dialog that lives for the whole run).
     ui::Application application(argc, argv);
     // Numbers and dates as the works writes them (decimal comma), in windows and reports alike.
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Portugal));
+    QLocale::setDefault(data::locale());
     ui::Prompter::install(std::make_unique<ui::QtPrompter>());
     // The splash, painted at once.
     auto splash = std::make_unique<TTESSAPMENU>();

@@ -137,18 +137,24 @@ QString updateKindName(UpdateKind kind)
     return {};
 }
 
-QString conversionMessage(const QString &text, FieldType type)
+QString conversionMessage(const QString &text, FieldType type, const QString &caption)
 {
+    QString message;
     switch (type) {
     case FieldType::Integer:
-        return QStringLiteral("'%1' não é um valor inteiro válido").arg(text);
+        message = QStringLiteral("'%1' não é um número inteiro válido").arg(text);
+        break;
     case FieldType::Float:
-        return QStringLiteral("'%1' não é um valor de vírgula flutuante válido").arg(text);
+        message = QStringLiteral("'%1' não é um número válido").arg(text);
+        break;
     case FieldType::Date:
-        return QStringLiteral("'%1' não é uma data válida").arg(text);
+        message = QStringLiteral("'%1' não é uma data válida").arg(text);
+        break;
     default:
-        return QStringLiteral("'%1' não é um valor válido").arg(text);
+        message = QStringLiteral("'%1' não é um valor válido").arg(text);
+        break;
     }
+    return caption.isEmpty() ? message : caption + QStringLiteral(" : ") + message;
 }
 
 QString rowGoneMessage()

@@ -79,7 +79,7 @@ struct PendingChange {
 using UpdateErrorHandler = std::function<UpdateAction(Dataset &, const DatabaseError &, UpdateKind)>;
 
 // A text that a field of a number or date type cannot take. The message is the one shown to the
-// user ("'12x' não é um valor inteiro válido").
+// user ("'12x' não é um número inteiro válido").
 class ConversionError : public std::runtime_error {
 public:
     explicit ConversionError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
@@ -88,7 +88,9 @@ public:
 private:
     QString m_message;
 };
-QString conversionMessage(const QString &text, FieldType type);
+// "'abc' não é um número válido" (a date: "... uma data válida"); with the caption of the field
+// it was typed in: "Desperdício : 'abc' não é um número válido".
+QString conversionMessage(const QString &text, FieldType type, const QString &caption = {});
 
 // The message of a modify or delete that found no row: another user deleted the row or changed
 // its key since it was read. It takes the same path as a statement the server refused.

@@ -6,6 +6,19 @@
 
 namespace data {
 
+const QLocale &locale()
+{
+    // Qt's data for Portugal groups thousands with a no-break space, and only from five digits
+    // on; its data for Brazil writes numbers and short dates as the works does.
+    static const QLocale works(QLocale::Portuguese, QLocale::Brazil);
+    return works;
+}
+
+QString dateForm()
+{
+    return QStringLiteral("dd/MM/yyyy");
+}
+
 namespace {
 
 // Digits of |value| rounded half away from zero to `decimals` places: integer part and the
@@ -36,10 +49,11 @@ std::pair<QString, QString> roundedDigits(double value, int decimals)
 
 QString groupThousands(const QString &digits)
 {
+    const QString separator = locale().groupSeparator();
     QString out;
     const qsizetype n = digits.size();
     for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += u'.';
+        if (i > 0 && (n - i) % 3 == 0) out += separator;
         out += digits[i];
     }
     return out;
@@ -70,9 +84,9 @@ QString formatNumber(double value, const QString &pattern)
         intDigits.prepend(u'0');
 
     QString out = thousands ? groupThousands(intDigits) : intDigits;
-    if (!decDigits.isEmpty()) out += u',' + decDigits;
+    if (!decDigits.isEmpty()) out += locale().decimalPoint() + decDigits;
     const bool zero = intDigits.count(u'0') == intDigits.size() && decDigits.count(u'0') == decDigits.size();
-    if (value < 0 && !zero) out.prepend(u'-');
+    if (value < 0 && !zero) out.prepend(locale().negativeSign());
     return out;
 }
 
@@ -83,7 +97,7 @@ QString formatCurrency(double value)
 
 QString formatDate(const QDateTime &value)
 {
-    return value.isValid() ? value.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    return value.isValid() ? value.toString(dateForm()) : QString();
 }
 
 QString displayText(const QVariant &value, FieldType type, const DisplayFormat &format)
@@ -107,17 +121,17 @@ QString displayText(const QVariant &value, FieldType type, const DisplayFormat &
 QString editText(const QVariant &value, FieldType type)
 {
     if (value.isNull()) return {};
+    // Typed without thousands separators; read back all the same.
+    QLocale typing = locale();
+    typing.setNumberOptions(QLocale::OmitGroupSeparator);
     switch (type) {
     case FieldType::Integer:
-        return QString::number(value.toLongLong());
-    case FieldType::Float: {
-        QString s = QString::number(value.toDouble(), 'g', 15);
-        s.replace(u'.', u',');
-        return s;
-    }
+        return typing.toString(value.toLongLong());
+    case FieldType::Float:
+        return typing.toString(value.toDouble(), 'g', 15);
     case FieldType::Date: {
         const QDateTime d = value.toDateTime();
-        return d.time() == QTime(0, 0) ? formatDate(d) : d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        return d.time() == QTime(0, 0) ? formatDate(d) : d.toString(dateForm() + QStringLiteral(" HH:mm:ss"));
     }
     default:
         return value.toString();
@@ -132,20 +146,20 @@ QVariant parseText(const QString &text, FieldType type)
     bool ok = false;
     switch (type) {
     case FieldType::Integer: {
-        const qlonglong n = t.toLongLong(&ok);
+        const qlonglong n = locale().toLongLong(t, &ok);
         if (ok) return n;
         break;
     }
     case FieldType::Float: {
-        QString s = t;
-        s.replace(u',', u'.');
-        const double d = s.toDouble(&ok);
-        if (ok) return d;
+        const double d = locale().toDouble(t, &ok);
+        if (ok && std::isfinite(d)) return d;
         break;
     }
     case FieldType::Date: {
-        for (const char *form : {"dd/MM/yyyy", "d/M/yyyy", "dd-MM-yyyy", "dd/MM/yyyy HH:mm:ss", "yyyy-MM-dd"}) {
-            const QDateTime d = QDateTime::fromString(t, QLatin1String(form));
+        const QString shown = dateForm();
+        for (const QString &form : {shown, QStringLiteral("d/M/yyyy"), QStringLiteral("dd-MM-yyyy"),
+                                    shown + QStringLiteral(" HH:mm:ss"), QStringLiteral("yyyy-MM-dd")}) {
+            const QDateTime d = QDateTime::fromString(t, form);
             if (d.isValid()) return d;
         }
         break;

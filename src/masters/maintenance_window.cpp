@@ -560,7 +560,7 @@ QVariant MaintenanceWindow::codeValue(const QString &text, bool *ok) const
         *ok = true;
         return text.left(m_config.code.textLength);
     }
-    const qlonglong n = text.trimmed().toLongLong(ok);
+    const qlonglong n = data::locale().toLongLong(text.trimmed(), ok);
     return *ok ? QVariant(n) : QVariant();
 }
 
@@ -589,8 +589,8 @@ void MaintenanceWindow::Edit_CodigoExit(ui::FocusMove &move)
     bool ok = false;
     const QVariant code = codeValue(text, &ok);
     if (!ok) {
-        // The platform's conversion error; nothing changes.
-        ui::prompter().error(data::conversionMessage(text, data::FieldType::Integer));
+        // Not a whole number; nothing changes.
+        ui::prompter().error(data::conversionMessage(text, data::FieldType::Integer, ui::fieldCaption(Edit_Codigo)));
         move.stay();
         return;
     }

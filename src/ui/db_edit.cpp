@@ -4,9 +4,28 @@
 #include "ui/text_input.h"
 
 #include <QFocusEvent>
+#include <QLabel>
 #include <QValidator>
 
 namespace ui {
+
+QString fieldCaption(const QWidget *field)
+{
+    for (const QLabel *label : field->window()->findChildren<QLabel *>()) {
+        if (label->buddy() != field) continue;
+        const QString text = label->text();
+        QString caption;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            // "&x" shows x underlined as the shortcut, "&&" shows "&".
+            if (text[i] == u'&' && ++i == text.size()) break;
+            caption += text[i];
+        }
+        caption = caption.trimmed();
+        if (caption.endsWith(u':')) caption.chop(1);
+        return caption.trimmed();
+    }
+    return {};
+}
 
 DbEdit::DbEdit(QWidget *parent) : QLineEdit(parent)
 {
@@ -47,6 +66,12 @@ void DbEdit::setDisplayFormat(const data::DisplayFormat &format)
 int DbEdit::fieldIndex() const
 {
     return m_dataset ? m_dataset->fieldIndex(m_field) : -1;
+}
+
+QString DbEdit::caption() const
+{
+    const QString caption = fieldCaption(this);
+    return caption.isEmpty() ? m_field : caption;
 }
 
 data::FieldType DbEdit::fieldType() const
@@ -96,9 +121,9 @@ bool DbEdit::commit()
         m_writing = true;
         m_dataset->setValue(m_field, v);
         m_writing = false;
-    } catch (const data::ConversionError &e) {
+    } catch (const data::ConversionError &) {
         m_writing = false;
-        prompter().error(e.message());
+        prompter().error(data::conversionMessage(text(), fieldType(), caption()));
         return false;
     }
     m_dirty = false;

@@ -3,8 +3,10 @@
 // It shows the field of the current row (under its display format while it does not have the
 // focus) and follows the row as the dataset moves. Typing puts a browsing dataset into edit
 // state. Text fields are written into the row as they are typed; number and date fields when
-// the edit is left (commit()), where text that is not a number or a date is refused with the
-// platform's conversion message ("'12x' não é um valor inteiro válido") and the focus stays.
+// the edit is left (commit()), read the way they are shown ("1.000" is one thousand). Text that
+// is not a number or a date is refused with a message naming the field and the text
+// ("Classificação : '12x' não é um número inteiro válido"); the row keeps its value and the
+// focus stays.
 // The focus controller commits a bound edit before it runs the edit's exit check, so a check
 // always sees the field's new value.
 //
@@ -20,6 +22,10 @@
 
 namespace ui {
 
+// The caption a field's messages name it by: the text of the label that is its buddy, without
+// the colon ("Desperdício : " gives "Desperdício"); empty when no label names it.
+QString fieldCaption(const QWidget *field);
+
 class DbEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -32,6 +38,9 @@ public:
     void setUpperCase(bool on);
     bool upperCase() const { return m_upperCase; }
     void setDisplayFormat(const data::DisplayFormat &format);
+
+    // The field's caption (fieldCaption()), or its name when no label names it.
+    QString caption() const;
 
     // Writes typed text into the field; false (after the conversion message) when the field's
     // type cannot take it. Nothing to write gives true.

@@ -33,6 +33,8 @@ private slots:
     void formatNumber();
     void parseText_data();
     void parseText();
+    void shownTextReadsBack_data();
+    void shownTextReadsBack();
 
     void modelColumns();
     void checkBoxColumnStoresSN();
@@ -266,14 +268,35 @@ void TestDataset::parseText_data()
     QTest::addColumn<QString>("error");
     using data::FieldType;
     QTest::newRow("integer") << "42" << FieldType::Integer << QVariant(42) << "";
-    QTest::newRow("not an integer") << "4x" << FieldType::Integer << QVariant() << "'4x' não é um valor inteiro válido";
-    QTest::newRow("decimal comma") << "1,25" << FieldType::Float << QVariant(1.25) << "";
-    QTest::newRow("not a number") << "um" << FieldType::Float << QVariant()
-                                  << "'um' não é um valor de vírgula flutuante válido";
+    QTest::newRow("integer with thousands") << "1.000" << FieldType::Integer << QVariant(1000) << "";
+    QTest::newRow("integer, millions") << "-1.000.000" << FieldType::Integer << QVariant(-1000000) << "";
+    QTest::newRow("not an integer") << "4x" << FieldType::Integer << QVariant()
+                                    << "'4x' não é um número inteiro válido";
+    QTest::newRow("decimals in an integer")
+        << "1,5" << FieldType::Integer << QVariant() << "'1,5' não é um número inteiro válido";
+    QTest::newRow("thousands") << "1.000" << FieldType::Float << QVariant(1000.0) << "";
+    QTest::newRow("decimal comma") << "1,5" << FieldType::Float << QVariant(1.5) << "";
+    QTest::newRow("thousands and decimals") << "1.000,5" << FieldType::Float << QVariant(1000.5) << "";
+    QTest::newRow("millions") << "1.234.567,25" << FieldType::Float << QVariant(1234567.25) << "";
+    QTest::newRow("plain") << "1000" << FieldType::Float << QVariant(1000.0) << "";
+    QTest::newRow("negative") << "-2,25" << FieldType::Float << QVariant(-2.25) << "";
+    QTest::newRow("no leading zero") << ",5" << FieldType::Float << QVariant(0.5) << "";
+    QTest::newRow("spaces around") << " 7,5 " << FieldType::Float << QVariant(7.5) << "";
+    QTest::newRow("not a number") << "abc" << FieldType::Float << QVariant() << "'abc' não é um número válido";
+    // A point only ever separates thousands.
+    QTest::newRow("point as decimals") << "1.5" << FieldType::Float << QVariant() << "'1.5' não é um número válido";
+    QTest::newRow("thousands misplaced") << "12.34" << FieldType::Float << QVariant()
+                                         << "'12.34' não é um número válido";
+    QTest::newRow("two commas") << "1,2,3" << FieldType::Float << QVariant() << "'1,2,3' não é um número válido";
+    QTest::newRow("infinity") << "inf" << FieldType::Float << QVariant() << "'inf' não é um número válido";
     QTest::newRow("date") << "31/12/2024" << FieldType::Date << QVariant(QDateTime(QDate(2024, 12, 31), QTime(0, 0)))
                           << "";
+    QTest::newRow("date, short day and month")
+        << "1/2/2024" << FieldType::Date << QVariant(QDateTime(QDate(2024, 2, 1), QTime(0, 0))) << "";
     QTest::newRow("not a date") << "31/02/2024" << FieldType::Date << QVariant()
                                 << "'31/02/2024' não é uma data válida";
+    QTest::newRow("month first") << "12/31/2024" << FieldType::Date << QVariant()
+                                 << "'12/31/2024' não é uma data válida";
     QTest::newRow("empty is null") << "" << FieldType::Integer << QVariant(QMetaType::fromType<qlonglong>()) << "";
 }
 
@@ -291,6 +314,47 @@ void TestDataset::parseText()
     } catch (const data::ConversionError &e) {
         QCOMPARE(e.message(), error);
     }
+}
+
+void TestDataset::shownTextReadsBack_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<data::FieldType>("type");
+    QTest::addColumn<QString>("pattern"); // empty: the text typed in an edit
+    QTest::addColumn<QString>("shown");
+    using data::FieldType;
+    QTest::newRow("grouped thousands") << QVariant(1234567.5) << FieldType::Float << "#,##0.00"
+                                       << "1.234.567,50";
+    QTest::newRow("one thousand") << QVariant(1000.0) << FieldType::Float << "#,###.########"
+                                  << "1.000";
+    QTest::newRow("below one") << QVariant(0.5) << FieldType::Float << "#,###.########"
+                               << ",5";
+    QTest::newRow("negative") << QVariant(-2.25) << FieldType::Float << "0.00"
+                              << "-2,25";
+    QTest::newRow("typed decimals") << QVariant(1234.5) << FieldType::Float << ""
+                                    << "1234,5";
+    QTest::newRow("typed small value") << QVariant(0.00001) << FieldType::Float << ""
+                                       << "1E-05";
+    QTest::newRow("typed integer") << QVariant(qlonglong(-1234567)) << FieldType::Integer << ""
+                                   << "-1234567";
+    QTest::newRow("typed date") << QVariant(QDateTime(QDate(2024, 2, 1), QTime(0, 0))) << FieldType::Date << ""
+                                << "01/02/2024";
+}
+
+// What an edit or a grid shows is read back as the value shown, whatever Qt's default locale.
+void TestDataset::shownTextReadsBack()
+{
+    QFETCH(QVariant, value);
+    QFETCH(data::FieldType, type);
+    QFETCH(QString, pattern);
+    QFETCH(QString, shown);
+    const QString text = pattern.isEmpty() ? data::editText(value, type)
+                                           : data::displayText(value, type, data::DisplayFormat::number(pattern));
+    QCOMPARE(text, shown);
+    if (type == data::FieldType::Float)
+        QCOMPARE(data::parseText(text, type).toDouble(), value.toDouble());
+    else
+        QCOMPARE(data::parseText(text, type), value);
 }
 
 void TestDataset::modelColumns()
@@ -338,5 +402,13 @@ void TestDataset::checkBoxColumnStoresSN()
     QCOMPARE(data::scalar(program(), "SELECT TU FROM TIPOCUSTO WHERE CODIGO = 2").toString(), QString("N"));
 }
 
-QTEST_GUILESS_MAIN(TestDataset)
+int main(int argc, char **argv)
+{
+    // Qt's own data for Portugal, as a Portuguese desktop gives it: its thousands separator is a
+    // no-break space, so showing and reading must not lean on Qt's default locale.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Portugal));
+    QCoreApplication app(argc, argv);
+    TestDataset test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_dataset.moc"

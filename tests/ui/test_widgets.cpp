@@ -31,6 +31,8 @@ private slots:
 
     void upperCaseEditStoresCapitals();
     void numberEditRefusesText();
+    void typedNumbersAreReadAsShown_data();
+    void typedNumbersAreReadAsShown();
     void editShowsDisplayFormatAndFollowsRow();
     void readOnlyEditChangesNothing();
     void navigator();
@@ -116,8 +118,9 @@ void TestWidgets::numberEditRefusesText()
     QTest::keyClicks(clas, "1x");
     QTest::keyClick(clas, Qt::Key_Tab);
     QVERIFY(clas->hasFocus());
+    // No label names the edit: the message names its field.
     QCOMPARE(m_prompter->texts(ui::RecordingPrompter::Kind::Error),
-             QStringList({"'1x' não é um valor inteiro válido"}));
+             QStringList({"CLAS : '1x' não é um número inteiro válido"}));
     QVERIFY(checked.isEmpty()); // the conversion refused the move before the field's check
     clas->selectAll();
     QTest::keyClicks(clas, "3");
@@ -125,6 +128,73 @@ void TestWidgets::numberEditRefusesText()
     QVERIFY(name->hasFocus());
     QCOMPARE(checked, QStringList({"3"})); // the check sees the new value
     QCOMPARE(m_ds->value("CLAS").toInt(), 3);
+}
+
+void TestWidgets::typedNumbersAreReadAsShown_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("error"); // empty: accepted
+    QTest::newRow("thousands") << "DESPERD"
+                               << "1.000" << QVariant(1000.0) << "";
+    QTest::newRow("decimal comma") << "DESPERD"
+                                   << "1,5" << QVariant(1.5) << "";
+    QTest::newRow("thousands and decimals") << "DESPERD"
+                                            << "1.000,5" << QVariant(1000.5) << "";
+    QTest::newRow("plain") << "DESPERD"
+                           << "1000" << QVariant(1000.0) << "";
+    QTest::newRow("negative") << "DESPERD"
+                              << "-2,25" << QVariant(-2.25) << "";
+    QTest::newRow("integer with thousands") << "CLAS"
+                                            << "1.000" << QVariant(1000) << "";
+    QTest::newRow("letters") << "DESPERD"
+                             << "abc" << QVariant(1234.5) << "Desperdício : 'abc' não é um número válido";
+    QTest::newRow("point before decimals") << "DESPERD"
+                                           << "1.5" << QVariant(1234.5) << "Desperdício : '1.5' não é um número válido";
+    QTest::newRow("decimals in an integer")
+        << "CLAS"
+        << "1,5" << QVariant(1) << "Classificação : '1,5' não é um número inteiro válido";
+}
+
+// Typed text is read the way numbers are shown; what cannot be read is refused naming the field
+// by its caption, and the row keeps its value.
+void TestWidgets::typedNumbersAreReadAsShown()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, error);
+    Window w;
+    auto *clas = w.add<ui::DbEdit>("Edit_Clas");
+    auto *waste = w.add<ui::DbEdit>("Edit_Desperd");
+    auto *name = w.add<ui::DbEdit>("Edit_Designacao");
+    auto *clasCaption = w.add<QLabel>("Label101");
+    clasCaption->setText("Classificação : ");
+    clasCaption->setBuddy(clas);
+    auto *wasteCaption = w.add<QLabel>("Label102");
+    wasteCaption->setText("&Desperdício : ");
+    wasteCaption->setBuddy(waste);
+    clas->bind(m_ds.get(), "CLAS");
+    waste->bind(m_ds.get(), "DESPERD");
+    name->bind(m_ds.get(), "DESIGNACAO");
+    waste->setDisplayFormat(data::DisplayFormat::number("#,##0.00"));
+    ui::DbEdit *edit = field == u"CLAS" ? clas : waste;
+    QVERIFY(w.show());
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QTest::keyClick(edit, Qt::Key_Tab);
+
+    const QStringList errors = m_prompter->texts(ui::RecordingPrompter::Kind::Error);
+    QCOMPARE(errors, error.isEmpty() ? QStringList() : QStringList{error});
+    QCOMPARE(edit->hasFocus(), !error.isEmpty());
+    m_ds->applyUpdates();
+    const QVariant held = data::scalar(program(), field == u"CLAS" ? "SELECT CLAS FROM TIPOCUSTO WHERE CODIGO = 1"
+                                                                   : "SELECT DESPERD FROM TIPOCUSTO WHERE CODIGO = 1");
+    QCOMPARE(held.toDouble(), stored.toDouble());
+    if (error.isEmpty() && field == u"DESPERD")
+        QCOMPARE(waste->text(), data::formatNumber(stored.toDouble(), "#,##0.00"));
 }
 
 void TestWidgets::editShowsDisplayFormatAndFollowsRow()
@@ -303,6 +373,9 @@ void TestWidgets::failureWithoutHandlerShowsErrorDialog()
 
 int main(int argc, char **argv)
 {
+    // Qt's own data for Portugal, whose thousands separator is a no-break space: the edits must
+    // read numbers as the program shows them, not as Qt's default locale would.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Portugal));
     ui::Application app(argc, argv);
     TestWidgets test;
     return QTest::qExec(&test, argc, argv);
