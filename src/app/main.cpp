@@ -4,6 +4,7 @@
 #include "data/dataset_format.h"
 #include "ui/application.h"
 #include "ui/prompter.h"
+#include "ui/translations.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -39,6 +40,8 @@ int main(int argc, char **argv)
     ui::Application application(argc, argv);
     // Numbers and dates as the works writes them (decimal comma), in windows and reports alike.
     QLocale::setDefault(data::locale());
+    // Qt's standard dialogs (confirmations, file and print dialogs) in Portuguese as well.
+    ui::installPortugueseTranslations();
     ui::Prompter::install(std::make_unique<ui::QtPrompter>());
     // The splash, painted at once.
     auto splash = std::make_unique<TTESSAPMENU>();

@@ -56,20 +56,39 @@ int startColumn(const PageItem &item, qreal originMm)
     return qRound(r.left() / kCharMm);
 }
 
-// Columns of the spreadsheet and rich-text exports: the distinct left edges, in millimetres.
+// The page header (title, order caption, bounds) and footer are set over the report's columns,
+// not in columns of their own.
+bool inColumns(const PageItem &item)
+{
+    return item.band != BandKind::PageHeader && item.band != BandKind::PageFooter;
+}
+
+// Columns of the spreadsheet and rich-text exports: the distinct left edges, in millimetres, of
+// the items in columns (of every item when a report has none).
 std::vector<int> columnStops(const Document &document, ItemFilter filter)
 {
-    std::set<int> stops;
+    std::set<int> stops, others;
     for (size_t p = 0; p < document.pages.size(); ++p)
         for (const auto &line : linesOf(document.pages[p], filter, p == 0))
             for (const PageItem *item : line)
-                stops.insert(qRound(item->rect.left()));
+                (inColumns(*item) ? stops : others).insert(qRound(item->rect.left()));
+    if (stops.empty()) stops = std::move(others);
     return {stops.begin(), stops.end()};
 }
 
+// An item in columns goes to the column of its left edge; a page header or footer item to the
+// column under the point its alignment holds it to (left edge, centre or right edge).
 int columnOf(const std::vector<int> &stops, const PageItem &item)
 {
-    return int(std::lower_bound(stops.begin(), stops.end(), qRound(item.rect.left())) - stops.begin());
+    qreal anchor = item.rect.left();
+    if (!inColumns(item)) {
+        if (item.style.align & Qt::AlignRight)
+            anchor = item.rect.right() - 0.5;
+        else if (item.style.align & Qt::AlignHCenter)
+            anchor = item.rect.center().x();
+    }
+    const auto after = std::upper_bound(stops.begin(), stops.end(), qRound(anchor));
+    return std::max(0, int(after - stops.begin()) - 1);
 }
 
 QString csvCell(const QString &text)

@@ -8,6 +8,7 @@
 #include "masters/range_dialog.h"
 #include "masters_fixture.h"
 #include "reports/export.h"
+#include "reports/paint.h"
 #include "reports/preview.h"
 #include "ui/application.h"
 #include "ui/db_grid.h"
@@ -79,6 +80,7 @@ private slots:
 
     void previewsInBothOrdersAndGridGoesBackToCodeOrder();
     void footerOnEveryPage();
+    void titlesFitAndSpreadsheetHasTheColumns();
     void emptyTablePrintsNoPage();
     void printAsksPrinterSetupWhenChecked_data();
     void printAsksPrinterSetupWhenChecked();
@@ -200,6 +202,28 @@ void TestListings::footerOnEveryPage()
     QCOMPARE(detailColumn(doc, 0, 6).size(), 120);
 }
 
+// Every column title prints whole within the paper, and the spreadsheet export has the
+// listing's six columns, no more: the order caption sits over the last one.
+void TestListings::titlesFitAndSpreadsheetHasTheColumns()
+{
+    m_session->addCostType(1, "Serigrafia");
+    m_session->addCostType(2, "Acabamento");
+    auto w = openWindow();
+    QVERIFY(w);
+    const Document doc = m_report->document();
+    QVERIFY(!doc.pages.empty());
+    for (const reports::PageItem &item : doc.pages[0].items) {
+        if (item.band != BandKind::ColumnHeader || item.kind != reports::Element::Kind::Text) continue;
+        QVERIFY2(reports::textWidthMm(item.text, item.style) <= item.rect.width(), qPrintable(item.text));
+        QVERIFY2(item.rect.right() <= doc.paper.width() - doc.marginLeft, qPrintable(item.text));
+    }
+    const QStringList rows = reports::csvText(doc).split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 5);
+    QCOMPARE(rows[0], QString("Tipos de Custo;;;;;Ord.Numérica"));
+    QCOMPARE(rows[2], QString("Código;Designação;Clas.;Palete Orçamento;Tipo Unidade;Desperd. %"));
+    QCOMPARE(rows[3], QString("1;Serigrafia;1;1;N;0,00"));
+}
+
 void TestListings::emptyTablePrintsNoPage()
 {
     auto w = openWindow();
@@ -277,12 +301,12 @@ struct Frames {
         QUADROS.open();
         report = std::make_unique<masters::ListingForm>(
             QUADROS, masters::ListingLayout{"Tabela de Quadros",
-                                          "Tabela de Quadros",
-                                          {{"Código", "CODIGO", 15, Qt::AlignRight, reports::Format::integer()},
-                                           {"Artigo", "ARTIGO", 35},
-                                           {"Designação", "DESIGNACAO", 80}},
-                                          true,
-                                          true});
+                                            "Tabela de Quadros",
+                                            {{"Código", "CODIGO", 15, Qt::AlignRight, reports::Format::integer()},
+                                             {"Artigo", "ARTIGO", 35},
+                                             {"Designação", "DESIGNACAO", 80}},
+                                            true,
+                                            true});
     }
 };
 

@@ -177,16 +177,13 @@ void TestReportOutput::textAndSpreadsheet()
     const QByteArray bytes = csv.readAll();
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const QStringList rows = QString::fromUtf8(bytes.mid(3)).split("\r\n", Qt::SkipEmptyParts);
-    // Title once, column titles once, one row per line, no footer.
+    // Title once, column titles once, one row per line, no footer; the listing's three columns
+    // and no other, the order caption over the last one.
     QCOMPARE(rows.size(), 2 + 60);
-    QVERIFY(rows[0].startsWith("Operações;"));
-    QVERIFY(rows[0].endsWith(";Ord.Alfabética"));
-    const QStringList titles = rows[1].split(u';');
-    const int designation = int(titles.indexOf("Designação"));
-    QVERIFY(designation > 0);
-    QCOMPARE(titles.indexOf("Código"), 0);
-    QCOMPARE(rows[2], QStringLiteral("1;\"Operação 1; \"\"especial\"\"\";1.25;"));
-    QCOMPARE(rows.last().left(3), QStringLiteral("60;"));
+    QCOMPARE(rows[0], QStringLiteral("Operações;;Ord.Alfabética"));
+    QCOMPARE(rows[1], QStringLiteral("Código;Designação;Preço"));
+    QCOMPARE(rows[2], QStringLiteral("1;\"Operação 1; \"\"especial\"\"\";1.25"));
+    QCOMPARE(rows.last(), QStringLiteral("60;\"Operação 60; \"\"especial\"\"\";75.00"));
     QVERIFY(!QString::fromUtf8(bytes).contains("Empresa"));
 }
 
