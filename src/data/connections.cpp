@@ -2,6 +2,7 @@
 
 #include "data/errors.h"
 #include "data/sql.h"
+#include "data/sqlite_text.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -50,6 +51,7 @@ void openSqlite(QSqlDatabase &db, const AliasConfig &a, const Config &config, co
     db.setDatabaseName(a.file);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!db.open()) failAlias(a.name, serverError(db));
+    registerSqliteTextComparison(db);
     Query(db).execDirect(QStringLiteral("PRAGMA journal_mode=WAL"));
     for (auto it = options.links.cbegin(); it != options.links.cend(); ++it) {
         const AliasConfig linked = config.requireAlias(it.value());

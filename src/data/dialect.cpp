@@ -99,6 +99,12 @@ QString Dialect::rewrite(const QString &sql) const
                 continue;
             }
         }
+        if (upper == QLatin1String(kDateValueToken) && skipSpace(sql, i + n) < sql.size() &&
+            sql[skipSpace(sql, i + n)] == u'(') {
+            out += dateValueFunction();
+            i += n;
+            continue;
+        }
         if (upper == u"LIKE") {
             out += likeOperator();
             i += n;
@@ -185,6 +191,11 @@ QString SqliteDialect::datePart(DatePart part, const QString &expr) const
 {
     const char *fmt = part == DatePart::Year ? "%Y" : part == DatePart::Month ? "%m" : "%d";
     return QStringLiteral("CAST(strftime('%1', %2) AS INTEGER)").arg(QLatin1String(fmt), expr);
+}
+
+QString SqliteDialect::collationClause() const
+{
+    return QStringLiteral("COLLATE %1").arg(QLatin1String(kSqliteCiCollation));
 }
 
 QString SqliteDialect::crossDatabase(const QString &target, const QString &name) const

@@ -18,6 +18,13 @@ namespace data {
 inline constexpr const char *kCaseInsensitiveCollation = "SQL_Latin1_General_CP1_CI_AS";
 // PostgreSQL collation created by setup in every installation database.
 inline constexpr const char *kPostgresCiCollation = "tessaril_ci";
+// SQLite collation registered on every connection (sqlite_text.h).
+inline constexpr const char *kSqliteCiCollation = "tessaril_ci";
+// Statements compare a date column with a bound date as DATE_VALUE(column) >= DATE_VALUE(:DATE):
+// SQLite keeps dates as text in more than one ISO form ("2024-03-01", "2024-03-01 00:00:00",
+// "2024-03-01T00:00:00.000"), which compare as dates only through its date functions; the
+// other backends compare their date columns as they are.
+inline constexpr const char *kDateValueToken = "DATE_VALUE";
 
 enum class DatePart { Year, Month, Day };
 enum class ColumnType { Text, Integer, SmallInt, Float, Date };
@@ -62,6 +69,8 @@ protected:
     virtual QString crossDatabase(const QString &target, const QString &name) const = 0;
     virtual QString collationClause() const = 0;
     virtual QString likeOperator() const { return QStringLiteral("LIKE"); }
+    // The function DATE_VALUE(...) becomes; none keeps the parenthesised expression as it is.
+    virtual QString dateValueFunction() const { return {}; }
 
 private:
     QMap<QString, QString> m_links;
@@ -77,7 +86,9 @@ public:
 
 protected:
     QString crossDatabase(const QString &target, const QString &name) const override;
-    QString collationClause() const override { return QStringLiteral("COLLATE NOCASE"); }
+    QString collationClause() const override;
+    // The day number with its fraction, from every ISO form.
+    QString dateValueFunction() const override { return QStringLiteral("julianday"); }
 };
 
 class PostgresDialect : public Dialect {

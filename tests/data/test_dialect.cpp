@@ -30,7 +30,7 @@ void TestDialect::rewrite_data()
     QTest::newRow("sqlite cross-database")
         << "sqlite" << cross
         << "SELECT A.CODIGO FROM ARTIGOSCLS A INNER JOIN TESSARIL.FICTECMAS F "
-           "ON F.ARTIGO_SERV = A.CODIGO COLLATE NOCASE WHERE A.DESIGNACAO LIKE :WPat";
+           "ON F.ARTIGO_SERV = A.CODIGO COLLATE tessaril_ci WHERE A.DESIGNACAO LIKE :WPat";
     QTest::newRow("postgres cross-database")
         << "postgres" << cross
         << "SELECT A.CODIGO FROM ARTIGOSCLS A INNER JOIN tess01.FICTECMAS F "
@@ -39,6 +39,15 @@ void TestDialect::rewrite_data()
         << "mssql" << cross
         << "SELECT A.CODIGO FROM ARTIGOSCLS A INNER JOIN TESS01..FICTECMAS F "
            "ON F.ARTIGO_SERV = A.CODIGO COLLATE SQL_Latin1_General_CP1_CI_AS WHERE A.DESIGNACAO LIKE :WPat";
+    const QString dates = QStringLiteral("SELECT 1 FROM T WHERE DATE_VALUE(D.DATAENTRG) >= date_value (:WDat) "
+                                         "AND DATE_VALUE_X = 1");
+    QTest::newRow("sqlite dates") << "sqlite" << dates
+                                  << "SELECT 1 FROM T WHERE julianday(D.DATAENTRG) >= julianday (:WDat) "
+                                     "AND DATE_VALUE_X = 1";
+    QTest::newRow("postgres dates") << "postgres" << dates
+                                    << "SELECT 1 FROM T WHERE (D.DATAENTRG) >=  (:WDat) AND DATE_VALUE_X = 1";
+    QTest::newRow("mssql dates") << "mssql" << dates
+                                 << "SELECT 1 FROM T WHERE (D.DATAENTRG) >=  (:WDat) AND DATE_VALUE_X = 1";
     QTest::newRow("general database prefix, lower case") << "postgres"
                                                          << "select versao from vidavavud..ACTUAL_VERSAO"
                                                          << "select versao from geral.ACTUAL_VERSAO";

@@ -42,6 +42,10 @@ private slots:
     void crossDatabaseSelect();
     void likePatternIsBound_data() { backends_data(); }
     void likePatternIsBound();
+    void textComparesAsOnTheServer_data();
+    void textComparesAsOnTheServer();
+    void datesCompareAsDates_data();
+    void datesCompareAsDates();
     void refusedLoginNamesAlias();
 };
 
@@ -161,6 +165,86 @@ void TestDatabase::likePatternIsBound()
     QCOMPARE(data::scalar(db, "SELECT COUNT(*) FROM CLIENTES").toInt(), 3);
     // Case-insensitive, as on the production server.
     QCOMPARE(matching("malhas%"), QStringList({"MALHAS DO NORTE"}));
+}
+
+void TestDatabase::textComparesAsOnTheServer_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("given"); // LIKE pattern (escape "!") and compared value
+    QTest::addColumn<bool>("likeMatches");
+    QTest::addColumn<bool>("equal");
+    struct Case {
+        const char *name, *stored, *given;
+        bool likeMatches, equal;
+    };
+    const Case cases[] = {
+        {"letters beyond ASCII", "CONFECÇÕES", "confecções", true, true},
+        {"within a pattern", "CONFECÇÕES LDA", "%confecções%", true, false},
+        {"accents count", "CONFECÇÕES", "confeccoes", false, false},
+        {"accent against another", "ÁGUA", "àgua", false, false},
+        {"mixed case", "Tecelagem Ação", "TECELAGEM AÇÃO", true, true},
+        {"other scripts", "ПРИВЕТ", "привет", true, true},
+        {"ASCII", "MALHAS DO NORTE", "malhas%", true, false},
+        {"one character for _", "CONFECÇÕES", "confec_ões", true, false},
+        {"_ is one character only", "CONFECÇÕES", "confec__ões", false, false},
+        {"escaped percent", "TÊXTEIS 50% ALGODÃO", "%50!%%", true, false},
+        {"escaped percent is literal", "TÊXTEIS 500 ALGODÃO", "%50!%%", false, false},
+        {"different text", "CONFECÇÕES", "confecçõe", false, false},
+    };
+    for (const char *backend : {"sqlite", "postgres"})
+        for (const Case &c : cases)
+            QTest::addRow("%s %s", backend, c.name)
+                << backend << QString::fromUtf8(c.stored) << QString::fromUtf8(c.given) << c.likeMatches << c.equal;
+}
+
+// LIKE and the case-insensitive collation give the same rows on every backend: every letter
+// compares without its case, never without its accent.
+void TestDatabase::textComparesAsOnTheServer()
+{
+    OPEN_INSTALLATION();
+    QFETCH(QString, stored);
+    QFETCH(QString, given);
+    QFETCH(bool, likeMatches);
+    QFETCH(bool, equal);
+    QSqlDatabase db = commercial();
+    data::execute(db, "INSERT INTO CLIENTES (CODIGO, NOME) VALUES (1, :N)", {{"N", stored}});
+    const auto count = [&](const char *sql) { return data::scalar(db, sql, {{"G", given}}).toInt(); };
+    QCOMPARE(count("SELECT COUNT(*) FROM CLIENTES WHERE NOME LIKE :G ESCAPE '!'"), likeMatches ? 1 : 0);
+    QCOMPARE(count("SELECT COUNT(*) FROM CLIENTES WHERE NOME NOT LIKE :G ESCAPE '!'"), likeMatches ? 0 : 1);
+    QCOMPARE(count("SELECT COUNT(*) FROM CLIENTES WHERE NOME = :G COLLATE SQL_Latin1_General_CP1_CI_AS"),
+             equal ? 1 : 0);
+}
+
+void TestDatabase::datesCompareAsDates_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("form"); // how the dates are written into the table
+    for (const char *backend : {"sqlite", "postgres"})
+        for (const char *form : {"yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz"})
+            QTest::addRow("%s %s", backend, form) << backend << form;
+}
+
+// A range of days takes its first and last day and leaves out the days around it, whatever text
+// form the stored dates have.
+void TestDatabase::datesCompareAsDates()
+{
+    OPEN_INSTALLATION();
+    QFETCH(QString, form);
+    const QDateTime dates[] = {{QDate(2024, 2, 29), QTime(18, 30)},
+                               {QDate(2024, 3, 1), QTime(0, 0)},
+                               {QDate(2024, 3, 31), QTime(18, 30)},
+                               {QDate(2024, 4, 1), QTime(0, 0)}};
+    int code = 0;
+    for (const QDateTime &d : dates)
+        data::execute(program(), "INSERT INTO DESENHO (CODIGO, DATA) VALUES (:C, :D)",
+                      {{"C", ++code}, {"D", d.toString(form)}});
+    data::Query q(program(), "SELECT CODIGO FROM DESENHO WHERE DATE_VALUE(DATA) >= DATE_VALUE(:First)"
+                             " AND DATE_VALUE(DATA) < DATE_VALUE(:AfterLast) ORDER BY CODIGO");
+    q.bind("First", QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+    q.bind("AfterLast", QDateTime(QDate(2024, 4, 1), QTime(0, 0)));
+    q.exec();
+    QCOMPARE(column(q), QStringList({"2", "3"}));
 }
 
 void TestDatabase::refusedLoginNamesAlias()

@@ -86,7 +86,8 @@ QString insertPreSelection()
                           " WHERE D.ENCNRO BETWEEN :WEncNro1 AND :WEncNro2"
                           " AND D.ARTIGO BETWEEN :WArtNro1 AND :WArtNro2"
                           " AND D.CLINRO BETWEEN :WCliNro1 AND :WCliNro2"
-                          " AND D.DATAENTRG >= :WDatEnt1 AND D.DATAENTRG < :WDatEnt2"
+                          " AND DATE_VALUE(D.DATAENTRG) >= DATE_VALUE(:WDatEnt1)"
+                          " AND DATE_VALUE(D.DATAENTRG) < DATE_VALUE(:WDatEnt2)"
                           " AND D.TIPOREG = 'A' AND D.TOTENT = 'N'"
                           " AND COALESCE(D.DESIGNACAO, '') LIKE :WArtDes AND COALESCE(C.NOME, '') LIKE :WNomeCli"
                           " GROUP BY D.CLINRO, D.ARTIGO, C.SIGLA, A.DESIGNACAO, A.EXIQTD")
