@@ -334,7 +334,7 @@ void TFACFMENU::FormActivate()
 void TFACFMENU::stopWith(const QString &message, bool databaseError)
 {
     if (databaseError) {
-        ui::prompter().error(message);
+        if (!message.isEmpty()) ui::prompter().error(message);
     } else {
         ui::prompter().beep();
         ui::prompter().message(message);
@@ -391,6 +391,9 @@ bool TFACFMENU::MudEmpr()
     // The session row.
     try {
         CreateParamTmp();
+    } catch (const data::ReportedError &) {
+        stopWith({}, true); // the update-error dialog has shown why
+        return false;
     } catch (const data::DatabaseError &e) {
         stopWith(e.message(), true);
         return false;
@@ -525,8 +528,9 @@ void TFACFMENU::FormClose()
                 rows.remove();
                 rows.applyUpdates();
             }
-        } catch (const data::DatabaseError &) {
-            // Reported by the standard error dialog; the program ends all the same.
+        } catch (const data::DatabaseError &e) {
+            // The program ends all the same.
+            ui::showDatabaseError(e);
         }
         rows.close();
         if (m_modules.tabelas) m_modules.tabelas->FACPARGER.close();

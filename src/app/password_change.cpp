@@ -187,8 +187,9 @@ void changePassword(QWidget *owner)
         users.edit();
         users.setValue(QStringLiteral("PASSWOR"), data::hashPassword(dialog.newPassword()));
         users.applyUpdates();
-    } catch (const data::DatabaseError &) {
-        // The standard error dialog has shown the server's message; the old password stays.
+    } catch (const data::DatabaseError &e) {
+        // The old password stays.
+        ui::showDatabaseError(e);
     }
     users.close();
 }

@@ -19,6 +19,15 @@ std::function<void(const DatabaseError &)> &errorReporter()
     return reporter;
 }
 
+// Shows a refused statement with the standard error dialog and throws it as shown; with no dialog
+// installed (no user interface) it stays an error for the caller to tell.
+[[noreturn]] void throwReported(const DatabaseError &error)
+{
+    if (!errorReporter()) throw DatabaseError(error.message());
+    errorReporter()(error);
+    throw ReportedError(error);
+}
+
 UpdateErrorHandler &updateErrorDialog()
 {
     static UpdateErrorHandler dialog;
@@ -708,8 +717,7 @@ void Dataset::applyUpdates()
         try {
             tx.emplace(db);
         } catch (const DatabaseError &e) {
-            reportError(e);
-            throw;
+            throwReported(e);
         }
         bool restart = false;
         for (size_t i : order) {
@@ -729,10 +737,11 @@ void Dataset::applyUpdates()
                         throw;
                     }
                     m_applying = nullptr;
+                    // The handler (the update-error dialog) has shown the error.
+                    if (action == UpdateAction::Abort) throw ReportedError(e);
                 } else {
-                    reportError(e);
+                    throwReported(e);
                 }
-                if (action == UpdateAction::Abort) throw;
                 if (action == UpdateAction::Skip) skipped[i] = true;
                 restart = true;
                 break;
@@ -742,8 +751,7 @@ void Dataset::applyUpdates()
         try {
             tx->commit();
         } catch (const DatabaseError &e) {
-            reportError(e);
-            throw;
+            throwReported(e);
         }
         break;
     }
@@ -769,7 +777,9 @@ void Dataset::setUpdateErrorDialog(UpdateErrorHandler dialog)
 
 UpdateAction Dataset::askUpdateAction(Dataset &dataset, const DatabaseError &error, UpdateKind kind)
 {
-    return updateErrorDialog() ? updateErrorDialog()(dataset, error, kind) : UpdateAction::Abort;
+    if (updateErrorDialog()) return updateErrorDialog()(dataset, error, kind);
+    reportError(error);
+    return UpdateAction::Abort;
 }
 
 } // namespace data

@@ -17,9 +17,10 @@
 //   back in the grid:  ds.applyUpdates(); ds.refresh(); ds.relocate(remembered);
 //   cancelling:        ds.cancel();
 //   deleting:          ds.remove(); ds.applyUpdates(); ds.refresh();
-// applyUpdates() throws DatabaseError when the apply fails (after the user chose "Abortar", or
-// on any refusal of a dataset without handler, which the standard error dialog has already
-// shown): the window catches it and stays as it was, with the cache intact.
+// applyUpdates() throws ReportedError when the apply fails and the user has seen why (chose
+// "Abortar" in the update-error dialog, or the standard error dialog showed the refusal of a
+// dataset without handler): the window catches it and stays as it was, with the cache intact.
+// Other failures (open, refresh) throw a DatabaseError that the catcher shows.
 //
 // A detail dataset names its master with setMaster(master, "CODIGO"): its select statement's
 // :CODIGO takes the master's current CODIGO, and it is read again on every move of the master.
@@ -76,6 +77,7 @@ struct PendingChange {
     QVariantList oldValues; // empty for an inserted row
 };
 
+// A dataset's handler of a refused change; answering Abort, it has shown the error to the user.
 using UpdateErrorHandler = std::function<UpdateAction(Dataset &, const DatabaseError &, UpdateKind)>;
 
 // A text that a field of a number or date type cannot take. The message is the one shown to the
@@ -184,7 +186,9 @@ public:
     // --- Change cache ---
     bool updatesPending() const;
     std::vector<PendingChange> pendingChanges() const;
-    // Posts, then sends the cache in one transaction. Throws DatabaseError when it fails.
+    // Posts, then sends the cache in one transaction. Throws ReportedError when the server
+    // refused it and the error handler or the standard error dialog showed why, DatabaseError
+    // else.
     void applyUpdates();
     void cancelUpdates();
     // The change being applied, while the error handler runs; null otherwise.
@@ -195,7 +199,8 @@ public:
     static void setErrorReporter(std::function<void(const DatabaseError &)> reporter);
     static void reportError(const DatabaseError &error);
     // The update-error dialog (TUpdateErrorForm.AskUpdateAction); data modules' handlers call
-    // askUpdateAction, which answers abort while no dialog is installed.
+    // askUpdateAction, which shows the standard error dialog and answers abort while no dialog
+    // is installed.
     static void setUpdateErrorDialog(UpdateErrorHandler dialog);
     static UpdateAction askUpdateAction(Dataset &dataset, const DatabaseError &error, UpdateKind kind);
 

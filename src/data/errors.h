@@ -1,4 +1,6 @@
-// Errors raised by the data layer; windows catch them and report them to the user.
+// Errors raised by the data layer. Whoever catches a DatabaseError shows it to the user once
+// (ui::showDatabaseError); a ReportedError has been shown already, where it arose, so whoever
+// catches it only puts its own state right.
 #pragma once
 
 #include <QString>
@@ -13,6 +15,12 @@ public:
 
 private:
     QString m_message;
+};
+
+// An error the user has seen: the standard error dialog or the update-error dialog showed it.
+class ReportedError : public DatabaseError {
+public:
+    explicit ReportedError(const DatabaseError &shown) : DatabaseError(shown.message()) {}
 };
 
 } // namespace data

@@ -437,8 +437,10 @@ void MaintenanceWindow::DbGrid1Enter()
         try {
             m_dataset.applyUpdates();
             m_dataset.refresh();
-        } catch (const data::DatabaseError &) {
-            // Already shown (update-error dialog or standard error); the changes stay cached.
+        } catch (const data::DatabaseError &e) {
+            // A refused apply keeps the changes cached (and was shown by its dialog); a failed
+            // reload leaves the table closed. Either way the user learns why, once.
+            ui::showDatabaseError(e);
         }
     }
     if (m_state.rememberedCode.isValid() && m_dataset.isOpen())
@@ -514,8 +516,9 @@ void MaintenanceWindow::BotDeleteClick()
         m_dataset.remove();
         m_dataset.applyUpdates();
         m_dataset.refresh();
-    } catch (const data::DatabaseError &) {
-        // Shown already; the deletion stays cached.
+    } catch (const data::DatabaseError &e) {
+        // A refused deletion stays cached.
+        ui::showDatabaseError(e);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "ui/application.h"
 
+#include "data/dataset.h"
 #include "ui/focus_controller.h"
+#include "ui/prompter.h"
 #include "ui/update_error_form.h"
 
 #include <QFocusEvent>
@@ -22,6 +24,39 @@ Application::~Application()
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return dispatch(receiver, event);
+    } catch (const data::DatabaseError &e) {
+        showEscaped([&e] { showDatabaseError(e); });
+    } catch (const data::ConversionError &e) {
+        showEscaped([&e] { prompter().error(e.message()); });
+    } catch (const std::exception &e) {
+        showEscaped([&e] { prompter().error(QString::fromLocal8Bit(e.what())); });
+    } catch (...) {
+        showEscaped([] { prompter().error(QStringLiteral("Erro inesperado no programa.")); });
+    }
+    return false;
+}
+
+void Application::showEscaped(const std::function<void()> &show)
+{
+    // An error escaping again while its message is up (a paint that keeps failing) would stack
+    // message boxes: it is only logged.
+    if (m_showingEscaped) {
+        qWarning("An error escaped an event handler while the previous one was being shown.");
+        return;
+    }
+    m_showingEscaped = true;
+    try {
+        show();
+    } catch (...) {
+        qWarning("The error escaping an event handler could not be shown.");
+    }
+    m_showingEscaped = false;
+}
+
+bool Application::dispatch(QObject *receiver, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:

@@ -2,10 +2,13 @@
 // that would give the focus to another control, to the focus controller of their window before
 // Qt moves the focus (ui/focus_controller.h); tells the controller when a control has gained
 // the focus. It also creates the update-error dialog, which lives for the whole run.
+// An error that escapes an event handler ends here: it is shown (a ReportedError is not shown
+// again) and the program goes on with the next event.
 // Both programs (and the window tests) construct a ui::Application in place of QApplication.
 #pragma once
 
 #include <QApplication>
+#include <functional>
 #include <memory>
 
 namespace ui {
@@ -21,7 +24,11 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 
 private:
+    bool dispatch(QObject *receiver, QEvent *event);
+    void showEscaped(const std::function<void()> &show);
+
     std::unique_ptr<TUpdateErrorForm> m_updateErrorForm;
+    bool m_showingEscaped = false;
 };
 
 } // namespace ui

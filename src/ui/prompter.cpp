@@ -51,6 +51,7 @@ Prompter &prompter()
 
 void showDatabaseError(const data::DatabaseError &error)
 {
+    if (dynamic_cast<const data::ReportedError *>(&error)) return;
     prompter().error(error.message());
 }
 

@@ -69,7 +69,8 @@ public:
 
 Prompter &prompter();
 
-// The standard error dialog for a database error.
+// The standard error dialog for a database error. A ReportedError has been shown where it arose
+// and is not shown again, so a catcher can pass on whatever DatabaseError it caught.
 void showDatabaseError(const data::DatabaseError &error);
 
 // The real prompter over Qt's dialogs.

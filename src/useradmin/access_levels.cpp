@@ -282,8 +282,9 @@ void TZEPHTESSFUTIL003::DBGridWorkDetExit(ui::FocusMove &move)
 {
     try {
         m_WORKDET.applyUpdates();
-    } catch (const data::DatabaseError &) {
-        // Aborted in the update-error dialog: the changes stay in the grid, which keeps the focus.
+    } catch (const data::DatabaseError &e) {
+        // The changes stay in the grid, which keeps the focus.
+        ui::showDatabaseError(e);
         move.stay();
     }
 }
@@ -297,8 +298,9 @@ void TZEPHTESSFUTIL003::done(int result)
         m_focus->setHandlersEnabled(false);
         try {
             if (m_WORKDET.isOpen()) m_WORKDET.applyUpdates();
-        } catch (const data::DatabaseError &) {
-            // Aborted in the update-error dialog: the window closes without those changes.
+        } catch (const data::DatabaseError &e) {
+            // The window closes without those changes.
+            ui::showDatabaseError(e);
         }
         for (data::Dataset *d : {&m_UTILIZADORES, &m_APLICACAOCAP, &m_APLICACAOMST, &m_APLICACAODET, &m_WORKDET})
             d->close();

@@ -330,8 +330,9 @@ void TZEPHTESSFUTIL001::DBGrid1Enter()
     const QString existing = std::exchange(m_existingCode, QString());
     try {
         m_UTILIZADORES.applyUpdates();
-    } catch (const data::DatabaseError &) {
-        // The database's error has been shown; the change stays in the cache, unsaved.
+    } catch (const data::DatabaseError &e) {
+        // The change stays in the cache, unsaved.
+        ui::showDatabaseError(e);
         return;
     }
     reopenUsers();
@@ -443,8 +444,9 @@ void TZEPHTESSFUTIL001::BotDeleteClick()
         } catch (const data::DatabaseError &e) {
             ui::showDatabaseError(e);
         }
-    } catch (const data::DatabaseError &) {
-        // The database's error has been shown; the reload brings the user back.
+    } catch (const data::DatabaseError &e) {
+        // The reload brings the user back.
+        ui::showDatabaseError(e);
     }
     reopenUsers();
     m_focus->moveFocus(m_DBGrid1);
@@ -474,8 +476,9 @@ void TZEPHTESSFUTIL001::done(int result)
         m_focus->setHandlersEnabled(false);
         try {
             m_UTILIZADORES.applyUpdates();
-        } catch (const data::DatabaseError &) {
-            // Shown by the standard error dialog; the window closes all the same.
+        } catch (const data::DatabaseError &e) {
+            // The window closes all the same.
+            ui::showDatabaseError(e);
         }
         m_UTILIZADORES.close();
         m_closed = true;

@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlError>
 #include <QToolButton>
 
 using masters::TTESSF001;
@@ -67,6 +68,8 @@ private slots:
     void duplicateCodeThroughRealMessageShowsItsRow();
     void insertedRowIsSavedOnReturnToGrid();
     void leavingGridEditsAndReturningSaves();
+    void failureOnReturnToGridShownOnce_data();
+    void failureOnReturnToGridShownOnce();
     void cancelRestoresStoredRow();
     void cancelWhileBrowsingKeepsNextEdit();
     void cancelDuringInsertAddsNothing();
@@ -292,6 +295,53 @@ void TestCostTypes::leavingGridEditsAndReturningSaves()
     QCOMPARE(currentCode(*w), 12);
     QCOMPARE(w->dataset().state(), data::Dataset::State::Browse);
     QVERIFY(w->BitTerminar->isEnabled());
+}
+
+void TestCostTypes::failureOnReturnToGridShownOnce_data()
+{
+    QTest::addColumn<QString>("designation"); // typed while editing; empty: nothing changed
+    QTest::addColumn<QString>("failure");     // what the database does meanwhile
+    QTest::addColumn<int>("dialogs");         // update-error dialogs
+    QTest::addColumn<int>("errors");          // standard error dialogs
+    // Nothing to save; the reload finds the table gone: the window tells it, once.
+    QTest::newRow("reload fails") << ""
+                                  << "DROP TABLE TIPOCUSTO" << 0 << 1;
+    // The update-error dialog has shown the refusal: nothing more is said.
+    QTest::newRow("save refused")
+        << "Recusado"
+        << "CREATE TRIGGER RECUSA BEFORE UPDATE ON TIPOCUSTO BEGIN SELECT RAISE(ABORT, 'alteração recusada'); END" << 1
+        << 0;
+}
+
+void TestCostTypes::failureOnReturnToGridShownOnce()
+{
+    QFETCH(QString, designation);
+    QFETCH(QString, failure);
+    QFETCH(int, dialogs);
+    QFETCH(int, errors);
+    for (int c : {3, 12, 41})
+        m_session->addCostType(c);
+    auto w = open();
+    QVERIFY(w);
+    clickRow(*w, 1);
+    QTest::mouseClick(w->Edit_Designacao, Qt::LeftButton);
+    QCOMPARE(w->dataset().state(), data::Dataset::State::Edit);
+    if (!designation.isEmpty()) type(w->Edit_Designacao, designation);
+    QSqlQuery q(m_session->program());
+    QVERIFY2(q.exec(failure), qPrintable(q.lastError().text()));
+    clickRow(*w, 1);
+
+    QCOMPARE(focused(), QString("DBGrid1"));
+    QCOMPARE(m_session->prompter->texts(Kind::Dialog).size(), dialogs);
+    QCOMPARE(m_session->prompter->texts(Kind::Error).size(), errors);
+    if (designation.isEmpty()) {
+        QVERIFY(!w->dataset().isOpen());
+    } else {
+        // The refused change stays cached, the stored row as it was.
+        QVERIFY(w->dataset().updatesPending());
+        QCOMPARE(data::scalar(m_session->program(), "SELECT DESIGNACAO FROM TIPOCUSTO WHERE CODIGO = 12").toString(),
+                 QString("Tipo 12"));
+    }
 }
 
 void TestCostTypes::cancelRestoresStoredRow()

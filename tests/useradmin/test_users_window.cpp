@@ -45,6 +45,7 @@ private slots:
     void duplicateCodeThroughRealMessageShowsThatUser();
     void missingPasswordIsNeverSaved();
     void editingKeepsOrReplacesTheHash();
+    void refusedSaveIsShownOnce();
     void cancelRestoresTheRow();
     void closingSavesPendingChanges();
     void deleteRemovesTheUsersAccessRows_data();
@@ -293,6 +294,23 @@ void TestUsersWindow::editingKeepsOrReplacesTheHash()
     QVERIFY(data::verifyPassword("NOVA", newHash));
     QVERIFY(!data::verifyPassword("ANTIGA", newHash));
     QVERIFY(recorder->asked().isEmpty());
+}
+
+void TestUsersWindow::refusedSaveIsShownOnce()
+{
+    m_inst->installer().ensureUser(m_inst->company(), {"ANA", "SEGREDO", "Ana", false, "ana_db", "", {}});
+    QVERIFY(open());
+    data::execute(db(), "CREATE TRIGGER RECUSA BEFORE UPDATE ON UTILIZADORES "
+                        "BEGIN SELECT RAISE(ABORT, 'alteração recusada'); END");
+    uatest::clickEdit(*m_window, "Edit_Nome");
+    uatest::type(" Silva");
+    uatest::clickCell(*m_window, "DBGrid1", 0);
+    // The standard error dialog showed the refusal as it happened; the window adds nothing.
+    const QStringList errors = recorder->texts(ui::RecordingPrompter::Kind::Error);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(errors.constFirst().contains("alteração recusada"));
+    QVERIFY(m_window->users().updatesPending());
+    QCOMPARE(stored("ANA", "NOM"), QString("Ana"));
 }
 
 void TestUsersWindow::cancelRestoresTheRow()
