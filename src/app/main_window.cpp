@@ -46,19 +46,6 @@ void paint(QWidget *w, const QColor &colour)
     w->setAutoFillBackground(true);
 }
 
-// The programs of the rights catalogue, in order, with the menu item and the notebook row
-// (function name; empty when the program has no row) each one governs.
-struct MenuRight {
-    const char *item;
-    const char *row;
-};
-const MenuRight kMenuRights[] = {
-    {"TAB000", "ParGer"},       {"TAB001", "TipoCusto"},    {"TAB002", "Operacoes"},    {"TAB003", "GrupoMaq"},
-    {"TAB004", "Maquinas"},     {"TAB005", "Componentes"},  {"TAB006", "TipoEstamp"},   {"FICTEC001", "FicTec001"},
-    {"FICTEC002", "FicTec002"}, {"FICTEC003", "FicTec003"}, {"FICTEC004", "FicTec004"}, {"FICTEC005", "FicTec005"},
-    {"FICTEC006", "FicTec006"}, {"FICTEC007", ""},          {"PLAN000", "Plano002"},
-};
-
 } // namespace
 
 TFACFMENU::TFACFMENU(QWidget *parent) : QMainWindow(parent)
@@ -72,6 +59,7 @@ TFACFMENU::TFACFMENU(QWidget *parent) : QMainWindow(parent)
     setCentralWidget(central);
     buildPanels();
     buildNotebook();
+    connectFunctions();
     layout->addWidget(findChild<QWidget *>(QStringLiteral("Panel8")));
     layout->addWidget(m_NB, 1);
     layout->addWidget(findChild<QWidget *>(QStringLiteral("Panel1")));
@@ -83,16 +71,27 @@ TFACFMENU::TFACFMENU(QWidget *parent) : QMainWindow(parent)
 
 TFACFMENU::~TFACFMENU() = default;
 
-QAction *TFACFMENU::addItem(QMenu *menu, const char *name, const QString &caption, const char *handler)
+QAction *TFACFMENU::addItem(QMenu *menu, const char *name, const QString &caption)
 {
     QAction *a = menu->addAction(caption);
     a->setObjectName(QLatin1String(name));
     m_items.insert(QLatin1String(name), a);
-    if (handler) {
-        const QString h = QLatin1String(handler);
-        connect(a, &QAction::triggered, this, [this, h] { runHandler(h); });
-    }
     return a;
+}
+
+// Each function of the table runs from its menu item and its notebook button alike.
+void TFACFMENU::connectFunctions()
+{
+    for (const app::WindowEntry &f : app::functions()) {
+        const QString handler = QLatin1String(f.handler);
+        if (QAction *item = m_items.value(QLatin1String(f.menuItem)))
+            connect(item, &QAction::triggered, this, [this, handler] { runHandler(handler); });
+        if (f.notebookRow) {
+            const auto row = m_rows.constFind(QLatin1String(f.notebookRow));
+            if (row != m_rows.constEnd())
+                connect(row->button, &QToolButton::clicked, this, [this, handler] { runHandler(handler); });
+        }
+    }
 }
 
 void TFACFMENU::buildMenu()
@@ -102,53 +101,55 @@ void TFACFMENU::buildMenu()
 
     QMenu *geral = bar->addMenu(QStringLiteral("&A - Geral"));
     geral->setObjectName(QStringLiteral("AGeral1"));
-    addItem(geral, "AEmpresaeData1", QStringLiteral("&A - Empresa e Data"), "AEmpresaeData1Click");
+    QAction *empresa = addItem(geral, "AEmpresaeData1", QStringLiteral("&A - Empresa e Data"));
+    connect(empresa, &QAction::triggered, this, [this] { runHandler(QStringLiteral("AEmpresaeData1Click")); });
     geral->addSeparator();
-    QAction *sair = addItem(geral, "BSair1", QStringLiteral("&C - Sair"), nullptr);
+    QAction *sair = addItem(geral, "BSair1", QStringLiteral("&C - Sair"));
     connect(sair, &QAction::triggered, this, &QWidget::close);
 
     QMenu *tabelas = bar->addMenu(QStringLiteral("&B - Tabelas"));
     tabelas->setObjectName(QStringLiteral("CTabelasOramentao1"));
-    addItem(tabelas, "TAB000", QStringLiteral("&A - Parâmetros Gerais"), "TAB000Click");
+    addItem(tabelas, "TAB000", QStringLiteral("&A - Parâmetros Gerais"));
     tabelas->addSeparator()->setObjectName(QStringLiteral("N2"));
-    addItem(tabelas, "TAB001", QStringLiteral("&B - Tipos de Custo"), "TAB001Click");
-    addItem(tabelas, "TAB002", QStringLiteral("&C - Operacões"), "TAB002Click");
-    addItem(tabelas, "TAB003", QStringLiteral("&D - Grupo de Máquinas"), "TAB003Click");
-    addItem(tabelas, "TAB004", QStringLiteral("&E - Máquinas"), "TAB004Click");
+    addItem(tabelas, "TAB001", QStringLiteral("&B - Tipos de Custo"));
+    addItem(tabelas, "TAB002", QStringLiteral("&C - Operacões"));
+    addItem(tabelas, "TAB003", QStringLiteral("&D - Grupo de Máquinas"));
+    addItem(tabelas, "TAB004", QStringLiteral("&E - Máquinas"));
     tabelas->addSeparator()->setObjectName(QStringLiteral("N3"));
-    addItem(tabelas, "TAB005", QStringLiteral("&F - Componentes"), "TAB005Click");
-    addItem(tabelas, "TAB006", QStringLiteral("&G - Tipos de Estampado"), "TAB006Click");
+    addItem(tabelas, "TAB005", QStringLiteral("&F - Componentes"));
+    addItem(tabelas, "TAB006", QStringLiteral("&G - Tipos de Estampado"));
 
     QMenu *fichas = bar->addMenu(QStringLiteral("&B - Fichas Técnicas"));
     fichas->setObjectName(QStringLiteral("CFichasTcnicas1"));
-    addItem(fichas, "Desenhos1", QStringLiteral("            -- Desenhos --"), nullptr);
-    addItem(fichas, "FICTEC001", QStringLiteral("&A - Preparação Desenho"), "FICTEC001Click");
-    addItem(fichas, "FICTEC002", QStringLiteral("&B - Quadros"), "FICTEC002Click");
-    addItem(fichas, "FICTEC003", QStringLiteral("&C - Cunhos"), "FICTEC003Click");
+    addItem(fichas, "Desenhos1", QStringLiteral("            -- Desenhos --"));
+    addItem(fichas, "FICTEC001", QStringLiteral("&A - Preparação Desenho"));
+    addItem(fichas, "FICTEC002", QStringLiteral("&B - Quadros"));
+    addItem(fichas, "FICTEC003", QStringLiteral("&C - Cunhos"));
     fichas->addSeparator();
-    addItem(fichas, "Receitas1", QStringLiteral("            -- Receitas --"), nullptr);
-    addItem(fichas, "FICTEC004", QStringLiteral("&D - Tintas"), "FICTEC004Click");
-    addItem(fichas, "FICTEC005", QStringLiteral("&E - Pastas, Colas, Floco"), "FICTEC005Click");
+    addItem(fichas, "Receitas1", QStringLiteral("            -- Receitas --"));
+    addItem(fichas, "FICTEC004", QStringLiteral("&D - Tintas"));
+    addItem(fichas, "FICTEC005", QStringLiteral("&E - Pastas, Colas, Floco"));
     fichas->addSeparator();
-    addItem(fichas, "Produtos1", QStringLiteral("            -- Produtos --"), nullptr);
-    addItem(fichas, "FICTEC006", QStringLiteral("&F - F.Técnicas, Estampados"), "FICTEC006Click");
-    addItem(fichas, "FICTEC007", QStringLiteral("&G - Listagem de Ficha Técnica"), "FICTEC007Click");
+    addItem(fichas, "Produtos1", QStringLiteral("            -- Produtos --"));
+    addItem(fichas, "FICTEC006", QStringLiteral("&F - F.Técnicas, Estampados"));
+    addItem(fichas, "FICTEC007", QStringLiteral("&G - Listagem de Ficha Técnica"));
 
     QMenu *plano = bar->addMenu(QStringLiteral("&C - Planeamento"));
     plano->setObjectName(QStringLiteral("DLogistica1"));
-    addItem(plano, "PLAN003", QStringLiteral("&A - Consulta de Ord.Fabrico"), nullptr);
+    addItem(plano, "PLAN003", QStringLiteral("&A - Consulta de Ord.Fabrico"));
     plano->addSeparator();
-    addItem(plano, "PLAN000", QStringLiteral("&B - Cálculo de Necessidades"), "PLAN000Click");
-    addItem(plano, "PLAN006", QStringLiteral("&C - Ordens de Produção"), nullptr);
-    addItem(plano, "PLAN001", QStringLiteral("&D - Preparação Produção"), nullptr);
+    addItem(plano, "PLAN000", QStringLiteral("&B - Cálculo de Necessidades"));
+    addItem(plano, "PLAN006", QStringLiteral("&C - Ordens de Produção"));
+    addItem(plano, "PLAN001", QStringLiteral("&D - Preparação Produção"));
     plano->addSeparator();
-    addItem(plano, "PLAN002", QStringLiteral("&E - Monitorização da Produção"), nullptr);
-    addItem(plano, "PLAN005", QStringLiteral("&F - Consulta Posição da Produção"), nullptr);
+    addItem(plano, "PLAN002", QStringLiteral("&E - Monitorização da Produção"));
+    addItem(plano, "PLAN005", QStringLiteral("&F - Consulta Posição da Produção"));
     plano->addSeparator();
-    addItem(plano, "PLAN004", QStringLiteral("&G - Entrada em Stock"), nullptr);
+    addItem(plano, "PLAN004", QStringLiteral("&G - Entrada em Stock"));
 }
 
-// One notebook page: heading labels {name, caption} and rows {function, caption, handler}.
+// One notebook page: heading labels {name, caption, first function} and rows {function, caption}
+// (a row may name its label and button otherwise: {function, caption, label, button}).
 QWidget *TFACFMENU::buildPage(const QList<QStringList> &headings, const QList<QStringList> &rows)
 {
     auto *page = new QWidget;
@@ -172,14 +173,10 @@ QWidget *TFACFMENU::buildPage(const QList<QStringList> &headings, const QList<QS
         r.shape->setFrameShape(QFrame::Box);
         auto *inner = new QHBoxLayout(r.shape);
         r.label = new QLabel(row[1], r.shape);
-        r.label->setObjectName(row.value(3, QStringLiteral("Label_") + row[0]));
-        r.button = ui::actionButton(r.shape, row.value(4, QStringLiteral("Bot") + row[0]), QStringLiteral("…"), row[1]);
+        r.label->setObjectName(row.value(2, QStringLiteral("Label_") + row[0]));
+        r.button = ui::actionButton(r.shape, row.value(3, QStringLiteral("Bot") + row[0]), QStringLiteral("…"), row[1]);
         inner->addWidget(r.label, 1);
         inner->addWidget(r.button);
-        if (!row[2].isEmpty()) {
-            const QString h = row[2];
-            connect(r.button, &QToolButton::clicked, this, [this, h] { runHandler(h); });
-        }
         grid->addWidget(r.shape, line++, 0);
         m_rows.insert(row[0], r);
     }
@@ -193,27 +190,27 @@ void TFACFMENU::buildNotebook()
     m_NB = new QTabWidget(this);
     m_NB->setObjectName(QStringLiteral("NB"));
     m_NB->addTab(buildPage({{"Label12", "Parâmetros Gerais", "ParGer"}, {"Label1", "Tabelas", "TipoCusto"}},
-                           {{"ParGer", "Parâmetros Gerais", "TAB000Click"},
-                            {"TipoCusto", "Tipos de Custo", "TAB001Click"},
-                            {"Operacoes", "Operações", "TAB002Click"},
-                            {"GrupoMaq", "Grupos de Máquinas", "TAB003Click"},
-                            {"Maquinas", "Máquinas", "TAB004Click"},
-                            {"Componentes", "Componentes", "TAB005Click"},
-                            {"TipoEstamp", "Tipos de Estampado", "TAB006Click"}}),
+                           {{"ParGer", "Parâmetros Gerais"},
+                            {"TipoCusto", "Tipos de Custo"},
+                            {"Operacoes", "Operações"},
+                            {"GrupoMaq", "Grupos de Máquinas"},
+                            {"Maquinas", "Máquinas"},
+                            {"Componentes", "Componentes"},
+                            {"TipoEstamp", "Tipos de Estampado"}}),
                  QStringLiteral("Tabelas"));
     m_NB->addTab(buildPage({{"Label13", "Preparação do Desenho", "FicTec001"},
                             {"Label2", "Receituário", "FicTec002"},
                             {"Label14", "Fichas Técnicas de Produtos", "FicTec006"}},
-                           {{"FicTec001", "Preparação do Desenho", "FICTEC001Click"},
-                            {"FicTec002", "Quadros ........................", "FICTEC002Click"},
-                            {"FicTec003", "Cunhos ..........................", "FICTEC003Click"},
-                            {"FicTec004", "Tintas .............................", "FICTEC004Click"},
-                            {"FicTec005", "Pastas, Colas, Floco ......", "FICTEC005Click"},
-                            {"FicTec006", "F.Técnicas, Estampados .", "FICTEC006Click"}}),
+                           {{"FicTec001", "Preparação do Desenho"},
+                            {"FicTec002", "Quadros ........................"},
+                            {"FicTec003", "Cunhos .........................."},
+                            {"FicTec004", "Tintas ............................."},
+                            {"FicTec005", "Pastas, Colas, Floco ......"},
+                            {"FicTec006", "F.Técnicas, Estampados ."}}),
                  QStringLiteral("Fichas Técnicas"));
     m_NB->addTab(buildPage({{"Label3", "Orçamentação", "Plano001"}},
-                           {{"Plano001", "Consulta Ord.Fabrico  ......", "", "Label_Orc001", "BotPlano001"},
-                            {"Plano002", "Cálculo Necessidades .....", "PLAN000Click"}}),
+                           {{"Plano001", "Consulta Ord.Fabrico  ......", "Label_Orc001", "BotPlano001"},
+                            {"Plano002", "Cálculo Necessidades ....."}}),
                  QStringLiteral("Planeamento"));
 }
 
@@ -286,6 +283,7 @@ void TFACFMENU::runHandler(const QString &handler)
     const bool own = handler == u"AEmpresaeData1Click" || handler == u"BotPassordClick";
     if (!entry && !own) return;
     const int page = m_NB->currentIndex();
+    // The window, or the message of a function not built yet, is a modal child.
     m_inModalChild = true;
     if (handler == u"AEmpresaeData1Click") {
         TGERF002 dialog(m_modules.empresas ? &m_modules.empresas->PARAMTMP : nullptr, this);
@@ -293,7 +291,7 @@ void TFACFMENU::runHandler(const QString &handler)
     } else if (handler == u"BotPassordClick") {
         app::changePassword(this);
     } else {
-        entry->open(this);
+        app::openFunction(*entry, this);
     }
     m_NB->setCurrentIndex(page);
 }
@@ -310,12 +308,25 @@ bool TFACFMENU::event(QEvent *e)
     return QMainWindow::event(e);
 }
 
+void TFACFMENU::placeOnScreen()
+{
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect available = s->availableGeometry();
+    const QSize size(s->geometry().width(), s->geometry().height() - 30);
+    const QRect frame = QRect(available.topLeft(), size) & available;
+    // The title bar and borders that the window manager adds (none before the first show).
+    const QRect inner = geometry(), outer = frameGeometry();
+    const QMargins edges(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    // A window's position is its frame's; its size is the inner area's.
+    move(frame.topLeft());
+    resize(frame.size().shrunkBy(edges));
+}
+
 void TFACFMENU::FormActivate()
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect r = screen->geometry();
-        setGeometry(0, 0, r.width(), r.height() - 30);
-    }
+    placeOnScreen();
     app::Session &s = app::session();
     s.footerMark = kFooterMark;
     s.reportMark = kReportMark;
@@ -480,14 +491,16 @@ void TFACFMENU::Edit_DataChange()
     paint(m_PanelData, d.year() == QDate::currentDate().year() ? kWindowColour : kRed);
 }
 
-void TFACFMENU::applyMenuRights(int first, int last)
+void TFACFMENU::applyMenuRights(const QString &chapter)
 {
     const app::Session &s = app::session();
-    const auto &programs = data::rightsPrograms();
-    for (int i = first; i <= last; ++i) {
-        const bool allowed = app::rights().mayOpen(s.WAplicacao, programs[i].chapter, programs[i].program, s.WUtil);
-        if (QAction *a = m_items.value(QLatin1String(kMenuRights[i].item))) a->setEnabled(allowed);
-        const auto row = m_rows.constFind(QLatin1String(kMenuRights[i].row));
+    for (const data::RightsProgram &p : data::rightsPrograms()) {
+        if (p.chapter != chapter) continue;
+        const app::WindowEntry *f = app::findByRightsProgram(p.program);
+        if (!f) continue;
+        const bool allowed = app::rights().mayOpen(s.WAplicacao, p.chapter, p.program, s.WUtil);
+        if (QAction *a = m_items.value(QLatin1String(f->menuItem))) a->setEnabled(allowed);
+        const auto row = f->notebookRow ? m_rows.constFind(QLatin1String(f->notebookRow)) : m_rows.constEnd();
         if (row != m_rows.constEnd()) {
             row->label->setVisible(allowed);
             row->shape->setVisible(allowed);
@@ -498,15 +511,15 @@ void TFACFMENU::applyMenuRights(int first, int last)
 
 void TFACFMENU::ReadTabelas()
 {
-    applyMenuRights(0, 6);
+    applyMenuRights(data::rightsChapters().at(0));
 }
 void TFACFMENU::ReadFichasTecnicas()
 {
-    applyMenuRights(7, 13);
+    applyMenuRights(data::rightsChapters().at(1));
 }
 void TFACFMENU::ReadPlaneamento()
 {
-    applyMenuRights(14, 14);
+    applyMenuRights(data::rightsChapters().at(2));
 }
 
 void TFACFMENU::closeEvent(QCloseEvent *e)

@@ -26,8 +26,8 @@ public:
     // Number of activations that got past the identity files (0 until the first, and after close).
     int activationCount() const { return m_activations; }
 
-    // Runs one function of the program by its handler name ("TAB001Click"); functions whose
-    // window does not exist do nothing.
+    // Runs one function of the program by its handler name ("TAB001Click"); a function whose
+    // window is not built yet says so.
     void runHandler(const QString &handler);
 
     void FormActivate();
@@ -56,8 +56,12 @@ private:
     void buildNotebook();
     QWidget *buildPage(const QList<QStringList> &headings, const QList<QStringList> &rows);
     void buildPanels();
-    QAction *addItem(QMenu *menu, const char *name, const QString &caption, const char *handler);
+    QAction *addItem(QMenu *menu, const char *name, const QString &caption);
+    void connectFunctions();
 
+    // The whole window, its frame included, from the top-left corner of the screen's free area:
+    // the screen's width, its height less 30 pixels (room for a task bar).
+    void placeOnScreen();
     bool readIdentityFiles();
     // Sign-in; false when it ended the program.
     bool MudEmpr();
@@ -70,7 +74,8 @@ private:
     void ReadTabelas();
     void ReadFichasTecnicas();
     void ReadPlaneamento();
-    void applyMenuRights(int first, int last);
+    // Enables the menu items and shows the notebook rows of the chapter's programs by the rights.
+    void applyMenuRights(const QString &chapter);
     void Label7Click();
 
     QTabWidget *m_NB = nullptr;

@@ -5,16 +5,14 @@
 #include "ui/prompter.h"
 
 #include <memory>
-#include <vector>
 
 namespace app {
 
-namespace {
-const std::vector<WindowEntry> &entries()
+const std::vector<WindowEntry> &functions()
 {
     static const std::vector<WindowEntry> table = {
-        // {"TAB001Click", [](QWidget *owner) { ... }},
-        {"TAB001Click",
+        {"TAB000Click", "TAB000", "ParGer", "Parametros Gerais"},
+        {"TAB001Click", "TAB001", "TipoCusto", "Tipos de Custos",
          [](QWidget *owner) {
              if (!data::TDTTESS::instance()) return;
              auto report = std::make_unique<masters::TTESSFPR001>();
@@ -23,24 +21,51 @@ const std::vector<WindowEntry> &entries()
              window.reset();
              report.reset();
          }},
+        {"TAB002Click", "TAB002", "Operacoes", "Operacoes"},
+        {"TAB003Click", "TAB003", "GrupoMaq", "Grupo de Maquinas"},
+        {"TAB004Click", "TAB004", "Maquinas", "Maquinas"},
+        {"TAB005Click", "TAB005", "Componentes", "Componentes"},
+        {"TAB006Click", "TAB006", "TipoEstamp", "Tipos de Estampado"},
+        {"FICTEC001Click", "FICTEC001", "FicTec001", "Preparacao do Desenho"},
+        {"FICTEC002Click", "FICTEC002", "FicTec002", "Quadros"},
+        {"FICTEC003Click", "FICTEC003", "FicTec003", "Cunhos"},
+        {"FICTEC004Click", "FICTEC004", "FicTec004", "Tintas"},
+        {"FICTEC005Click", "FICTEC005", "FicTec005", "Pastas, Colas, Floco"},
+        {"FICTEC006Click", "FICTEC006", "FicTec006", "Fichas Tecnicas, Estampados"},
+        {"FICTEC007Click", "FICTEC007", nullptr, "Listagem de Ficha Tecnica"},
+        {"PLAN000Click", "PLAN000", "Plano002", "Calculo de Necessidades"},
     };
     return table;
 }
-} // namespace
 
 const WindowEntry *findWindow(const QString &handler)
 {
-    for (const WindowEntry &e : entries())
+    for (const WindowEntry &e : functions())
         if (handler == QLatin1String(e.handler)) return &e;
+    return nullptr;
+}
+
+const WindowEntry *findByRightsProgram(const QString &program)
+{
+    for (const WindowEntry &e : functions())
+        if (program == QLatin1String(e.rightsProgram)) return &e;
     return nullptr;
 }
 
 QStringList registeredHandlers()
 {
     QStringList out;
-    for (const WindowEntry &e : entries())
-        out << QLatin1String(e.handler);
+    for (const WindowEntry &e : functions())
+        if (e.open) out << QLatin1String(e.handler);
     return out;
+}
+
+void openFunction(const WindowEntry &entry, QWidget *owner)
+{
+    if (entry.open)
+        entry.open(owner);
+    else
+        ui::prompter().message(kNotAvailable);
 }
 
 } // namespace app

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/rights.h"
 #include "app/session.h"
+#include "app/window_table.h"
 #include "data/password.h"
 #include "data/sql.h"
 #include "support/installation.h"
@@ -16,6 +17,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QToolButton>
 #include <QtTest>
 
@@ -55,6 +57,10 @@ private slots:
     void workingDateColour();
     void passwordChange_data();
     void passwordChange();
+    void functionsNotBuiltSaySo();
+    void builtFunctionOpensItsWindow_data();
+    void builtFunctionOpensItsWindow();
+    void frameAtTopLeftOfScreen();
 
 private:
     // Signs ANA in on company 1 (a fresh main window, activated once).
@@ -307,6 +313,71 @@ void TestMainWindow::passwordChange()
         data::scalar(programDb(*m_inst), "SELECT PASSWOR FROM UTILIZADORES WHERE NRO = 'ANA'").toString();
     QVERIFY(data::isHashedPassword(row));
     QVERIFY2(data::verifyPassword(stored, row), qPrintable(stored));
+}
+
+// Every function of the table whose window is not built yet answers its menu item and its
+// notebook button with one message, and nothing else.
+void TestMainWindow::functionsNotBuiltSaySo()
+{
+    signIn();
+    QVERIFY(!m_window->terminated());
+    int checked = 0;
+    for (const app::WindowEntry &f : app::functions()) {
+        if (f.open) continue;
+        auto *item = m_window->findChild<QAction *>(f.menuItem);
+        QVERIFY2(item && item->isEnabled(), f.menuItem);
+        recorder->clear();
+        item->trigger();
+        QCOMPARE(recorder->asked().size(), 1);
+        QCOMPARE(recorder->messages(), QStringList{"Função ainda não disponível"});
+        ++checked;
+        if (!f.notebookRow) continue;
+        auto *button = m_window->findChild<QToolButton *>(QStringLiteral("Bot") + QLatin1String(f.notebookRow));
+        QVERIFY2(button, f.notebookRow);
+        recorder->clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(recorder->asked().size(), 1);
+        QCOMPARE(recorder->messages(), QStringList{"Função ainda não disponível"});
+        ++checked;
+    }
+    QVERIFY(checked > 0);
+}
+
+void TestMainWindow::builtFunctionOpensItsWindow_data()
+{
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("menu item") << true;
+    QTest::newRow("notebook button") << false;
+}
+
+void TestMainWindow::builtFunctionOpensItsWindow()
+{
+    QFETCH(bool, fromMenu);
+    signIn();
+    recorder->clear();
+    recorder->answerDialog([](QDialog &) { return int(QDialog::Rejected); });
+    if (fromMenu)
+        m_window->findChild<QAction *>("TAB001")->trigger();
+    else
+        QTest::mouseClick(m_window->findChild<QToolButton *>("BotTipoCusto"), Qt::LeftButton);
+    QCOMPARE(recorder->texts(ui::RecordingPrompter::Kind::Dialog), QStringList{"Tabela de Tipos de Custo"});
+    QCOMPARE(recorder->messages(), QStringList());
+}
+
+// The title bar stays on the screen: the frame, not the inner area, starts at the top-left
+// corner of the screen's free area, as wide as the screen and 30 pixels shorter.
+void TestMainWindow::frameAtTopLeftOfScreen()
+{
+    m_window = std::make_unique<TFACFMENU>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->FormActivate();
+    QVERIFY(!m_window->terminated());
+    const QScreen *screen = m_window->screen();
+    const QRect frame = m_window->frameGeometry();
+    QVERIFY2(frame != m_window->geometry(), "the platform draws no frame");
+    QCOMPARE(frame.topLeft(), screen->availableGeometry().topLeft());
+    QCOMPARE(frame.size(), QSize(screen->geometry().width(), screen->geometry().height() - 30));
 }
 
 int main(int argc, char **argv)
