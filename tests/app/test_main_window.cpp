@@ -17,6 +17,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QToolButton>
 #include <QtTest>
@@ -48,6 +49,8 @@ private slots:
     void cleanup();
     void menuRights_data();
     void menuRights();
+    void rightsGovernTheirOwnEntries_data();
+    void rightsGovernTheirOwnEntries();
     void sessionRowLifecycle();
     void startFailures_data();
     void startFailures();
@@ -133,6 +136,46 @@ void TestMainWindow::menuRights()
     QVERIFY(!m_window->findChild<QWidget *>("BotPlano002")->isHidden());
     // Entries outside the rights are always enabled.
     QVERIFY(m_window->findChild<QAction *>("PLAN003")->isEnabled());
+}
+
+void TestMainWindow::rightsGovernTheirOwnEntries_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("row"); // "" when the function has no notebook row
+    const QList<QStringList> programs{{"Parametros Gerais", "TAB000", "ParGer"},
+                                      {"Tipos de Custos", "TAB001", "TipoCusto"},
+                                      {"Operacoes", "TAB002", "Operacoes"},
+                                      {"Grupo de Maquinas", "TAB003", "GrupoMaq"},
+                                      {"Maquinas", "TAB004", "Maquinas"},
+                                      {"Componentes", "TAB005", "Componentes"},
+                                      {"Tipos de Estampado", "TAB006", "TipoEstamp"},
+                                      {"Preparacao do Desenho", "FICTEC001", "FicTec001"},
+                                      {"Quadros", "FICTEC002", "FicTec002"},
+                                      {"Cunhos", "FICTEC003", "FicTec003"},
+                                      {"Tintas", "FICTEC004", "FicTec004"},
+                                      {"Pastas, Colas, Floco", "FICTEC005", "FicTec005"},
+                                      {"Fichas Tecnicas, Estampados", "FICTEC006", "FicTec006"},
+                                      {"Listagem de Ficha Tecnica", "FICTEC007", ""},
+                                      {"Calculo de Necessidades", "PLAN000", "Plano002"}};
+    for (const QStringList &p : programs)
+        QTest::newRow(qPrintable(p[0])) << p[0] << p[1] << p[2];
+}
+
+// Refusing one program disables its menu item and hides its notebook row, and only those.
+void TestMainWindow::rightsGovernTheirOwnEntries()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, item);
+    QFETCH(QString, row);
+    data::execute(programDb(*m_inst), "UPDATE APLICACAODET SET ACEDER = 'N' WHERE PROGRAMA = :P", {{"P", program}});
+    signIn();
+    QVERIFY(!m_window->terminated());
+    for (QAction *a : m_window->findChildren<QAction *>())
+        if (!a->objectName().isEmpty() && a->menu() == nullptr)
+            QVERIFY2(a->isEnabled() == (a->objectName() != item), qPrintable(a->objectName()));
+    for (QToolButton *b : m_window->findChild<QWidget *>("NB")->findChildren<QToolButton *>())
+        QVERIFY2(b->isHidden() == (b->objectName() == "Bot" + row), qPrintable(b->objectName()));
 }
 
 void TestMainWindow::sessionRowLifecycle()
