@@ -24,7 +24,6 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <utility>
 
 namespace useradmin {
 
@@ -327,7 +326,6 @@ void TZEPHTESSFUTIL001::DBGrid1Enter()
     for (QWidget *w : std::initializer_list<QWidget *>{m_BotDelete, m_BotInserir, m_BitTerminar, m_Edit_UtilNro})
         w->setEnabled(true);
     m_inserting = false;
-    const QString existing = std::exchange(m_existingCode, QString());
     try {
         m_UTILIZADORES.applyUpdates();
     } catch (const data::DatabaseError &e) {
@@ -336,7 +334,6 @@ void TZEPHTESSFUTIL001::DBGrid1Enter()
         return;
     }
     reopenUsers();
-    if (!existing.isEmpty() && m_UTILIZADORES.isOpen()) m_UTILIZADORES.locate(QStringLiteral("NRO"), {existing});
 }
 
 void TZEPHTESSFUTIL001::DBGrid1Exit(ui::FocusMove &move)
@@ -377,7 +374,6 @@ void TZEPHTESSFUTIL001::Edit_UtilNroExit(ui::FocusMove &move)
     if (m_UTILIZADORES.findRow(QStringLiteral("NRO"), {code}) >= 0) {
         ui::prompter().beep();
         ui::prompter().message(QStringLiteral("UTILIZADOR JÁ FOI ABERTO ... <ENTER>"));
-        m_existingCode = code;
         m_UTILIZADORES.cancel();
         move.redirect(m_DBGrid1);
         return;

@@ -83,7 +83,6 @@ private:
     QWidget *m_fields = nullptr;
     QHash<QWidget *, QLabel *> m_labels;
     bool m_inserting = false;
-    QString m_existingCode;    // a code typed while inserting that a user has: the grid shows that user
     bool m_cancelling = false; // the fields' checks stand aside while Cancelar moves the focus
     bool m_activated = false;
     bool m_closed = false;

@@ -42,7 +42,7 @@ private slots:
     void fieldChecks_data();
     void fieldChecks();
     void duplicateCodeCancelsTheNewRow();
-    void duplicateCodeThroughRealMessageShowsThatUser();
+    void duplicateCodeThroughRealMessageShowsFirstUser();
     void missingPasswordIsNeverSaved();
     void editingKeepsOrReplacesTheHash();
     void refusedSaveIsShownOnce();
@@ -208,7 +208,7 @@ void TestUsersWindow::duplicateCodeCancelsTheNewRow()
     QCOMPARE(users(), 1);
 }
 
-void TestUsersWindow::duplicateCodeThroughRealMessageShowsThatUser()
+void TestUsersWindow::duplicateCodeThroughRealMessageShowsFirstUser()
 {
     setup::Installer &i = m_inst->installer();
     i.ensureUser(m_inst->company(), {"ANA", "A", "Ana", false, "ana_db", "", {}});
@@ -226,22 +226,27 @@ void TestUsersWindow::duplicateCodeThroughRealMessageShowsThatUser()
     QCOMPARE(answered->text, QString("UTILIZADOR JÁ FOI ABERTO ... <ENTER>"));
     QVERIFY(testsupport::reactivate(*m_window));
 
+    // The grid entry reloads the users and the first one is current; the form shows that user,
+    // its code included, not the code that was typed.
     QCOMPARE(uatest::focused(), QString("DBGrid1"));
     QVERIFY(!m_window->inserting());
-    QCOMPARE(m_window->users().value("NRO").toString(), QString("LUIS"));
-    QCOMPARE(uatest::child<ui::DbGrid>(*m_window, "DBGrid1")->currentIndex().row(), m_window->users().currentRow());
-    QCOMPARE(uatest::child<QLineEdit>(*m_window, "Edit_UtilNro")->text(), QString("LUIS"));
-    QCOMPARE(uatest::child<QLineEdit>(*m_window, "Edit_Nome")->text(), QString("Luis"));
+    QCOMPARE(m_window->users().currentRow(), 0);
+    const QString first = m_window->users().value("NRO").toString();
+    const QString firstName = m_window->users().value("NOM").toString();
+    QVERIFY(first != "LUIS");
+    QCOMPARE(uatest::child<ui::DbGrid>(*m_window, "DBGrid1")->currentIndex().row(), 0);
+    QCOMPARE(uatest::child<QLineEdit>(*m_window, "Edit_UtilNro")->text(), first);
+    QCOMPARE(uatest::child<QLineEdit>(*m_window, "Edit_Nome")->text(), firstName);
     for (const char *b : {"BotInserir", "BotDelete", "BitTerminar"})
         QVERIFY2(uatest::child<QToolButton>(*m_window, b)->isEnabled(), b);
-    // An edit made next is saved on that user.
+    // An edit made next is saved on the user shown, and on no other.
     uatest::clickEdit(*m_window, "Edit_Nome");
     uatest::type(" Costa");
-    uatest::clickCell(*m_window, "DBGrid1", m_window->users().currentRow());
+    uatest::clickCell(*m_window, "DBGrid1", 1);
     QVERIFY(recorder->asked().isEmpty());
-    QCOMPARE(stored("LUIS", "NOM"), QString("Luis Costa"));
-    QCOMPARE(stored("ANA", "NOM"), QString("Ana"));
-    QCOMPARE(stored("RUI", "NOM"), QString("Rui"));
+    QCOMPARE(stored(first, "NOM"), firstName + " Costa");
+    for (const auto &[code, name] : {std::pair{"ANA", "Ana"}, {"LUIS", "Luis"}, {"RUI", "Rui"}})
+        if (first != code) QCOMPARE(stored(code, "NOM"), QString(name));
     QCOMPARE(users(), 3);
 }
 
