@@ -1,7 +1,7 @@
 #include "app/company_date.h"
 #include "ui/action_button.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "data/dataset_format.h"
 #include "ui/db_edit.h"
 
@@ -45,6 +45,6 @@ TGERF002::TGERF002(data::Dataset *paramTmp, QWidget *parent)
 
 void TGERF002::showEvent(QShowEvent *event)
 {
-    m_Edit_Utilizador->setText(app::session().WUtil.toUpper());
+    m_Edit_Utilizador->setText(session::current().WUtil.toUpper());
     QDialog::showEvent(event);
 }

@@ -3,8 +3,8 @@
 #include "app/company_date.h"
 #include "app/identity.h"
 #include "app/password_change.h"
-#include "app/rights.h"
-#include "app/session.h"
+#include "session/rights.h"
+#include "session/session.h"
 #include "app/sign_in.h"
 #include "app/version_upgrade.h"
 #include "app/version_window.h"
@@ -327,7 +327,7 @@ void TFACFMENU::placeOnScreen()
 void TFACFMENU::FormActivate()
 {
     placeOnScreen();
-    app::Session &s = app::session();
+    session::Session &s = session::current();
     s.footerMark = kFooterMark;
     s.reportMark = kReportMark;
     m_NB->setCurrentIndex(0);
@@ -361,7 +361,7 @@ void TFACFMENU::stopWith(const QString &message, bool databaseError)
 bool TFACFMENU::MudEmpr()
 {
     const data::Config config = data::Config::loadDefault();
-    app::Session &s = app::session();
+    session::Session &s = session::current();
     // The general database, with the credential provider's login.
     try {
         app::connectGeneral(config);
@@ -392,7 +392,7 @@ bool TFACFMENU::MudEmpr()
     }
     // The menu by the user's rights, read once for the run.
     m_modules.empresas->APLICACAODET.refresh();
-    app::rights().load(m_modules.database->DbTess());
+    session::rights().load(m_modules.database->DbTess());
     for (QAction *a : std::as_const(m_items))
         a->setEnabled(true);
     m_NB->setEnabled(true);
@@ -418,7 +418,7 @@ bool TFACFMENU::MudEmpr()
 
 void TFACFMENU::CreateParamTmp()
 {
-    const app::Session &s = app::session();
+    const session::Session &s = session::current();
     data::Dataset &rows = m_modules.empresas->PARAMTMP;
     // A row left by an earlier run stays as it is, with its company name and date.
     if (rows.locate(QStringLiteral("UTIL;APLICACAO"), {s.WUtil, s.WAplicacao})) return;
@@ -439,7 +439,7 @@ void TFACFMENU::TesteActualizacoes()
 bool TFACFMENU::readCommercialParameters()
 {
     if (m_terminated || !m_modules.tabelas) return false;
-    app::Session &s = app::session();
+    session::Session &s = session::current();
     data::Dataset &parger = m_modules.tabelas->FACPARGER;
     try {
         if (!parger.isOpen()) parger.open();
@@ -459,7 +459,7 @@ bool TFACFMENU::readCommercialParameters()
 bool TFACFMENU::readIdentityFiles()
 {
     const data::Config config = data::Config::loadDefault();
-    app::Session &s = app::session();
+    session::Session &s = session::current();
     const app::IdentityValue name = app::readIdentityFile(config.computerNameFile(), 30);
     if (name.status != app::IdentityValue::Status::Ok) {
         stopWith(name.status == app::IdentityValue::Status::EmptyLine
@@ -484,7 +484,7 @@ bool TFACFMENU::readIdentityFiles()
 
 void TFACFMENU::Edit_DataChange()
 {
-    app::Session &s = app::session();
+    session::Session &s = session::current();
     const QDate d = m_Edit_Data->selectedDate();
     s.WData = QDateTime(d, QTime(0, 0));
     s.WAno = QString::number(d.year());
@@ -493,12 +493,12 @@ void TFACFMENU::Edit_DataChange()
 
 void TFACFMENU::applyMenuRights(const QString &chapter)
 {
-    const app::Session &s = app::session();
+    const session::Session &s = session::current();
     for (const data::RightsProgram &p : data::rightsPrograms()) {
         if (p.chapter != chapter) continue;
         const app::WindowEntry *f = app::findByRightsProgram(p.program);
         if (!f) continue;
-        const bool allowed = app::rights().mayOpen(s.WAplicacao, p.chapter, p.program, s.WUtil);
+        const bool allowed = session::rights().mayOpen(s.WAplicacao, p.chapter, p.program, s.WUtil);
         if (QAction *a = m_items.value(QLatin1String(f->menuItem))) a->setEnabled(allowed);
         const auto row = f->notebookRow ? m_rows.constFind(QLatin1String(f->notebookRow)) : m_rows.constEnd();
         if (row != m_rows.constEnd()) {
@@ -533,7 +533,7 @@ void TFACFMENU::FormClose()
 {
     m_activations = 0;
     if (m_sessionCreated && m_modules.empresas) {
-        const app::Session &s = app::session();
+        const session::Session &s = session::current();
         data::Dataset &rows = m_modules.empresas->PARAMTMP;
         // Only this user's row of this application.
         try {
@@ -550,6 +550,6 @@ void TFACFMENU::FormClose()
         m_sessionCreated = false;
     }
     m_modules.release();
-    app::session().dataModules = false;
+    session::current().dataModules = false;
     data::closeConnection(QLatin1String(data::kGeneral));
 }

@@ -1,7 +1,7 @@
 #include "app/password_change.h"
 #include "ui/action_button.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "data/connections.h"
 #include "data/dataset.h"
 #include "data/password.h"
@@ -182,7 +182,7 @@ void changePassword(QWidget *owner)
         ui::showDatabaseError(e);
         return;
     }
-    if (!users.locate(QStringLiteral("NRO"), {session().WUtil})) return;
+    if (!users.locate(QStringLiteral("NRO"), {session::current().WUtil})) return;
     try {
         users.edit();
         users.setValue(QStringLiteral("PASSWOR"), data::hashPassword(dialog.newPassword()));

@@ -1,6 +1,6 @@
 #include "app/sign_in.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "data/credential_provider.h"
 #include "data/errors.h"
 #include "data/password.h"
@@ -30,7 +30,7 @@ void connectGeneral(const data::Config &config)
 
 std::optional<SignInFailure> signIn(const data::Config &config, DataModules &modules)
 {
-    Session &s = session();
+    session::Session &s = session::current();
     try {
         // The hand-off of this computer; without one every value is empty or zero.
         data::Query handOff(general(),

@@ -1,4 +1,4 @@
-// MudEmpr, steps 1 to 8: from the launcher's hand-off to a verified user with the company's
+// MudEmpr up to the password check: from the launcher's hand-off to a verified user with the company's
 // databases connected. The main window runs it at its first activation and ends the program
 // with the failure's message.
 #pragma once
@@ -20,9 +20,8 @@ struct SignInFailure {
 // data::DatabaseError.
 void connectGeneral(const data::Config &config);
 
-// Steps 2 to 8: reads the hand-off of session().WCompName, sets the session values, creates the
-// data modules (connecting the company's databases) and verifies the password. Returns the
-// failure, if any.
+// Sign-in after the general connection: reads the hand-off of session::current().WCompName, sets the session values,
+// creates the data modules (connecting the company's databases) and verifies the password. Returns the failure, if any.
 std::optional<SignInFailure> signIn(const data::Config &config, DataModules &modules);
 
 } // namespace app

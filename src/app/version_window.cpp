@@ -1,6 +1,6 @@
 #include "app/version_window.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "app/version_upgrade.h"
 #include "data/errors.h"
 #include "ui/status_bar.h"
@@ -48,7 +48,7 @@ void TGERFVERSAO::showEvent(QShowEvent *event)
 
 void TGERFVERSAO::FormActivate()
 {
-    m_Label_ActVersao->setText(app::session().WBdVersao);
+    m_Label_ActVersao->setText(session::current().WBdVersao);
     m_status->setPanelText(0, QStringLiteral("Processamento em curso ... "));
     QApplication::processEvents();
     ActualizaVersao();
@@ -56,7 +56,7 @@ void TGERFVERSAO::FormActivate()
 
 void TGERFVERSAO::ActualizaVersao()
 {
-    app::Session &s = app::session();
+    session::Session &s = session::current();
     try {
         app::ActualizaVersao(m_scripts, s.WBdVersao, s.WEmpNro, s.WData, [this, &s](const QString &reaching) {
             s.WBdVersao = reaching;
@@ -73,7 +73,7 @@ void TGERFVERSAO::ActualizaVersao()
 
 void TGERFVERSAO::ActVersao()
 {
-    app::Session &s = app::session();
+    session::Session &s = session::current();
     s.WBdVersao = s.WVersao;
     m_status->setPanelText(0, QString());
     m_workingCaption->setVisible(false);

@@ -1,6 +1,6 @@
 #include "masters/listing_form.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "data/dataset.h"
 #include "data/dataset_format.h"
 #include "reports/dataset_rows.h"
@@ -32,15 +32,16 @@ QString ListingForm::orderCaption() const
 Report ListingForm::report() const
 {
     Report r(m_layout.documentName);
-    r.setCompany(app::session().WEmpNom);
+    r.setCompany(session::current().WEmpNom);
     r.setRows(std::make_shared<DatasetRows>(m_dataset));
 
     const QString caption = orderCaption();
-    r.pageHeader = titleHeader(m_layout.title, m_layout.orderCaption ? std::function<QString(const BandPrint &)>(
-                                                                       [caption](const BandPrint &) { return caption; })
-                                                                 : std::function<QString(const BandPrint &)>());
+    r.pageHeader =
+        titleHeader(m_layout.title, m_layout.orderCaption ? std::function<QString(const BandPrint &)>(
+                                                                [caption](const BandPrint &) { return caption; })
+                                                          : std::function<QString(const BandPrint &)>());
     qreal y = 11;
-    const QString mark = app::session().reportMark;
+    const QString mark = session::current().reportMark;
     if (!mark.isEmpty()) {
         TextStyle small;
         small.pointSize = 7;

@@ -1,7 +1,7 @@
 #include "masters/maintenance_window.h"
 #include "ui/action_button.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "masters/lookup_keys.h"
 #include "ui/db_edit.h"
 #include "ui/db_grid.h"
@@ -359,7 +359,7 @@ void MaintenanceWindow::showEvent(QShowEvent *e)
 
 void MaintenanceWindow::FormActivate()
 {
-    StatusBar->setPanelText(1, app::session().footerMark);
+    StatusBar->setPanelText(1, session::current().footerMark);
     ReadAcessosUtil();
     DisableAcessosBotoes();
     // A row being typed in stays as it is when the window comes back from another window:
@@ -379,16 +379,16 @@ void MaintenanceWindow::FormActivate()
 
 void MaintenanceWindow::ReadAcessosUtil()
 {
-    m_rights = app::readWindowRights(m_config.chapter, m_config.program, m_config.baseModule);
+    m_rights = session::readWindowRights(m_config.chapter, m_config.program, m_config.baseModule);
 }
 
 void MaintenanceWindow::DisableAcessosBotoes()
 {
-    const bool inserts = app::granted(m_rights.INSERIR);
+    const bool inserts = session::granted(m_rights.INSERIR);
     BotInserir->setVisible(inserts);
     BotCancelar->setVisible(inserts);
-    if (app::granted(m_rights.ELIMINAR)) BotDelete->setVisible(true);
-    if (app::granted(m_rights.IMPRIMIR)) BotPrint->setVisible(true);
+    if (session::granted(m_rights.ELIMINAR)) BotDelete->setVisible(true);
+    if (session::granted(m_rights.IMPRIMIR)) BotPrint->setVisible(true);
     BitTerminar->setVisible(true);
 }
 

@@ -25,7 +25,7 @@
 // move before the control the user was going to is entered.
 #pragma once
 
-#include "app/rights.h"
+#include "session/rights.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
 #include "ui/focus_controller.h"
@@ -107,7 +107,7 @@ public:
     data::Dataset &dataset() const { return m_dataset; }
     WindowState &windowState() const { return m_state; }
     const WindowConfig &config() const { return m_config; }
-    const app::RightsFlags &rightsFlags() const { return m_rights; }
+    const session::RightsFlags &rightsFlags() const { return m_rights; }
     ui::FocusController &focus() { return m_focus; }
 
     // --- The steps of the pattern, in the names the handlers carry ---
@@ -209,7 +209,7 @@ private:
     data::Dataset &m_dataset;
     WindowState &m_state;
     WindowConfig m_config;
-    app::RightsFlags m_rights;
+    session::RightsFlags m_rights;
     ui::FocusController m_focus{this};
     QGridLayout *m_fieldsLayout;
     QVBoxLayout *m_legendsLayout;

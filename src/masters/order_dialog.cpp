@@ -1,7 +1,7 @@
 #include "masters/order_dialog.h"
 #include "ui/action_button.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "data/dataset.h"
 #include "masters/listing_form.h"
 #include "ui/prompter.h"
@@ -81,7 +81,7 @@ OrderDialog::OrderDialog(ListingForm &report, OrderDialogOptions options, QWidge
     StatusBar->panel(0)->setFixedWidth(0);
     StatusBar->panel(0)->hide();
     layout->addWidget(StatusBar);
-    StatusBar->setPanelText(1, app::session().footerMark);
+    StatusBar->setPanelText(1, session::current().footerMark);
     setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
 }
 
@@ -96,7 +96,7 @@ bool OrderDialog::event(QEvent *e)
 
 void OrderDialog::FormActivate()
 {
-    StatusBar->setPanelText(1, app::session().footerMark);
+    StatusBar->setPanelText(1, session::current().footerMark);
 }
 
 void OrderDialog::reopen(const QString &orderBy, int flag)

@@ -1,7 +1,7 @@
 #include "masters/range_dialog.h"
 #include "ui/action_button.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "data/connections.h"
 #include "data/dataset_model.h"
 #include "masters/listing_form.h"
@@ -132,14 +132,14 @@ bool RangeDialog::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowActivate && !m_activated) {
         m_activated = true;
-        StatusBar->setPanelText(1, app::session().footerMark);
+        StatusBar->setPanelText(1, session::current().footerMark);
     }
     return QDialog::event(e);
 }
 
 void RangeDialog::FormActivate()
 {
-    StatusBar->setPanelText(1, app::session().footerMark);
+    StatusBar->setPanelText(1, session::current().footerMark);
     try {
         ARTIGOS.open();
         ARTIGOSALFA.open();

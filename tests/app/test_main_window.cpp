@@ -1,8 +1,8 @@
 // The main window signed in from the launcher's hand-off: menu rights, session row, start-up
 // failures, working date and password change, through the real window and the recording prompter.
 #include "app/main_window.h"
-#include "app/rights.h"
-#include "app/session.h"
+#include "session/rights.h"
+#include "session/session.h"
 #include "app/window_table.h"
 #include "data/password.h"
 #include "data/sql.h"
@@ -78,8 +78,8 @@ void TestMainWindow::init()
     auto prompter = std::make_unique<ui::RecordingPrompter>();
     recorder = prompter.get();
     ui::Prompter::install(std::move(prompter));
-    app::session() = app::Session();
-    app::rights().clear();
+    session::current() = session::Session();
+    session::rights().clear();
     m_inst = Installation::sqlite();
     writeFile(m_inst->config().computerNameFile(), "PC-TESTE\n");
     writeFile(m_inst->config().computerTypeFile(), "S\n");
@@ -252,7 +252,7 @@ void TestMainWindow::identityFileLastLineCut()
     const QByteArray forty(40, 'X');
     writeFile(m_inst->config().computerNameFile(), "PRIMEIRO\n" + forty + "\n");
     signIn();
-    QCOMPARE(app::session().WCompName, QString(forty.left(30)));
+    QCOMPARE(session::current().WCompName, QString(forty.left(30)));
     QCOMPARE(m_window->findChild<QLabel *>("Label_Computador")->text(), QString(forty.left(30)));
     // No hand-off for that computer.
     QCOMPARE(recorder->messages(), QStringList{"Empresa Inexistente : 0"});
@@ -286,7 +286,7 @@ void TestMainWindow::upgradeAtSignIn()
         QCOMPARE(data::scalar(db, "SELECT VERSAO FROM ACTUAL_VERSAO WHERE EMPRESA = 1").toString(), QString("01.004"));
         QCOMPARE(data::scalar(db, "SELECT UPGRADE_LICENSE FROM UTILIZADORES WHERE NRO = 'ANA'").toString(),
                  QString("N"));
-        QCOMPARE(app::session().WBdVersao, QString("01.004"));
+        QCOMPARE(session::current().WBdVersao, QString("01.004"));
     } else {
         QCOMPARE(recorder->texts(ui::RecordingPrompter::Kind::Error).size(), 1);
         QVERIFY(recorder->texts(ui::RecordingPrompter::Kind::Error).first().contains(version));
@@ -303,11 +303,11 @@ void TestMainWindow::workingDateColour()
     calendar->setSelectedDate(QDate(QDate::currentDate().year() - 1, 6, 15));
     m_window->Edit_DataChange();
     QCOMPARE(panel->palette().color(QPalette::Window), QColor(255, 0, 0));
-    QCOMPARE(app::session().WAno, QString::number(QDate::currentDate().year() - 1));
+    QCOMPARE(session::current().WAno, QString::number(QDate::currentDate().year() - 1));
     calendar->setSelectedDate(QDate(QDate::currentDate().year(), 2, 1));
     m_window->Edit_DataChange();
     QCOMPARE(panel->palette().color(QPalette::Window), QColor(175, 202, 228));
-    QCOMPARE(app::session().WData.date(), QDate(QDate::currentDate().year(), 2, 1));
+    QCOMPARE(session::current().WData.date(), QDate(QDate::currentDate().year(), 2, 1));
 }
 
 void TestMainWindow::passwordChange_data()

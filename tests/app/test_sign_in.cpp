@@ -1,5 +1,5 @@
 // Sign-in from the launcher's hand-off: every failure of the chain gives its exact message.
-#include "app/session.h"
+#include "session/session.h"
 #include "app/sign_in.h"
 #include "data/password.h"
 #include "data/sql.h"
@@ -38,8 +38,8 @@ private:
 void TestSignIn::init()
 {
     m_inst = Installation::sqlite();
-    app::session() = app::Session();
-    app::session().WCompName = kComputer;
+    session::current() = session::Session();
+    session::current().WCompName = kComputer;
 }
 
 void TestSignIn::cleanup()
@@ -113,7 +113,7 @@ void TestSignIn::signsInAndCutsUserCode()
                   "VALUES (:C, 'GESTAO DE TESSARIL', :U, 1, '20261', :D, 'SEGREDO')",
                   {{"C", kComputer}, {"U", longCode}, {"D", QDateTime(QDate(2026, 5, 4), QTime(0, 0))}});
     QVERIFY(!run());
-    const app::Session &s = app::session();
+    const session::Session &s = session::current();
     QCOMPARE(s.WUtil, longCode.left(15));
     QCOMPARE(s.WAno, QString("2026"));
     QCOMPARE(s.WData.date(), QDate(2026, 5, 4));

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "app/data_modules.h"
-#include "app/rights.h"
-#include "app/session.h"
+#include "session/rights.h"
+#include "session/session.h"
 #include "data/sql.h"
 #include "masters/cost_types.h"
 #include "ui/db_grid.h"
@@ -29,8 +29,8 @@ struct Session {
         const setup::CompanyDefinition c = inst->company();
         data::openConnection(inst->config(), QLatin1String(data::kGeneral), QStringLiteral("VIDAVAVUD"), inst->login());
         modules.create(inst->config(), {c.programAlias, c.commercialAlias, c.accountingAlias}, inst->login());
-        app::Session &s = app::session();
-        s = app::Session();
+        session::Session &s = session::current();
+        s = session::Session();
         s.WUtil = kUser;
         s.WEmpNro = 1;
         s.WEmpNom = QStringLiteral("EMPRESA DE TESTE");
@@ -39,7 +39,7 @@ struct Session {
         s.reportMark = QStringLiteral("Tessaril - Gestão de Tessaril");
         s.dataModules = true;
         installRecordingPrompter();
-        app::rights().clear();
+        session::rights().clear();
     }
     ~Session()
     {
@@ -67,8 +67,8 @@ struct Session {
     // Rights of the user on a program of "Tabelas Especificas": INSERIR, ELIMINAR, IMPRIMIR.
     void grant(const QString &program, const QString &insert, const QString &remove, const QString &print)
     {
-        app::rights().add(QStringLiteral("GESTAO TESSARIL"), QStringLiteral("Tabelas Especificas"), program, kUser,
-                          {QStringLiteral("S"), insert, QStringLiteral("S"), remove, QStringLiteral("N"), print});
+        session::rights().add(QStringLiteral("GESTAO TESSARIL"), QStringLiteral("Tabelas Especificas"), program, kUser,
+                              {QStringLiteral("S"), insert, QStringLiteral("S"), remove, QStringLiteral("N"), print});
     }
 
     // One cost type per code, named "Tipo <code>" unless given.

@@ -463,7 +463,7 @@ void TestCostTypes::rights()
 {
     QFETCH(QStringList, flags);
     QFETCH(QStringList, visible);
-    app::rights().clear();
+    session::rights().clear();
     if (!flags.isEmpty()) m_session->grant("Tipos de Custos", flags[0], flags[1], flags[2]);
     m_session->addCostType(1);
     auto w = open();
@@ -478,7 +478,7 @@ void TestCostTypes::rights()
 
 void TestCostTypes::withoutInsertRightRowsStillChange()
 {
-    app::rights().clear();
+    session::rights().clear();
     m_session->grant("Tipos de Custos", "N", "N", "N");
     m_session->addCostType(7);
     auto w = open();

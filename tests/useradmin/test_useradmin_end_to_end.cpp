@@ -2,8 +2,8 @@
 // rights in its access-levels window signs in to TESSARIL from the launcher's hand-off and is
 // offered exactly the programs granted.
 #include "app/main_window.h"
-#include "app/rights.h"
-#include "app/session.h"
+#include "session/rights.h"
+#include "session/session.h"
 #include "test_useradmin_fixture.h"
 #include "ui/application.h"
 #include "useradmin/admin_window.h"
@@ -162,12 +162,12 @@ void TestUseradminEndToEnd::grantedUserSignsIn()
     QCOMPARE(recorder->texts(ui::RecordingPrompter::Kind::Dialog).size(), rightsGiven ? 3 : 2);
     QCOMPARE(recorder->messages(), QStringList{});
 
-    app::session() = app::Session();
-    app::rights().clear();
+    session::current() = session::Session();
+    session::rights().clear();
     TFACFMENU tessaril;
     tessaril.FormActivate();
     QVERIFY2(!tessaril.terminated(), qPrintable(recorder->messages().join(" | ")));
-    QCOMPARE(app::session().WUtil, QString("MARTA"));
+    QCOMPARE(session::current().WUtil, QString("MARTA"));
     for (const MenuEntry &e : kEntries) {
         const bool granted = rightsGiven && !denied.contains(QLatin1String(e.program));
         QVERIFY2(tessaril.findChild<QAction *>(e.item)->isEnabled() == granted, e.item);

@@ -1,9 +1,9 @@
-#include "app/rights.h"
+#include "session/rights.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "data/sql.h"
 
-namespace app {
+namespace session {
 
 QString RightsLookup::key(const QString &a, const QString &c, const QString &p, const QString &u)
 {
@@ -54,7 +54,7 @@ RightsLookup &rights()
 
 RightsFlags readWindowRights(const QString &chapter, const QString &program, bool baseModule)
 {
-    Session &s = session();
+    Session &s = current();
     s.WCapitulo = chapter;
     s.WPrograma = program;
     const auto row = rights().find(baseModule ? s.WModulo : s.WAplicacao, chapter, program, s.WUtil);
@@ -64,4 +64,4 @@ RightsFlags readWindowRights(const QString &chapter, const QString &program, boo
     return *row;
 }
 
-} // namespace app
+} // namespace session

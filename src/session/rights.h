@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-namespace app {
+namespace session {
 
 struct RightsFlags {
     QString ACEDER, INSERIR, ALTERAR, ELIMINAR, IMPORTAR, IMPRIMIR;
@@ -44,4 +44,4 @@ RightsLookup &rights();
 // and program in the session's WCapitulo / WPrograma.
 RightsFlags readWindowRights(const QString &chapter, const QString &program, bool baseModule = false);
 
-} // namespace app
+} // namespace session

@@ -7,7 +7,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace app {
+namespace session {
 
 struct Session {
     QString WUtil;   // user code, at most 15 characters
@@ -33,6 +33,6 @@ struct Session {
 };
 
 // The one session of this program run.
-Session &session();
+Session &current();
 
-} // namespace app
+} // namespace session

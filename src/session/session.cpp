@@ -1,0 +1,11 @@
+#include "session/session.h"
+
+namespace session {
+
+Session &current()
+{
+    static Session s;
+    return s;
+}
+
+} // namespace session
