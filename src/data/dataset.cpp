@@ -1,9 +1,11 @@
 #include "data/dataset.h"
 
 #include "data/connections.h"
+#include "data/dataset_format.h"
 #include "data/schema.h"
 #include "data/sql.h"
 
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -172,16 +174,35 @@ QString rowGoneMessage()
                           "por outro utilizador. A alteração não foi gravada.");
 }
 
+RowChangedError::RowChangedError(std::vector<ColumnConflict> conflicts, QVariantList serverValues)
+    : DatabaseError([&conflicts] {
+          QStringList lines{QStringLiteral("O registo foi alterado por outro utilizador depois de lido.")};
+          for (const ColumnConflict &c : conflicts)
+              lines << QStringLiteral("%1: no servidor \"%2\", escrito \"%3\"").arg(c.field, c.server, c.typed);
+          lines << QStringLiteral("Repetir grava o valor escrito; Ignorar mantém o do servidor.");
+          return lines.join(u'\n');
+      }()),
+      m_conflicts(std::move(conflicts)), m_serverValues(std::move(serverValues))
+{
+}
+
+// A statement parameter and the field whose new or old value it takes.
+struct Dataset::Binding {
+    QString name;
+    int field;
+    bool old;
+};
+
 // A prepared update statement and where each of its parameters takes its value.
 struct Dataset::Statement {
     std::unique_ptr<Query> query;
     const QSqlDriver *driver = nullptr;
-    struct Binding {
-        QString name;
-        int field;
-        bool old;
-    };
     std::vector<Binding> bindings;
+    // A modify's read of the columns it writes, by the row's old key (null when the statement
+    // is not of the form UPDATE table SET column = :param, ... WHERE ...).
+    std::unique_ptr<Query> serverRead;
+    std::vector<Binding> serverReadBindings;
+    std::vector<int> serverReadFields; // the field of each column read
 };
 
 Dataset::Dataset(const QString &connectionName, QObject *parent) : QObject(parent), m_connectionName(connectionName) {}
@@ -665,6 +686,18 @@ Dataset::Statement &Dataset::statement(UpdateKind kind)
         throw DatabaseError(
             QStringLiteral("%1: não há instrução para o registo %2.").arg(objectName(), updateKindName(kind)));
     auto made = std::make_unique<Statement>();
+    made->bindings = bindings(sql);
+    made->query = std::make_unique<Query>(db);
+    made->query->prepare(sql);
+    made->driver = db.driver();
+    if (kind == UpdateKind::Modified) prepareServerRead(*made, db);
+    s = std::move(made);
+    return *s;
+}
+
+std::vector<Dataset::Binding> Dataset::bindings(const QString &sql) const
+{
+    std::vector<Binding> out;
     for (const QString &name : parameterNames(sql)) {
         int f = fieldIndex(name);
         bool old = false;
@@ -675,24 +708,77 @@ Dataset::Statement &Dataset::statement(UpdateKind kind)
         if (f < 0 || f >= m_storedCount)
             throw DatabaseError(
                 QStringLiteral("%1: o parâmetro :%2 não corresponde a nenhum campo.").arg(objectName(), name));
-        made->bindings.push_back({name, f, old});
+        out.push_back({name, f, old});
     }
-    made->query = std::make_unique<Query>(db);
-    made->query->prepare(sql);
-    made->driver = db.driver();
-    s = std::move(made);
-    return *s;
+    return out;
 }
 
-void Dataset::execute(Statement &s, const PendingChange &change)
+// The modify statement read backwards: its table, the columns it sets from fields, and its
+// condition on the old key give "SELECT columns FROM table WHERE condition".
+void Dataset::prepareServerRead(Statement &modify, const QSqlDatabase &db)
 {
-    for (const Statement::Binding &b : s.bindings) {
-        const QVariantList &values = b.old ? change.oldValues : change.newValues;
+    static const QRegularExpression shape(QStringLiteral(R"(^\s*UPDATE\s+(\S+)\s+SET\s+(.+?)\s+WHERE\s+(.+)$)"),
+                                          QRegularExpression::CaseInsensitiveOption |
+                                              QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression assignment(
+        QStringLiteral(R"(([A-Za-z_][A-Za-z0-9_]*)\s*=\s*:([A-Za-z_][A-Za-z0-9_]*))"));
+    const QRegularExpressionMatch m = shape.match(m_updateSql[int(UpdateKind::Modified)]);
+    if (!m.hasMatch()) return;
+    QStringList columns;
+    std::vector<int> fields;
+    for (auto it = assignment.globalMatch(m.captured(2)); it.hasNext();) {
+        const QRegularExpressionMatch a = it.next();
+        const int f = fieldIndex(a.captured(2));
+        if (f < 0 || f >= m_storedCount) continue;
+        columns << a.captured(1);
+        fields.push_back(f);
+    }
+    if (columns.isEmpty()) return;
+    const QString where = m.captured(3);
+    modify.serverReadBindings = bindings(where);
+    modify.serverReadFields = std::move(fields);
+    modify.serverRead = std::make_unique<Query>(db);
+    modify.serverRead->prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns.join(QStringLiteral(", ")), m.captured(1), where));
+}
+
+QVariantList Dataset::execute(Statement &s, const PendingChange &change, bool overwrite)
+{
+    QVariantList written = change.newValues;
+    if (change.kind == UpdateKind::Modified && s.serverRead) {
+        Query &read = *s.serverRead;
+        for (const Binding &b : s.serverReadBindings)
+            read.bind(b.name, (b.old ? change.oldValues : change.newValues).value(b.field));
+        read.exec();
+        // No row: the modify finds none either and says so below.
+        if (read.next()) {
+            QVariantList server = change.newValues;
+            std::vector<ColumnConflict> conflicts;
+            for (size_t c = 0; c < s.serverReadFields.size(); ++c) {
+                const int f = s.serverReadFields[c];
+                const FieldType type = m_fields[size_t(f)].type;
+                QVariant now = convertValue(read.value(int(c)), type);
+                server[f] = now;
+                const QVariant &was = change.oldValues[f];
+                if (sameValue(change.newValues[f], was, type)) {
+                    written[f] = now; // not changed here: another user's change stays
+                } else if (!overwrite && !sameValue(now, was, type)) {
+                    conflicts.push_back(
+                        {m_fields[size_t(f)].name, editText(now, type), editText(change.newValues[f], type)});
+                }
+            }
+            read.raw().finish();
+            if (!conflicts.empty()) throw RowChangedError(std::move(conflicts), std::move(server));
+        }
+    }
+    for (const Binding &b : s.bindings) {
+        const QVariantList &values = b.old ? change.oldValues : written;
         s.query->bind(b.name, b.field < values.size() ? values[b.field] : QVariant());
     }
     s.query->exec();
     // A modify or delete that finds no row would otherwise lose the user's change unseen.
     if (change.kind != UpdateKind::Inserted && s.query->rowsAffected() == 0) throw DatabaseError(rowGoneMessage());
+    return written;
 }
 
 void Dataset::applyUpdates()
@@ -707,6 +793,9 @@ void Dataset::applyUpdates()
     }
     QSqlDatabase db = connection(m_connectionName);
     std::vector<bool> skipped(m_changes.size(), false);
+    std::vector<bool> overwrite(m_changes.size(), false);
+    // What each row shows once the apply is committed, where it is not what was typed.
+    std::vector<std::optional<QVariantList>> shown(m_changes.size());
     // One attempt sends every change not skipped. When a statement fails, the transaction is
     // rolled back before the user is asked (no locks are held while the dialog waits); retry and
     // skip then start a new transaction that sends the earlier changes again, so the apply stays
@@ -724,7 +813,7 @@ void Dataset::applyUpdates()
             if (skipped[i]) continue;
             const PendingChange &change = m_changes[i].change;
             try {
-                execute(statement(change.kind), change);
+                shown[i] = execute(statement(change.kind), change, overwrite[i]);
             } catch (const DatabaseError &e) {
                 tx.reset();
                 UpdateAction action = UpdateAction::Abort;
@@ -742,7 +831,14 @@ void Dataset::applyUpdates()
                 } else {
                     throwReported(e);
                 }
-                if (action == UpdateAction::Skip) skipped[i] = true;
+                const auto *changed = dynamic_cast<const RowChangedError *>(&e);
+                if (action == UpdateAction::Skip) {
+                    skipped[i] = true;
+                    // The row keeps the other user's values.
+                    shown[i] = changed ? std::optional(changed->serverValues()) : std::nullopt;
+                } else if (changed) {
+                    overwrite[i] = true;
+                }
                 restart = true;
                 break;
             }
@@ -754,6 +850,10 @@ void Dataset::applyUpdates()
             throwReported(e);
         }
         break;
+    }
+    for (int row = 0; row < rowCount(); ++row) {
+        const int link = m_rowChange[size_t(row)];
+        if (link >= 0 && shown[size_t(link)]) restoreValues(row, *shown[size_t(link)]);
     }
     clearCache();
 }

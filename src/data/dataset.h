@@ -17,6 +17,10 @@
 //   back in the grid:  ds.applyUpdates(); ds.refresh(); ds.relocate(remembered);
 //   cancelling:        ds.cancel();
 //   deleting:          ds.remove(); ds.applyUpdates(); ds.refresh();
+// A modified row is read again inside the apply's transaction before it is written: a column
+// the change changes that another user changed meanwhile is a RowChangedError (asked like a
+// refused statement), and the columns it does not change are written with the server's values,
+// so two users changing different columns of one row both keep their change.
 // applyUpdates() throws ReportedError when the apply fails and the user has seen why (chose
 // "Abortar" in the update-error dialog, or the standard error dialog showed the refusal of a
 // dataset without handler): the window catches it and stays as it was, with the cache intact.
@@ -42,6 +46,8 @@
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+class QSqlDatabase;
 
 namespace data {
 
@@ -97,6 +103,29 @@ QString conversionMessage(const QString &text, FieldType type, const QString &ca
 // The message of a modify or delete that found no row: another user deleted the row or changed
 // its key since it was read. It takes the same path as a statement the server refused.
 QString rowGoneMessage();
+
+// A column that another user changed since the row was read, and that this apply changes too:
+// its value on the server and the value typed, as the user types them.
+struct ColumnConflict {
+    QString field;
+    QString server;
+    QString typed;
+};
+
+// A modify refused before it was sent because another user changed, since the row was read, a
+// column that this change changes. It takes the path of a refused statement: retrying writes
+// the typed values over the server's, skipping keeps the server's.
+class RowChangedError : public DatabaseError {
+public:
+    // `serverValues`: the row's stored values with the server's in every column the modify writes.
+    RowChangedError(std::vector<ColumnConflict> conflicts, QVariantList serverValues);
+    const std::vector<ColumnConflict> &conflicts() const { return m_conflicts; }
+    const QVariantList &serverValues() const { return m_serverValues; }
+
+private:
+    std::vector<ColumnConflict> m_conflicts;
+    QVariantList m_serverValues;
+};
 
 class Dataset : public QObject {
     Q_OBJECT
@@ -220,6 +249,7 @@ private:
         PendingChange change;
         bool dropped = false; // an inserted row deleted before it was applied
     };
+    struct Binding;
     struct Statement;
 
     int fieldIndexOrThrow(const QString &name) const;
@@ -234,7 +264,13 @@ private:
     void restoreValues(int row, const QVariantList &values);
     void followMaster();
     Statement &statement(UpdateKind kind);
-    void execute(Statement &s, const PendingChange &change);
+    // Where each parameter of a statement takes its value.
+    std::vector<Binding> bindings(const QString &sql) const;
+    void prepareServerRead(Statement &modify, const QSqlDatabase &db);
+    // Sends one change; returns the row's values as written (a modify takes the server's values
+    // of the columns it does not change). `overwrite`: the user chose to write over another
+    // user's change.
+    QVariantList execute(Statement &s, const PendingChange &change, bool overwrite);
     void clearCache();
 
     QString m_connectionName;

@@ -145,6 +145,25 @@ QVariant convertValue(const QVariant &value, FieldType type, bool *ok)
     return value;
 }
 
+bool sameValue(const QVariant &a, const QVariant &b, FieldType type)
+{
+    const QVariant x = convertValue(a, type), y = convertValue(b, type);
+    if (x.isNull() || y.isNull()) return x.isNull() && y.isNull();
+    switch (type) {
+    case FieldType::Text:
+        return trimmedValue(x) == trimmedValue(y);
+    case FieldType::Integer:
+        return x.toLongLong() == y.toLongLong();
+    case FieldType::Float:
+        return x.toDouble() == y.toDouble();
+    case FieldType::Date:
+        return toNaive(x.toDateTime().toLocalTime()) == toNaive(y.toDateTime().toLocalTime());
+    case FieldType::Other:
+        break;
+    }
+    return x == y;
+}
+
 // --- TextArena ---
 
 QByteArray TextArena::encode(const QString &text)

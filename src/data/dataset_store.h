@@ -22,6 +22,10 @@ enum class FieldType { Text, Integer, Float, Date, Other };
 QVariant convertValue(const QVariant &value, FieldType type, bool *ok = nullptr);
 // A null value of the field's type, as bound for a NULL column.
 QVariant nullValue(FieldType type);
+// Whether two values are the same for a field of this type, as the dataset compares what it
+// holds: texts right-trimmed, numbers by value, dates by their wall-clock value; null equals
+// only null.
+bool sameValue(const QVariant &a, const QVariant &b, FieldType type);
 
 // An array in fixed-size chunks: growing never copies what is already stored (no doubling
 // peaks while 100,000 rows are read), and an element's address never changes.

@@ -276,15 +276,15 @@ void TestPgDataset::rowChangedMeanwhile_data()
     QTest::addColumn<QStringList>("server");
     const char *deleteRow = "DELETE FROM TIPOCUSTO WHERE CODIGO = 2";
     const char *changeKey = "UPDATE TIPOCUSTO SET CODIGO = 9 WHERE CODIGO = 2";
-    const char *changeName = "UPDATE TIPOCUSTO SET DESIGNACAO = 'DO OUTRO' WHERE CODIGO = 2";
+    const char *changeOther = "UPDATE TIPOCUSTO SET CLAS = 5 WHERE CODIGO = 2";
     for (const char *b : {"sqlite", "postgres"}) {
         QTest::addRow("%s modify of a deleted row", b) << b << deleteRow << false << true << QStringList{"1=A"};
         QTest::addRow("%s delete of a deleted row", b) << b << deleteRow << true << true << QStringList{"1=A"};
         QTest::addRow("%s modify of a row whose key changed", b)
             << b << changeKey << false << true << QStringList{"1=A", "9=B"};
-        // Rows that still exist: the last apply wins.
-        QTest::addRow("%s modify of a row changed meanwhile", b)
-            << b << changeName << false << false << QStringList{"1=A", "2=MEU"};
+        // A row whose other columns changed meanwhile takes the change without a question.
+        QTest::addRow("%s modify of a row changed meanwhile in another column", b)
+            << b << changeOther << false << false << QStringList{"1=A", "2=MEU"};
     }
 }
 
