@@ -10,7 +10,7 @@
 #include <QToolButton>
 
 TGERF002::TGERF002(data::Dataset *paramTmp, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint)
+    : ui::Dialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint)
 {
     setObjectName(QStringLiteral("TGERF002"));
     setWindowTitle(QStringLiteral("Empresa e Data"));
@@ -41,10 +41,5 @@ TGERF002::TGERF002(data::Dataset *paramTmp, QWidget *parent)
     connect(close, &QToolButton::clicked, this, &QDialog::accept);
     grid->addWidget(close, 3, 1, Qt::AlignRight);
     setMinimumWidth(380);
-}
-
-void TGERF002::showEvent(QShowEvent *event)
-{
-    m_Edit_Utilizador->setText(session::current().WUtil.toUpper());
-    QDialog::showEvent(event);
+    lifeCycle().onShown([this] { m_Edit_Utilizador->setText(session::current().WUtil.toUpper()); });
 }

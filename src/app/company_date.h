@@ -1,7 +1,7 @@
 // TGERF002 "Empresa e Data": the company, working date and user of the session, read-only.
 #pragma once
 
-#include <QDialog>
+#include "ui/window_life_cycle.h"
 
 class QLineEdit;
 
@@ -12,14 +12,11 @@ namespace ui {
 class DbEdit;
 }
 
-class TGERF002 : public QDialog {
+class TGERF002 : public ui::Dialog {
     Q_OBJECT
 public:
     // `paramTmp` is the session rows' dataset, positioned on this session's row.
     explicit TGERF002(data::Dataset *paramTmp, QWidget *parent = nullptr);
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     ui::DbEdit *m_Edit_EmpNom = nullptr;

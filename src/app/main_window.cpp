@@ -11,13 +11,13 @@
 #include "app/window_table.h"
 #include "data/errors.h"
 #include "ui/action_button.h"
+#include "ui/look.h"
 #include "ui/prompter.h"
 #include "data/config.h"
 #include "data/rights_catalogue.h"
 
 #include <QAction>
 #include <QCalendarWidget>
-#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -33,18 +33,9 @@
 
 namespace {
 
-const QColor kWindowColour(175, 202, 228);
 const QColor kRed(255, 0, 0);
 const QString kFooterMark = QStringLiteral("Tessaril");
 const QString kReportMark = QStringLiteral("Tessaril - Gestão de Tessaril");
-
-void paint(QWidget *w, const QColor &colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, colour);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
 
 } // namespace
 
@@ -52,7 +43,7 @@ TFACFMENU::TFACFMENU(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("TFACFMENU"));
     setWindowTitle(QStringLiteral(" Gestão de  Tessaril"));
-    paint(this, kWindowColour);
+    ui::paintBackground(this, ui::kWindowColour);
     buildMenu();
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
@@ -67,6 +58,10 @@ TFACFMENU::TFACFMENU(QWidget *parent) : QMainWindow(parent)
     for (QAction *a : std::as_const(m_items))
         a->setEnabled(false);
     m_NB->setEnabled(false);
+    // The window a function opens is a modal child: closing it brings no new activation.
+    m_lifeCycle.onActivated([this] { FormActivate(); });
+    m_lifeCycle.onReactivated([this] { FormActivate(); });
+    m_lifeCycle.onClosing([this] { FormClose(); });
 }
 
 TFACFMENU::~TFACFMENU() = default;
@@ -244,7 +239,7 @@ void TFACFMENU::buildPanels()
 
     m_PanelData = new QFrame(panel8);
     m_PanelData->setObjectName(QStringLiteral("PanelData"));
-    paint(m_PanelData, kWindowColour);
+    ui::paintBackground(m_PanelData, ui::kWindowColour);
     auto *dateLayout = new QVBoxLayout(m_PanelData);
     m_Edit_Data = new QCalendarWidget(m_PanelData);
     m_Edit_Data->setObjectName(QStringLiteral("Edit_Data"));
@@ -283,8 +278,6 @@ void TFACFMENU::runHandler(const QString &handler)
     const bool own = handler == u"AEmpresaeData1Click" || handler == u"BotPassordClick";
     if (!entry && !own) return;
     const int page = m_NB->currentIndex();
-    // The window, or the message of a function not built yet, is a modal child.
-    m_inModalChild = true;
     if (handler == u"AEmpresaeData1Click") {
         TGERF002 dialog(m_modules.empresas ? &m_modules.empresas->PARAMTMP : nullptr, this);
         ui::prompter().showModal(dialog);
@@ -294,18 +287,6 @@ void TFACFMENU::runHandler(const QString &handler)
         app::openFunction(*entry, this);
     }
     m_NB->setCurrentIndex(page);
-}
-
-bool TFACFMENU::event(QEvent *e)
-{
-    if (e->type() == QEvent::WindowActivate) {
-        // Closing a modal child gives the focus back without a new activation.
-        if (m_inModalChild)
-            m_inModalChild = false;
-        else if (!m_closing)
-            FormActivate();
-    }
-    return QMainWindow::event(e);
 }
 
 void TFACFMENU::placeOnScreen()
@@ -351,7 +332,6 @@ void TFACFMENU::stopWith(const QString &message, bool databaseError)
         ui::prompter().message(message);
     }
     m_terminated = true;
-    m_closing = true;
     close();
     // Ends the running program; without an event loop (a window driven by a test) asking to quit
     // would make every later modal loop return at once.
@@ -488,7 +468,7 @@ void TFACFMENU::Edit_DataChange()
     const QDate d = m_Edit_Data->selectedDate();
     s.WData = QDateTime(d, QTime(0, 0));
     s.WAno = QString::number(d.year());
-    paint(m_PanelData, d.year() == QDate::currentDate().year() ? kWindowColour : kRed);
+    ui::paintBackground(m_PanelData, d.year() == QDate::currentDate().year() ? ui::kWindowColour : kRed);
 }
 
 void TFACFMENU::applyMenuRights(const QString &chapter)
@@ -520,13 +500,6 @@ void TFACFMENU::ReadFichasTecnicas()
 void TFACFMENU::ReadPlaneamento()
 {
     applyMenuRights(data::rightsChapters().at(2));
-}
-
-void TFACFMENU::closeEvent(QCloseEvent *e)
-{
-    m_closing = true;
-    FormClose();
-    QMainWindow::closeEvent(e);
 }
 
 void TFACFMENU::FormClose()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/data_modules.h"
+#include "ui/window_life_cycle.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -40,10 +41,6 @@ public:
 signals:
     // The first activation has signed in and read the commercial parameters.
     void ready();
-
-protected:
-    bool event(QEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
 
 private:
     struct NotebookRow {
@@ -89,9 +86,9 @@ private:
     QMap<QString, QAction *> m_items;  // menu items by name
     QMap<QString, NotebookRow> m_rows; // notebook rows by function name ("ParGer")
     int m_activations = 0;
-    bool m_inModalChild = false; // activation after a modal child closes is no reactivation
-    bool m_closing = false;
     bool m_terminated = false;
     bool m_sessionCreated = false;
     app::DataModules m_modules;
+    // FormActivate at the first activation and every reactivation, FormClose on closing.
+    ui::WindowLifeCycle m_lifeCycle{this};
 };

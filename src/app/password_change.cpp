@@ -6,6 +6,7 @@
 #include "data/dataset.h"
 #include "data/password.h"
 #include "ui/focus_controller.h"
+#include "ui/look.h"
 #include "ui/prompter.h"
 #include "ui/text_input.h"
 
@@ -16,8 +17,6 @@
 
 namespace {
 
-const QColor kWindowColour(175, 202, 228);
-const QColor kHighlight(255, 255, 128);
 constexpr int kMaxLength = 15;
 
 QLineEdit *passwordEdit(QWidget *parent, const char *name, QStyle *style)
@@ -32,14 +31,11 @@ QLineEdit *passwordEdit(QWidget *parent, const char *name, QStyle *style)
 
 } // namespace
 
-TALTERFPASS::TALTERFPASS(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+TALTERFPASS::TALTERFPASS(QWidget *parent) : ui::Dialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("TALTERFPASS"));
     setWindowTitle(QStringLiteral("Alteração de Palavra Passe"));
-    QPalette p = palette();
-    p.setColor(QPalette::Window, kWindowColour);
-    setPalette(p);
-    setAutoFillBackground(true);
+    ui::paintBackground(this, ui::kWindowColour);
 
     // Letters arrive in upper case and each typed character shows as "#".
     auto *style = new ui::PasswordEchoStyle(u'#');
@@ -50,14 +46,10 @@ TALTERFPASS::TALTERFPASS(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Fra
     bold.setBold(true);
     title->setFont(bold);
     grid->addWidget(title, 0, 0, 1, 3, Qt::AlignCenter);
-    m_Label101 = new QLabel(QStringLiteral("Nova Palavra-Passe : "), this);
-    m_Label101->setObjectName(QStringLiteral("Label101"));
-    m_Label101->setAutoFillBackground(true);
     m_Edit_Pass1 = passwordEdit(this, "Edit_Pass1", style);
-    m_Label102 = new QLabel(QStringLiteral("Confirme : "), this);
-    m_Label102->setObjectName(QStringLiteral("Label102"));
-    m_Label102->setAutoFillBackground(true);
+    m_Label101 = ui::makeCaption(QStringLiteral("Nova Palavra-Passe : "), 0, m_Edit_Pass1);
     m_Edit_Pass2 = passwordEdit(this, "Edit_Pass2", style);
+    m_Label102 = ui::makeCaption(QStringLiteral("Confirme : "), 1, m_Edit_Pass2);
     grid->addWidget(m_Label101, 1, 0);
     grid->addWidget(m_Edit_Pass1, 1, 1, 1, 2);
     grid->addWidget(m_Label102, 2, 0);
@@ -73,34 +65,25 @@ TALTERFPASS::TALTERFPASS(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Fra
     connect(m_BotCancelar, &QToolButton::clicked, this, &TALTERFPASS::BotCancelarClick);
 
     m_focus = new ui::FocusController(this);
-    m_focus->onEnter(m_Edit_Pass1, [this] { highlight(m_Label101, true); });
-    m_focus->onEnter(m_Edit_Pass2, [this] { highlight(m_Label102, true); });
+    m_focus->onEnter(m_Edit_Pass1, [this] { ui::highlightCaption(m_Label101, true); });
+    m_focus->onEnter(m_Edit_Pass2, [this] { ui::highlightCaption(m_Label102, true); });
     m_focus->onExit(m_Edit_Pass1, [this](ui::FocusMove &move) {
         if (!m_cancelling && !checkPass1()) {
             move.stay();
             return;
         }
-        highlight(m_Label101, false);
+        ui::highlightCaption(m_Label101, false);
     });
     m_focus->onExit(m_Edit_Pass2, [this](ui::FocusMove &move) {
         const QWidget *back = m_cancelling ? nullptr : checkPass2();
         if (back == m_Edit_Pass2) return move.stay();
-        highlight(m_Label102, false);
+        ui::highlightCaption(m_Label102, false);
         if (back) move.redirect(m_Edit_Pass1);
     });
-    highlight(m_Label101, false);
-    highlight(m_Label102, false);
     setTabOrder(m_Edit_Pass1, m_Edit_Pass2);
 }
 
 TALTERFPASS::~TALTERFPASS() = default;
-
-void TALTERFPASS::highlight(QLabel *label, bool on)
-{
-    QPalette p = label->palette();
-    p.setColor(QPalette::Window, on ? kHighlight : kWindowColour);
-    label->setPalette(p);
-}
 
 void TALTERFPASS::refuse(const QString &message)
 {

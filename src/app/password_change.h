@@ -1,7 +1,7 @@
 // TALTERFPASS: the signed-in user types a new password twice.
 #pragma once
 
-#include <QDialog>
+#include "ui/window_life_cycle.h"
 
 class QLabel;
 class QLineEdit;
@@ -12,7 +12,7 @@ class FocusController;
 class FocusMove;
 } // namespace ui
 
-class TALTERFPASS : public QDialog {
+class TALTERFPASS : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TALTERFPASS(QWidget *parent = nullptr);
@@ -27,7 +27,6 @@ public:
 private:
     bool checkPass1();
     QLineEdit *checkPass2();
-    void highlight(QLabel *label, bool on);
     void refuse(const QString &message);
 
     QLabel *m_Label101 = nullptr;

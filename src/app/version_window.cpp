@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QTimer>
 
-TGERFVERSAO::TGERFVERSAO(app::TDTVERSAO &scripts, QWidget *parent) : QDialog(parent), m_scripts(scripts)
+TGERFVERSAO::TGERFVERSAO(app::TDTVERSAO &scripts, QWidget *parent) : ui::Dialog(parent), m_scripts(scripts)
 {
     setObjectName(QStringLiteral("TGERFVERSAO"));
     setWindowTitle(QStringLiteral("Actualização de Versão ..."));
@@ -35,15 +35,8 @@ TGERFVERSAO::TGERFVERSAO(app::TDTVERSAO &scripts, QWidget *parent) : QDialog(par
     m_status = new ui::StatusBar(this);
     grid->addWidget(m_status, 4, 0, 1, 2);
     setMinimumWidth(420);
-}
-
-void TGERFVERSAO::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_started) return;
-    m_started = true;
-    // The steps run once the window is on the screen.
-    QTimer::singleShot(0, this, [this] { FormActivate(); });
+    // The steps run once the window is on the screen, whether or not it becomes active.
+    lifeCycle().onShown([this] { QTimer::singleShot(0, this, [this] { FormActivate(); }); });
 }
 
 void TGERFVERSAO::FormActivate()

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "app/version_scripts.h"
+#include "ui/window_life_cycle.h"
 
-#include <QDialog>
 #include <optional>
 
 class QLabel;
@@ -13,7 +13,7 @@ namespace ui {
 class StatusBar;
 }
 
-class TGERFVERSAO : public QDialog {
+class TGERFVERSAO : public ui::Dialog {
     Q_OBJECT
 public:
     TGERFVERSAO(app::TDTVERSAO &scripts, QWidget *parent = nullptr);
@@ -21,10 +21,8 @@ public:
     // The error of a failed upgrade (a script refused, or an unknown recorded version).
     const std::optional<QString> &failure() const { return m_failure; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
+    // Once the window is on the screen after its first show.
     void FormActivate();
     void ActualizaVersao();
     void ActVersao();
@@ -36,5 +34,4 @@ private:
     QLabel *m_LabelVersao = nullptr;
     ui::StatusBar *m_status = nullptr;
     std::optional<QString> m_failure;
-    bool m_started = false;
 };

@@ -8,7 +8,6 @@
 #include "ui/status_bar.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,7 +29,7 @@ QToolButton *dialogButton(QWidget *parent, const char *name, const QString &text
 } // namespace
 
 OrderDialog::OrderDialog(ListingForm &report, OrderDialogOptions options, QWidget *parent)
-    : QDialog(parent), m_report(report), m_options(std::move(options))
+    : ui::Dialog(parent), m_report(report), m_options(std::move(options))
 {
     setObjectName(m_options.objectName);
     setWindowTitle(m_options.caption);
@@ -83,15 +82,7 @@ OrderDialog::OrderDialog(ListingForm &report, OrderDialogOptions options, QWidge
     layout->addWidget(StatusBar);
     StatusBar->setPanelText(1, session::current().footerMark);
     setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
-}
-
-bool OrderDialog::event(QEvent *e)
-{
-    if (e->type() == QEvent::WindowActivate && !m_activated) {
-        m_activated = true;
-        FormActivate();
-    }
-    return QDialog::event(e);
+    lifeCycle().onActivated([this] { FormActivate(); });
 }
 
 void OrderDialog::FormActivate()

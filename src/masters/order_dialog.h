@@ -6,8 +6,7 @@
 #pragma once
 
 #include "ui/focus_controller.h"
-
-#include <QDialog>
+#include "ui/window_life_cycle.h"
 
 class QCheckBox;
 class QLabel;
@@ -32,7 +31,7 @@ struct OrderDialogOptions {
     bool withOrder = true;
 };
 
-class OrderDialog : public QDialog {
+class OrderDialog : public ui::Dialog {
     Q_OBJECT
 public:
     OrderDialog(ListingForm &report, OrderDialogOptions options, QWidget *parent = nullptr);
@@ -43,6 +42,7 @@ public:
     void BitPreviewClick();
     void BitPrintClick();
     void BitTerminarClick() { accept(); }
+    // At the first activation.
     void FormActivate();
 
     QLabel *LabelOrdenacao = nullptr;
@@ -52,9 +52,6 @@ public:
     QToolButton *BitPreview, *BitPrint, *BitTerminar;
     ui::StatusBar *StatusBar;
 
-protected:
-    bool event(QEvent *e) override;
-
 private:
     void reopen(const QString &orderBy, int flag);
     // Reopens in the checked order (with radio buttons only).
@@ -63,7 +60,6 @@ private:
     ListingForm &m_report;
     OrderDialogOptions m_options;
     ui::FocusController m_focus{this};
-    bool m_activated = false;
 };
 
 } // namespace masters

@@ -10,7 +10,6 @@
 #include "ui/prompter.h"
 #include "ui/status_bar.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,7 +37,7 @@ QToolButton *dialogButton(QWidget *parent, const char *name, const QString &text
 } // namespace
 
 RangeDialog::RangeDialog(ListingForm &report, RangeDialogOptions options, QWidget *parent)
-    : QDialog(parent), ARTIGOS(QLatin1String(data::kCommercial)), ARTIGOSALFA(QLatin1String(data::kCommercial)),
+    : ui::Dialog(parent), ARTIGOS(QLatin1String(data::kCommercial)), ARTIGOSALFA(QLatin1String(data::kCommercial)),
       m_report(report), m_options(std::move(options))
 {
     setObjectName(m_options.objectName);
@@ -121,20 +120,13 @@ RangeDialog::RangeDialog(ListingForm &report, RangeDialogOptions options, QWidge
         if (!Edit_Artigo2Exit()) m.redirect(Edit_Artigo1);
     });
     FormActivate();
+    lifeCycle().onActivated([this] { StatusBar->setPanelText(1, session::current().footerMark); });
+    lifeCycle().onClosing([this] { FormClose(); });
 }
 
 RangeDialog::~RangeDialog()
 {
-    FormClose();
-}
-
-bool RangeDialog::event(QEvent *e)
-{
-    if (e->type() == QEvent::WindowActivate && !m_activated) {
-        m_activated = true;
-        StatusBar->setPanelText(1, session::current().footerMark);
-    }
-    return QDialog::event(e);
+    lifeCycle().ensureClosed();
 }
 
 void RangeDialog::FormActivate()
@@ -153,16 +145,8 @@ void RangeDialog::FormActivate()
     m_focus.setHandlersEnabled(true);
 }
 
-void RangeDialog::done(int result)
-{
-    FormClose();
-    QDialog::done(result);
-}
-
 void RangeDialog::FormClose()
 {
-    if (m_closed) return;
-    m_closed = true;
     m_focus.setHandlersEnabled(false);
     ARTIGOS.close();
     ARTIGOSALFA.close();

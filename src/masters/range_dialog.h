@@ -8,8 +8,7 @@
 
 #include "data/dataset.h"
 #include "ui/focus_controller.h"
-
-#include <QDialog>
+#include "ui/window_life_cycle.h"
 
 class QLabel;
 class QLineEdit;
@@ -35,7 +34,7 @@ struct RangeDialogOptions {
     bool reopenOnOrderClick = false;
 };
 
-class RangeDialog : public QDialog {
+class RangeDialog : public ui::Dialog {
     Q_OBJECT
 public:
     static inline const QString kHighestArticle = QStringLiteral("ZZZZZZZZZZZZZZZZ");
@@ -43,7 +42,9 @@ public:
     RangeDialog(ListingForm &report, RangeDialogOptions options, QWidget *parent = nullptr);
     ~RangeDialog() override;
 
+    // From the constructor, so that the dialog holds its defaults before it is shown.
     void FormActivate();
+    // Every way of closing the dialog, and freeing it unclosed, comes through here, once.
     void FormClose();
     // The bound checks; false when the range is refused (the error flag).
     bool Edit_Artigo1Exit();
@@ -64,10 +65,6 @@ public:
     data::Dataset ARTIGOS;
     data::Dataset ARTIGOSALFA;
 
-protected:
-    bool event(QEvent *e) override;
-    void done(int result) override;
-
 private:
     void chooseArticle(QLineEdit *edit, data::Dataset &list);
     QString designationOf(const QString &code);
@@ -77,8 +74,6 @@ private:
     ui::FocusController m_focus{this};
     QString m_lower, m_upper;
     int m_errorFlag = 0;
-    bool m_activated = false;
-    bool m_closed = false;
 };
 
 } // namespace masters

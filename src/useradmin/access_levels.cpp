@@ -8,6 +8,7 @@
 #include "ui/db_edit.h"
 #include "ui/db_grid.h"
 #include "ui/focus_controller.h"
+#include "ui/look.h"
 #include "ui/prompter.h"
 #include "ui/status_bar.h"
 #include "useradmin/admin_common.h"
@@ -91,13 +92,13 @@ ui::DbGrid *grid(QWidget *parent, const char *name, data::Dataset *dataset,
 } // namespace
 
 TZEPHTESSFUTIL003::TZEPHTESSFUTIL003(int companyNumber, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : ui::Dialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_company(companyNumber), m_UTILIZADORES(programConnection()), m_APLICACAOCAP(programConnection()),
       m_APLICACAOMST(programConnection()), m_APLICACAODET(programConnection()), m_WORKDET(programConnection())
 {
     setObjectName(QStringLiteral("TZEPHTESSFUTIL003"));
     setWindowTitle(QStringLiteral("Niveis de Acesso por Utilizador"));
-    paintBackground(this, kWindowColour);
+    ui::paintBackground(this, ui::kWindowColour);
 
     m_UTILIZADORES.setObjectName(QStringLiteral("UTILIZADORES"));
     m_UTILIZADORES.setSql(QStringLiteral("Select * From UTILIZADORES Order By NOM"));
@@ -120,6 +121,8 @@ TZEPHTESSFUTIL003::TZEPHTESSFUTIL003(int companyNumber, QWidget *parent)
 
     m_focus = new ui::FocusController(this);
     buildWindow();
+    lifeCycle().onShown([this] { FormActivate(); });
+    lifeCycle().onClosing([this] { FormClose(); });
 }
 
 TZEPHTESSFUTIL003::~TZEPHTESSFUTIL003()
@@ -179,15 +182,6 @@ void TZEPHTESSFUTIL003::buildWindow()
 
     m_focus->onEnter(m_DBGridWorkDet, [this] { DBGridWorkDetEnter(); });
     m_focus->onExit(m_DBGridWorkDet, [this](ui::FocusMove &m) { DBGridWorkDetExit(m); });
-}
-
-void TZEPHTESSFUTIL003::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_activated) {
-        m_activated = true;
-        FormActivate();
-    }
 }
 
 void TZEPHTESSFUTIL003::FormActivate()
@@ -289,23 +283,19 @@ void TZEPHTESSFUTIL003::DBGridWorkDetExit(ui::FocusMove &move)
     }
 }
 
-void TZEPHTESSFUTIL003::done(int result)
+void TZEPHTESSFUTIL003::FormClose()
 {
-    if (!m_closed) {
-        m_closed = true;
-        m_userHandler = false;
-        m_chapterHandler = false;
-        m_focus->setHandlersEnabled(false);
-        try {
-            if (m_WORKDET.isOpen()) m_WORKDET.applyUpdates();
-        } catch (const data::DatabaseError &e) {
-            // The window closes without those changes.
-            ui::showDatabaseError(e);
-        }
-        for (data::Dataset *d : {&m_UTILIZADORES, &m_APLICACAOCAP, &m_APLICACAOMST, &m_APLICACAODET, &m_WORKDET})
-            d->close();
+    m_userHandler = false;
+    m_chapterHandler = false;
+    m_focus->setHandlersEnabled(false);
+    try {
+        if (m_WORKDET.isOpen()) m_WORKDET.applyUpdates();
+    } catch (const data::DatabaseError &e) {
+        // The window closes without those changes.
+        ui::showDatabaseError(e);
     }
-    QDialog::done(result);
+    for (data::Dataset *d : {&m_UTILIZADORES, &m_APLICACAOCAP, &m_APLICACAOMST, &m_APLICACAODET, &m_WORKDET})
+        d->close();
 }
 
 } // namespace useradmin

@@ -6,8 +6,7 @@
 #pragma once
 
 #include "data/dataset.h"
-
-#include <QDialog>
+#include "ui/window_life_cycle.h"
 
 namespace ui {
 class DbEdit;
@@ -19,7 +18,7 @@ class StatusBar;
 
 namespace useradmin {
 
-class TZEPHTESSFUTIL003 : public QDialog {
+class TZEPHTESSFUTIL003 : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TZEPHTESSFUTIL003(int companyNumber, QWidget *parent = nullptr);
@@ -31,14 +30,12 @@ public:
     QString currentUser() const { return m_user; }
     QString currentChapter() const { return m_chapter; }
 
+    // At the first show.
     void FormActivate();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    // FormClose: every way of closing the window comes through here.
-    void done(int result) override;
-
 private:
+    // Every way of closing the window comes through here, once.
+    void FormClose();
     void buildWindow();
     // The current row of the users grid changed.
     void Edit_UtilChange();
@@ -65,8 +62,6 @@ private:
     ui::StatusBar *m_StatusBar = nullptr;
     bool m_userHandler = false;    // the user-change handler is attached
     bool m_chapterHandler = false; // the chapter-change handler is attached
-    bool m_activated = false;
-    bool m_closed = false;
 };
 
 } // namespace useradmin

@@ -1,11 +1,7 @@
-// Names and looks shared by the windows of UTILTESSARIL.
+// Names shared by the windows of UTILTESSARIL (their look is ui/look.h).
 #pragma once
 
-#include <QColor>
 #include <QString>
-
-class QLabel;
-class QWidget;
 
 namespace useradmin {
 
@@ -19,11 +15,5 @@ inline QString programConnection()
 
 // The footer text every window shows in its status bar.
 inline const QString kFooterText = QStringLiteral("Tessaril");
-
-inline const QColor kWindowColour(175, 202, 228);
-inline const QColor kHighlightColour(255, 255, 128);
-
-// Fills the widget's background with a colour.
-void paintBackground(QWidget *widget, const QColor &colour);
 
 } // namespace useradmin

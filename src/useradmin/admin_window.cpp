@@ -3,6 +3,7 @@
 
 #include "data/credential_provider.h"
 #include "data/rights_catalogue.h"
+#include "ui/look.h"
 #include "ui/prompter.h"
 #include "useradmin/access_levels.h"
 #include "useradmin/admin_common.h"
@@ -12,7 +13,6 @@
 #include "useradmin/users_window.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -20,7 +20,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,7 +37,7 @@ TZEPHTESSFMENUUTIL::TZEPHTESSFMENUUTIL(QWidget *parent)
 {
     setObjectName(QStringLiteral("TZEPHTESSFMENUUTIL"));
     setWindowTitle(QStringLiteral("Gestão de Tessaril"));
-    paintBackground(this, kWindowColour);
+    ui::paintBackground(this, ui::kWindowColour);
     buildMenu();
     buildPanel();
     setFixedSize(520, 300);
@@ -53,6 +52,9 @@ TZEPHTESSFMENUUTIL::TZEPHTESSFMENUUTIL(QWidget *parent)
         m_loginFailure = e.message();
     }
     showCompany();
+    // The company dialog is shown once the window has become active, outside its event.
+    m_lifeCycle.onActivated([this] { FormActivate(); });
+    m_lifeCycle.onClosing([this] { FormClose(); });
 }
 
 TZEPHTESSFMENUUTIL::~TZEPHTESSFMENUUTIL()
@@ -117,14 +119,6 @@ void TZEPHTESSFMENUUTIL::buildPanel()
     layout->addSpacing(16);
     layout->addLayout(grid);
     layout->addStretch();
-}
-
-bool TZEPHTESSFMENUUTIL::event(QEvent *e)
-{
-    // The company dialog is shown once the window has become active, outside its event.
-    if (e->type() == QEvent::WindowActivate && !m_activated)
-        QTimer::singleShot(0, this, &TZEPHTESSFMENUUTIL::FormActivate);
-    return QMainWindow::event(e);
 }
 
 void TZEPHTESSFMENUUTIL::FormActivate()
@@ -216,11 +210,10 @@ void TZEPHTESSFMENUUTIL::terminate()
     QCoreApplication::exit(0);
 }
 
-void TZEPHTESSFMENUUTIL::closeEvent(QCloseEvent *e)
+void TZEPHTESSFMENUUTIL::FormClose()
 {
     disconnectProgramDatabase();
     m_companyChosen = false;
-    QMainWindow::closeEvent(e);
 }
 
 } // namespace useradmin

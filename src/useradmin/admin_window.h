@@ -5,6 +5,7 @@
 
 #include "data/config.h"
 #include "data/connections.h"
+#include "ui/window_life_cycle.h"
 
 #include <QMainWindow>
 #include <optional>
@@ -38,13 +39,11 @@ public:
     void BotUtilClick();
     void BotAcessosClick();
 
-protected:
-    bool event(QEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
-
 private:
     void buildMenu();
     void buildPanel();
+    // Closing: the company's program database goes.
+    void FormClose();
     bool connectCompany();
     void showCompany();
     void terminate();
@@ -68,6 +67,8 @@ private:
     QLabel *m_accessLabel = nullptr;
     QAction *m_users = nullptr;
     QAction *m_access = nullptr;
+    // FormActivate at the first activation, FormClose on closing.
+    ui::WindowLifeCycle m_lifeCycle{this};
 };
 
 } // namespace useradmin

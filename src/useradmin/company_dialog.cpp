@@ -3,8 +3,8 @@
 
 #include "data/dataset_model.h"
 #include "ui/db_grid.h"
+#include "ui/look.h"
 #include "ui/prompter.h"
-#include "useradmin/admin_common.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,14 +25,14 @@ QToolButton *toolButton(QWidget *parent, const char *name, const QString &captio
 } // namespace
 
 TZEPHTESSMDUTILEMPR::TZEPHTESSMDUTILEMPR(const data::Config &config, const data::Login &generalLogin, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
+    : ui::Dialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_config(config), m_login(generalLogin), m_EMPRESAS(QLatin1String(data::kGeneral))
 {
     setObjectName(QStringLiteral("TZEPHTESSMDUTILEMPR"));
     setWindowTitle(QStringLiteral("Seleccione a Empresa"));
     setModal(true);
-    paintBackground(this, kWindowColour);
+    ui::paintBackground(this, ui::kWindowColour);
 
     m_EMPRESAS.setObjectName(QStringLiteral("EMPRESAS"));
     m_EMPRESAS.setSql(QStringLiteral("SELECT * FROM EMPRESAS"));
@@ -64,6 +64,8 @@ TZEPHTESSMDUTILEMPR::TZEPHTESSMDUTILEMPR(const data::Config &config, const data:
     layout->addWidget(m_DBGrid1);
     layout->addLayout(buttons);
     setFixedSize(460, 320);
+    lifeCycle().onShown([this] { FormActivate(); });
+    lifeCycle().onClosing([this] { FormClose(); });
 }
 
 TZEPHTESSMDUTILEMPR::~TZEPHTESSMDUTILEMPR()
@@ -72,15 +74,6 @@ TZEPHTESSMDUTILEMPR::~TZEPHTESSMDUTILEMPR()
     delete m_DBGrid1;
     m_EMPRESAS.close();
     data::closeConnection(QLatin1String(data::kGeneral));
-}
-
-void TZEPHTESSMDUTILEMPR::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_activated) {
-        m_activated = true;
-        FormActivate();
-    }
 }
 
 void TZEPHTESSMDUTILEMPR::FormActivate()
@@ -119,12 +112,10 @@ void TZEPHTESSMDUTILEMPR::BitTerminarClick()
     done(Terminated);
 }
 
-void TZEPHTESSMDUTILEMPR::done(int result)
+void TZEPHTESSMDUTILEMPR::FormClose()
 {
-    // The company list and the general database are needed only while the dialog is shown.
     m_EMPRESAS.close();
     data::closeConnection(QLatin1String(data::kGeneral));
-    QDialog::done(result);
 }
 
 } // namespace useradmin

@@ -5,8 +5,7 @@
 #include "data/config.h"
 #include "data/connections.h"
 #include "data/dataset.h"
-
-#include <QDialog>
+#include "ui/window_life_cycle.h"
 
 class QToolButton;
 
@@ -22,7 +21,7 @@ struct CompanyChoice {
     QString programAlias; // BDESPECIF01
 };
 
-class TZEPHTESSMDUTILEMPR : public QDialog {
+class TZEPHTESSMDUTILEMPR : public ui::Dialog {
     Q_OBJECT
 public:
     // Results of the dialog: a company chosen with "&Selec.", the program ended with "&Terminar",
@@ -36,22 +35,21 @@ public:
     bool choiceCancelled() const { return m_choiceCancelled; }
     CompanyChoice choice() const { return m_choice; }
 
+    // At the first show.
     void FormActivate();
     void BotSelectClick();
     void BitTerminarClick();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void done(int result) override;
-
 private:
+    // The company list and the general database are needed only while the dialog is shown.
+    void FormClose();
+
     data::Config m_config;
     data::Login m_login;
     data::Dataset m_EMPRESAS;
     ui::DbGrid *m_DBGrid1 = nullptr;
     CompanyChoice m_choice;
     bool m_choiceCancelled = false;
-    bool m_activated = false;
 };
 
 } // namespace useradmin

@@ -9,6 +9,7 @@
 #include "ui/db_edit.h"
 #include "ui/db_grid.h"
 #include "ui/focus_controller.h"
+#include "ui/look.h"
 #include "ui/prompter.h"
 #include "ui/status_bar.h"
 #include "ui/text_input.h"
@@ -76,13 +77,13 @@ private:
 };
 
 TZEPHTESSFUTIL001::TZEPHTESSFUTIL001(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : ui::Dialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_UTILIZADORES(programConnection())
 {
     setObjectName(QStringLiteral("TZEPHTESSFUTIL001"));
     setWindowTitle(QStringLiteral("Abertura e Manutenção de Utilizadores"));
-    paintBackground(this, kWindowColour);
+    ui::paintBackground(this, ui::kWindowColour);
     m_UTILIZADORES.setObjectName(QStringLiteral("UTILIZADORES"));
     // Every column, ordered by the code; saved by the code as loaded (OLD_NRO).
     data::useTable(m_UTILIZADORES, data::schema::Database::Program, QStringLiteral("UTILIZADORES"),
@@ -90,6 +91,9 @@ TZEPHTESSFUTIL001::TZEPHTESSFUTIL001(QWidget *parent)
     m_focus = new ui::FocusController(this);
     m_focus->setHandlersEnabled(false);
     buildWindow();
+    lifeCycle().onShown([this] { FormActivate(); });
+    lifeCycle().onCloseQuery([this] { return FormCloseQuery(); });
+    lifeCycle().onClosing([this] { FormClose(); });
 }
 
 TZEPHTESSFUTIL001::~TZEPHTESSFUTIL001()
@@ -110,9 +114,7 @@ QLabel *TZEPHTESSFUTIL001::addField(const QString &caption, QWidget *edit)
 {
     auto *grid = static_cast<QGridLayout *>(m_fields->layout());
     const int row = grid->rowCount();
-    auto *label = new QLabel(caption, m_fields);
-    label->setObjectName(QStringLiteral("Label%1").arg(101 + row));
-    label->setAutoFillBackground(true);
+    QLabel *label = ui::makeCaption(caption, row, edit);
     grid->addWidget(label, row, 0);
     grid->addWidget(edit, row, 1);
     m_labels.insert(edit, label);
@@ -166,8 +168,6 @@ void TZEPHTESSFUTIL001::buildWindow()
     addField(QStringLiteral("Email Utilizador a Notiificar : "), email);
     addField(QStringLiteral("Pode executar Actualizações?"), m_Edit_UpgradeLicense);
     form->setRowStretch(form->rowCount(), 1);
-    for (QLabel *label : std::as_const(m_labels))
-        paintBackground(label, kWindowColour);
 
     m_DBGrid1 = new ui::DbGrid(this);
     m_DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -245,16 +245,7 @@ void TZEPHTESSFUTIL001::buildWindow()
 
 void TZEPHTESSFUTIL001::highlight(QWidget *edit, bool on)
 {
-    if (QLabel *label = m_labels.value(edit)) paintBackground(label, on ? kHighlightColour : kWindowColour);
-}
-
-void TZEPHTESSFUTIL001::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_activated) {
-        m_activated = true;
-        FormActivate();
-    }
+    if (QLabel *label = m_labels.value(edit)) ui::highlightCaption(label, on);
 }
 
 void TZEPHTESSFUTIL001::FormActivate()
@@ -453,33 +444,34 @@ void TZEPHTESSFUTIL001::BitTerminarClick()
     close();
 }
 
-void TZEPHTESSFUTIL001::done(int result)
+bool TZEPHTESSFUTIL001::FormCloseQuery()
 {
-    if (!m_closed && m_UTILIZADORES.isOpen()) {
-        // A new row that has no code yet holds nothing to save.
-        if (m_UTILIZADORES.state() == data::Dataset::State::Insert &&
-            m_UTILIZADORES.value(QStringLiteral("NRO")).toString().isEmpty())
-            m_UTILIZADORES.cancel();
-        takeTypedPassword();
-        if (rowLacksPassword()) {
-            // Closing would save a user without a password: the window stays open on the field.
-            ui::prompter().beep();
-            m_focus->setHandlersEnabled(false);
-            m_Edit_Password->setFocus();
-            m_focus->setHandlersEnabled(true);
-            return;
-        }
-        m_focus->setHandlersEnabled(false);
-        try {
-            m_UTILIZADORES.applyUpdates();
-        } catch (const data::DatabaseError &e) {
-            // The window closes all the same.
-            ui::showDatabaseError(e);
-        }
-        m_UTILIZADORES.close();
-        m_closed = true;
+    if (!m_UTILIZADORES.isOpen()) return true;
+    // A new row that has no code yet holds nothing to save.
+    if (m_UTILIZADORES.state() == data::Dataset::State::Insert &&
+        m_UTILIZADORES.value(QStringLiteral("NRO")).toString().isEmpty())
+        m_UTILIZADORES.cancel();
+    takeTypedPassword();
+    if (!rowLacksPassword()) return true;
+    // Closing would save a user without a password: the window stays open on the field.
+    ui::prompter().beep();
+    m_focus->setHandlersEnabled(false);
+    m_Edit_Password->setFocus();
+    m_focus->setHandlersEnabled(true);
+    return false;
+}
+
+void TZEPHTESSFUTIL001::FormClose()
+{
+    if (!m_UTILIZADORES.isOpen()) return;
+    m_focus->setHandlersEnabled(false);
+    try {
+        m_UTILIZADORES.applyUpdates();
+    } catch (const data::DatabaseError &e) {
+        // The window closes all the same.
+        ui::showDatabaseError(e);
     }
-    QDialog::done(result);
+    m_UTILIZADORES.close();
 }
 
 } // namespace useradmin

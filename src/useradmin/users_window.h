@@ -4,8 +4,8 @@
 #pragma once
 
 #include "data/dataset.h"
+#include "ui/window_life_cycle.h"
 
-#include <QDialog>
 #include <QHash>
 
 class QLabel;
@@ -24,7 +24,7 @@ namespace useradmin {
 
 class PasswordEdit;
 
-class TZEPHTESSFUTIL001 : public QDialog {
+class TZEPHTESSFUTIL001 : public ui::Dialog {
     Q_OBJECT
 public:
     explicit TZEPHTESSFUTIL001(QWidget *parent = nullptr);
@@ -33,18 +33,17 @@ public:
     data::Dataset &users() { return m_UTILIZADORES; }
     bool inserting() const { return m_inserting; }
 
+    // At the first show.
     void FormActivate();
     void BotInserirClick();
     void BotCancelarClick();
     void BotDeleteClick();
     void BitTerminarClick();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    // FormClose: every way of closing the window comes through here.
-    void done(int result) override;
-
 private:
+    // Every way of closing the window asks FormCloseQuery, then runs FormClose once.
+    bool FormCloseQuery();
+    void FormClose();
     void buildWindow();
     QLabel *addField(const QString &caption, QWidget *edit);
     ui::DbEdit *boundEdit(const char *name, const char *field);
@@ -84,8 +83,6 @@ private:
     QHash<QWidget *, QLabel *> m_labels;
     bool m_inserting = false;
     bool m_cancelling = false; // the fields' checks stand aside while Cancelar moves the focus
-    bool m_activated = false;
-    bool m_closed = false;
 };
 
 } // namespace useradmin

@@ -7,6 +7,7 @@
 #include "data/password.h"
 #include "data/sql.h"
 #include "support/installation.h"
+#include "support/real_messages.h"
 #include "ui/application.h"
 #include "ui/prompter.h"
 
@@ -21,6 +22,7 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 
 using testsupport::Installation;
 
@@ -64,6 +66,7 @@ private slots:
     void builtFunctionOpensItsWindow_data();
     void builtFunctionOpensItsWindow();
     void frameAtTopLeftOfScreen();
+    void messageBoxIsNoReactivation();
 
 private:
     // Signs ANA in on company 1 (a fresh main window, activated once).
@@ -421,6 +424,39 @@ void TestMainWindow::frameAtTopLeftOfScreen()
     QVERIFY2(frame != m_window->geometry(), "the platform draws no frame");
     QCOMPARE(frame.topLeft(), screen->availableGeometry().topLeft());
     QCOMPARE(frame.size(), QSize(screen->geometry().width(), screen->geometry().height() - 30));
+}
+
+// Through the real activations: the first signs in; a real message box closed by a key press
+// brings no new activation; another window taking the activation and giving it back does.
+void TestMainWindow::messageBoxIsNoReactivation()
+{
+    const auto notBuilt = std::find_if(app::functions().begin(), app::functions().end(),
+                                       [](const app::WindowEntry &f) { return !f.open; });
+    QVERIFY(notBuilt != app::functions().end());
+    m_window = std::make_unique<TFACFMENU>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTRY_COMPARE(m_window->activationCount(), 1);
+    QVERIFY(!m_window->terminated());
+
+    ui::Prompter::install(std::make_unique<ui::QtPrompter>());
+    const auto answered = testsupport::pressInNextModal(Qt::Key_Return);
+    m_window->runHandler(QLatin1String(notBuilt->handler));
+    auto prompter = std::make_unique<ui::RecordingPrompter>();
+    recorder = prompter.get();
+    ui::Prompter::install(std::move(prompter));
+    QVERIFY(answered->answered);
+    QCOMPARE(answered->text, QString("Função ainda não disponível"));
+    QVERIFY(testsupport::reactivate(*m_window));
+    QCOMPARE(m_window->activationCount(), 1);
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(testsupport::reactivate(*m_window));
+    QCOMPARE(m_window->activationCount(), 2);
+    QVERIFY(recorder->asked().isEmpty());
 }
 
 int main(int argc, char **argv)
