@@ -8,19 +8,29 @@
 
 namespace app {
 
+namespace {
+
+// Opens a master-table window: its report form first, then the window shown modally; the window
+// is freed before the report form. Nothing opens before sign-in has created TDTTESS.
+template <class Window, class Report> std::function<void(QWidget *)> opener()
+{
+    return [](QWidget *owner) {
+        if (!data::TDTTESS::instance()) return;
+        auto report = std::make_unique<Report>();
+        auto window = std::make_unique<Window>(owner);
+        ui::prompter().showModal(*window);
+        window.reset();
+        report.reset();
+    };
+}
+
+} // namespace
+
 const std::vector<WindowEntry> &functions()
 {
     static const std::vector<WindowEntry> table = {
         {"TAB000Click", "TAB000", "ParGer", "Parametros Gerais"},
-        {"TAB001Click", "TAB001", "TipoCusto", "Tipos de Custos",
-         [](QWidget *owner) {
-             if (!data::TDTTESS::instance()) return;
-             auto report = std::make_unique<masters::TTESSFPR001>();
-             auto window = std::make_unique<masters::TTESSF001>(owner);
-             ui::prompter().showModal(*window);
-             window.reset();
-             report.reset();
-         }},
+        {"TAB001Click", "TAB001", "TipoCusto", "Tipos de Custos", opener<masters::TTESSF001, masters::TTESSFPR001>()},
         {"TAB002Click", "TAB002", "Operacoes", "Operacoes"},
         {"TAB003Click", "TAB003", "GrupoMaq", "Grupo de Maquinas"},
         {"TAB004Click", "TAB004", "Maquinas", "Maquinas"},

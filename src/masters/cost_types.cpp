@@ -2,131 +2,103 @@
 #include "masters/cost_types.h"
 
 #include "data/tess_module.h"
-#include "ui/db_edit.h"
-
-#include <QFrame>
 
 namespace masters {
 
-namespace {
+using namespace Qt::StringLiterals;
 
-const QString kCaption = QStringLiteral("Tabela de Tipos de Custo");
+namespace {
 
 data::Dataset &costTypes()
 {
     data::TDTTESS *module = data::TDTTESS::instance();
-    if (!module) throw data::DatabaseError(QStringLiteral("TDTTESS não foi criado."));
+    if (!module) throw data::DatabaseError(u"TDTTESS não foi criado."_s);
     return module->TIPOCUSTO;
-}
-
-ListingLayout costTypesListing()
-{
-    using reports::Column;
-    using reports::Format;
-    return {
-        QStringLiteral("Tipos de Custo"),
-        kCaption,
-        {Column{QStringLiteral("Código"), QStringLiteral("CODIGO"), 15, Qt::AlignRight, Format::integer()},
-         Column{QStringLiteral("Designação"), QStringLiteral("DESIGNACAO"), 72},
-         Column{QStringLiteral("Clas."), QStringLiteral("CLAS"), 12, Qt::AlignCenter, Format::integer()},
-         Column{QStringLiteral("Palete Orçamento"), QStringLiteral("CLAS_ORC"), 34, Qt::AlignCenter, Format::integer()},
-         Column{QStringLiteral("Tipo Unidade"), QStringLiteral("TU"), 24, Qt::AlignCenter},
-         Column{QStringLiteral("Desperd. %"), QStringLiteral("DESPERD"), 20, Qt::AlignRight, Format::fixed(2)}},
-        true,
-        false,
-        {{QStringLiteral("DESPERD"), QStringLiteral("#,##0.00")}}};
 }
 
 } // namespace
 
-// --- TTESSFPR001 ---
-
-TTESSFPR001::TTESSFPR001() : ListingForm(costTypes(), costTypesListing()) {}
-
-// --- TTESSFSPR001 ---
-
-TTESSFSPR001::TTESSFSPR001(ListingForm &report, QWidget *parent)
-    : OrderDialog(report, {QStringLiteral("TTESSFSPR001"), kCaption, QStringLiteral("TIPOCUSTO"), true}, parent)
+const WindowDescription &TTESSF001::description()
 {
-}
-
-// --- TTESSF001 ---
-
-WindowConfig TTESSF001::windowConfig()
-{
-    WindowConfig c;
-    c.objectName = QStringLiteral("TTESSF001");
-    c.caption = kCaption;
-    c.table = QStringLiteral("TIPOCUSTO");
-    c.program = QStringLiteral("Tipos de Custos");
-    return c;
-}
-
-WindowState &TTESSF001::state()
-{
-    static WindowState s;
-    return s;
-}
-
-TTESSF001::TTESSF001(QWidget *parent) : MaintenanceWindow(costTypes(), state(), windowConfig(), parent)
-{
-    Edit_Clas = addField(QStringLiteral("Edit_Clas"), QStringLiteral("CLAS"), QStringLiteral("Classificação : "));
-    Edit_Orcam =
-        addField(QStringLiteral("Edit_Orcam"), QStringLiteral("CLAS_ORC"), QStringLiteral("Palete Orçamento : "));
-    Edit_TU = addField(QStringLiteral("Edit_TU"), QStringLiteral("TU"), QStringLiteral("Tipo de Unidade : "),
-                       QStringLiteral("Tipo de Unidade, [N-Numérica, P-Percentual, V-Valor Fixo, F-Preço Fixo]"));
-    Edit_TU->setUpperCase(true);
-    Edit_Desperd = addField(QStringLiteral("Edit_Desperd"), QStringLiteral("DESPERD"), QStringLiteral("Desperdício : "),
-                            QStringLiteral("Indique a % de desperdício ..."), QStringLiteral("(%)"));
-    for (ui::DbEdit *e : {Edit_Clas, Edit_Orcam, Edit_TU})
-        e->setFixedWidth(40);
-    Edit_Desperd->setFixedWidth(80);
-    Edit_Desperd->setDisplayFormat(data::DisplayFormat::number(QStringLiteral("#,##0.00")));
-
-    PanelLabel = addLegend(QStringLiteral("PanelLabel"), Edit_Clas, {},
-                           {QStringLiteral("1, Tab.Oper.-Desenho/Quadros"), QStringLiteral("2, Tab.Oper. Pastas"),
-                            QStringLiteral("3, Tab.Oper.-Out.Custos"), QStringLiteral("4, Tabela Máquinas")});
-    // The budget legend is hidden only when its field is left.
-    Panel2 = addLegend(QStringLiteral("Panel2"), Edit_Orcam, QStringLiteral("Custos Orçamento"),
-                       {QStringLiteral("1, Transform.Máq."), QStringLiteral("2, Transform.M.O."),
-                        QStringLiteral("3, Custos Fixos"), QStringLiteral("4, Estrutura")},
-                       false);
-
-    addCheck(Edit_Clas, [this](ui::FocusMove &m) { Edit_ClasExit(m); });
-    addCheck(Edit_Orcam, [this](ui::FocusMove &m) { Edit_OrcamExit(m); });
-    addCheck(Edit_TU, [this](ui::FocusMove &m) { Edit_TUExit(m); });
-
-    addGridColumn({QStringLiteral("CODIGO"), QStringLiteral("Tipo Custo"), {}, true});
-    addGridColumn({QStringLiteral("DESIGNACAO"), QStringLiteral("Designação"), {}, false, true});
-    addGridColumn({QStringLiteral("CLAS"), QStringLiteral("Classe"), Qt::AlignCenter, true});
-    addGridColumn({QStringLiteral("TU"), QStringLiteral("Tipo Unid."), Qt::AlignCenter, true});
-    addGridColumn({QStringLiteral("DESPERD"), QStringLiteral("% Desperd."), Qt::AlignCenter, true, true,
-                   data::DisplayFormat::number(QStringLiteral("#,##0.00"))});
-}
-
-void TTESSF001::Edit_ClasExit(ui::FocusMove &move)
-{
-    checkRange(move, QStringLiteral("CLAS"), 1, 4, QStringLiteral("Digite de [1 a 4]"));
-}
-
-void TTESSF001::Edit_OrcamExit(ui::FocusMove &move)
-{
-    checkRange(move, QStringLiteral("CLAS_ORC"), 1, 4, QStringLiteral("Digite de [1 a 4]"));
-}
-
-void TTESSF001::Edit_TUExit(ui::FocusMove &move)
-{
-    static const QStringList allowed{QStringLiteral("N"), QStringLiteral("P"), QStringLiteral("F"),
-                                     QStringLiteral("V")};
-    if (!allowed.contains(Edit_TU->text())) refuse(move, QStringLiteral("Digite [N]/[P]/[V]/[F]"));
-}
-
-void TTESSF001::showPrintDialog()
-{
-    TTESSFPR001 *report = TTESSFPR001::instance();
-    if (!report) return;
-    TTESSFSPR001 dialog(*report, this);
-    ui::prompter().showModal(dialog);
+    using reports::Column;
+    using reports::Format;
+    const QString caption = u"Tabela de Tipos de Custo"_s;
+    const QString classOrBudget = u"Digite de [1 a 4]"_s;
+    const auto percent = data::DisplayFormat::number(u"#,##0.00"_s);
+    static const WindowDescription d{
+        .objectName = u"TTESSF001"_s,
+        .caption = caption,
+        .table = u"TIPOCUSTO"_s,
+        .dataset = costTypes,
+        .program = u"Tipos de Custos"_s,
+        .fields =
+            {
+                {.name = u"Edit_Clas"_s,
+                 .column = u"CLAS"_s,
+                 .caption = u"Classificação : "_s,
+                 .width = 40,
+                 .rule = InRange{1, 4, classOrBudget}},
+                {.name = u"Edit_Orcam"_s,
+                 .column = u"CLAS_ORC"_s,
+                 .caption = u"Palete Orçamento : "_s,
+                 .width = 40,
+                 .rule = InRange{1, 4, classOrBudget}},
+                {.name = u"Edit_TU"_s,
+                 .column = u"TU"_s,
+                 .caption = u"Tipo de Unidade : "_s,
+                 .hint = u"Tipo de Unidade, [N-Numérica, P-Percentual, V-Valor Fixo, F-Preço Fixo]"_s,
+                 .width = 40,
+                 .upperCase = true,
+                 .rule = OneOf{{u"N"_s, u"P"_s, u"F"_s, u"V"_s}, u"Digite [N]/[P]/[V]/[F]"_s}},
+                {.name = u"Edit_Desperd"_s,
+                 .column = u"DESPERD"_s,
+                 .caption = u"Desperdício : "_s,
+                 .hint = u"Indique a % de desperdício ..."_s,
+                 .width = 80,
+                 .suffix = u"(%)"_s,
+                 .format = percent},
+            },
+        .legends =
+            {
+                {.name = u"PanelLabel"_s,
+                 .field = u"Edit_Clas"_s,
+                 .lines = {u"1, Tab.Oper.-Desenho/Quadros"_s, u"2, Tab.Oper. Pastas"_s, u"3, Tab.Oper.-Out.Custos"_s,
+                           u"4, Tabela Máquinas"_s}},
+                // The budget legend is hidden only when its field is left.
+                {.name = u"Panel2"_s,
+                 .field = u"Edit_Orcam"_s,
+                 .title = u"Custos Orçamento"_s,
+                 .lines = {u"1, Transform.Máq."_s, u"2, Transform.M.O."_s, u"3, Custos Fixos"_s, u"4, Estrutura"_s},
+                 .hiddenByActions = false},
+            },
+        .grid =
+            {
+                {.field = u"CODIGO"_s, .title = u"Tipo Custo"_s, .centredTitle = true},
+                {.field = u"DESIGNACAO"_s, .title = u"Designação"_s, .highlightedTitle = true},
+                {.field = u"CLAS"_s, .title = u"Classe"_s, .alignment = Qt::AlignCenter, .centredTitle = true},
+                {.field = u"TU"_s, .title = u"Tipo Unid."_s, .alignment = Qt::AlignCenter, .centredTitle = true},
+                {.field = u"DESPERD"_s,
+                 .title = u"% Desperd."_s,
+                 .alignment = Qt::AlignCenter,
+                 .centredTitle = true,
+                 .highlightedTitle = true,
+                 .format = percent},
+            },
+        .listing =
+            {
+                .title = u"Tipos de Custo"_s,
+                .documentName = caption,
+                .columns = {Column{u"Código"_s, u"CODIGO"_s, 15, Qt::AlignRight, Format::integer()},
+                            Column{u"Designação"_s, u"DESIGNACAO"_s, 72},
+                            Column{u"Clas."_s, u"CLAS"_s, 12, Qt::AlignCenter, Format::integer()},
+                            Column{u"Palete Orçamento"_s, u"CLAS_ORC"_s, 34, Qt::AlignCenter, Format::integer()},
+                            Column{u"Tipo Unidade"_s, u"TU"_s, 24, Qt::AlignCenter},
+                            Column{u"Desperd. %"_s, u"DESPERD"_s, 20, Qt::AlignRight, Format::fixed(2)}},
+                .numberPictures = {{u"DESPERD"_s, u"#,##0.00"_s}},
+            },
+        .print = {.dialog = u"TTESSFSPR001"_s, .show = printDialog<TTESSFSPR001, TTESSFPR001>},
+    };
+    return d;
 }
 
 } // namespace masters

@@ -56,13 +56,14 @@ void paintBackground(QWidget *w, const QColor &colour)
 
 } // namespace
 
-MaintenanceWindow::MaintenanceWindow(data::Dataset &dataset, WindowState &state, WindowConfig config, QWidget *parent)
-    : QDialog(parent), m_dataset(dataset), m_state(state), m_config(std::move(config))
+MaintenanceWindow::MaintenanceWindow(const WindowDescription &description, WindowState &state, QWidget *parent)
+    : QDialog(parent), m_description(description), m_dataset(m_description.dataset()), m_state(state),
+      m_save(m_dataset, QStringLiteral("CODIGO"), m_state.rememberedCode)
 {
     // No handler runs while the window is being built.
     m_focus.setHandlersEnabled(false);
-    setObjectName(m_config.objectName);
-    setWindowTitle(m_config.caption);
+    setObjectName(m_description.objectName);
+    setWindowTitle(m_description.caption);
     // Fixed single border with the system menu and the minimise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -86,7 +87,7 @@ MaintenanceWindow::MaintenanceWindow(data::Dataset &dataset, WindowState &state,
     Edit_Codigo->setObjectName(QStringLiteral("Edit_Codigo"));
     m_fieldsLayout->addWidget(makeCaption(QStringLiteral("Código : "), Edit_Codigo), 0, 0);
     m_fieldsLayout->addWidget(Edit_Codigo, 0, 1, Qt::AlignLeft);
-    Edit_Codigo->setFixedWidth(m_config.code.integer ? 80 : 110);
+    Edit_Codigo->setFixedWidth(m_description.code.integer ? 80 : 110);
     m_tabOrder << Edit_Codigo;
 
     Edit_Codigo1 = new ui::DbEdit(fieldsPanel);
@@ -96,9 +97,17 @@ MaintenanceWindow::MaintenanceWindow(data::Dataset &dataset, WindowState &state,
     Edit_Codigo1->setFocusPolicy(Qt::NoFocus);
     Edit_Codigo1->hide();
 
-    Edit_Designacao =
-        addField(QStringLiteral("Edit_Designacao"), QStringLiteral("DESIGNACAO"), QStringLiteral("Designação : "));
+    Edit_Designacao = addField({.name = QStringLiteral("Edit_Designacao"),
+                                .column = QStringLiteral("DESIGNACAO"),
+                                .caption = QStringLiteral("Designação : ")});
     Edit_Designacao->setMinimumWidth(300);
+    for (const FieldDescription &field : m_description.fields) {
+        ui::DbEdit *e = addField(field);
+        if (!std::holds_alternative<std::monostate>(field.rule)) addCheck(e, ruleCheck(e, field.rule));
+        if (const auto *exists = std::get_if<MustExist>(&field.rule)) m_referenced << &exists->referenced();
+    }
+    for (const LegendDescription &legend : m_description.legends)
+        addLegend(legend);
 
     BotNavig = new ui::Navigator(this);
     BotNavig->setObjectName(QStringLiteral("BotNavig"));
@@ -109,6 +118,8 @@ MaintenanceWindow::MaintenanceWindow(data::Dataset &dataset, WindowState &state,
     m_gridModel = new GridModel(&m_dataset, DBGrid1);
     DBGrid1->setModel(m_gridModel);
     DBGrid1->setMinimumHeight(260);
+    for (const GridColumn &column : m_description.grid)
+        addGridColumn(column);
 
     auto *buttons = new QVBoxLayout;
     buttons->setSpacing(2);
@@ -181,55 +192,59 @@ QLabel *MaintenanceWindow::makeCaption(const QString &text, QWidget *buddy)
     return label;
 }
 
-ui::DbEdit *MaintenanceWindow::addField(const QString &name, const QString &field, const QString &caption,
-                                        const QString &hint, const QString &suffix)
+ui::DbEdit *MaintenanceWindow::addField(const FieldDescription &field)
 {
     QWidget *panel = Edit_Codigo->parentWidget();
     auto *edit = new ui::DbEdit(panel);
-    edit->setObjectName(name);
-    edit->bind(&m_dataset, field);
+    edit->setObjectName(field.name);
+    edit->bind(&m_dataset, field.column);
+    edit->setUpperCase(field.upperCase);
+    edit->setDisplayFormat(field.format);
+    if (field.width > 0) edit->setFixedWidth(field.width);
     const int row = m_fieldsLayout->rowCount();
-    m_fieldsLayout->addWidget(makeCaption(caption, edit), row, 0);
-    if (suffix.isEmpty()) {
+    m_fieldsLayout->addWidget(makeCaption(field.caption, edit), row, 0);
+    if (field.suffix.isEmpty()) {
         m_fieldsLayout->addWidget(edit, row, 1, Qt::AlignLeft);
     } else {
         auto *line = new QHBoxLayout;
         line->addWidget(edit);
-        line->addWidget(new QLabel(suffix, panel));
+        line->addWidget(new QLabel(field.suffix, panel));
         line->addStretch(1);
         m_fieldsLayout->addLayout(line, row, 1);
     }
-    m_fieldInfo[edit].hint = hint;
+    m_fieldInfo[edit].hint = field.hint;
+    m_edits.insert(field.name, edit);
     m_tabOrder << edit;
     m_focus.onEnter(edit, [this, edit] { fieldEnter(edit); });
     m_focus.onExit(edit, [this, edit](ui::FocusMove &) { fieldLeave(edit); });
     return edit;
 }
 
-QFrame *MaintenanceWindow::addLegend(const QString &name, QWidget *field, const QString &title,
-                                     const QStringList &lines, bool byActions)
+void MaintenanceWindow::addLegend(const LegendDescription &legend)
 {
     auto *panel = new QFrame(Edit_Codigo->parentWidget());
-    panel->setObjectName(name);
+    panel->setObjectName(legend.name);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Raised);
     paintBackground(panel, QColor(255, 255, 225));
     auto *layout = new QVBoxLayout(panel);
     layout->setSpacing(1);
-    if (!title.isEmpty()) {
-        auto *heading = new QLabel(title, panel);
+    if (!legend.title.isEmpty()) {
+        auto *heading = new QLabel(legend.title, panel);
         QFont f = heading->font();
         f.setBold(true);
         heading->setFont(f);
         layout->addWidget(heading);
     }
-    for (const QString &line : lines)
+    for (const QString &line : legend.lines)
         layout->addWidget(new QLabel(line, panel));
     panel->hide();
     m_legendsLayout->addWidget(panel);
+    ui::DbEdit *field = edit(legend.field);
+    if (!field) qWarning("%s: the legend %s names no field", qPrintable(objectName()), qPrintable(legend.name));
     m_fieldInfo[field].legend = panel;
-    if (byActions) m_actionLegends << panel;
-    return panel;
+    m_legends.insert(legend.name, panel);
+    if (legend.hiddenByActions) m_actionLegends << panel;
 }
 
 void MaintenanceWindow::addGridColumn(const GridColumn &column)
@@ -247,6 +262,27 @@ void MaintenanceWindow::addCheck(QWidget *field, std::function<void(ui::FocusMov
         check(m);
         if (m.refused()) fieldEnter(field);
     });
+}
+
+std::function<void(ui::FocusMove &)> MaintenanceWindow::ruleCheck(ui::DbEdit *edit, const FieldRule &rule)
+{
+    struct Check {
+        MaintenanceWindow *window;
+        ui::DbEdit *edit;
+        ui::FocusMove &move;
+        void operator()(std::monostate) const {}
+        void operator()(const InRange &r) const { window->checkRange(move, edit->field(), r.low, r.high, r.message); }
+        void operator()(const OneOf &r) const
+        {
+            if (!r.letters.contains(edit->text())) window->refuse(move, r.message);
+        }
+        void operator()(const MustExist &r) const
+        {
+            if (!readCode(r.referenced(), window->currentValue(edit->field()))) window->refuse(move, r.message);
+        }
+        void operator()(const SpecialCheck &check) const { check(*window, move); }
+    };
+    return [this, edit, rule](ui::FocusMove &m) { std::visit(Check{this, edit, m}, rule); };
 }
 
 void MaintenanceWindow::addLookup(QLineEdit *edit, const QString &text, const QKeySequence &key,
@@ -379,7 +415,7 @@ void MaintenanceWindow::FormActivate()
 
 void MaintenanceWindow::ReadAcessosUtil()
 {
-    m_rights = session::readWindowRights(m_config.chapter, m_config.program, m_config.baseModule);
+    m_rights = session::readWindowRights(m_description.chapter, m_description.program, m_description.baseModule);
 }
 
 void MaintenanceWindow::DisableAcessosBotoes()
@@ -407,11 +443,15 @@ void MaintenanceWindow::DisableEvents()
 void MaintenanceWindow::openDatasets()
 {
     if (!m_dataset.isOpen()) m_dataset.open();
+    for (data::Dataset *referenced : m_referenced)
+        if (!referenced->isOpen()) referenced->open();
 }
 
 void MaintenanceWindow::closeDatasets()
 {
     m_dataset.close();
+    for (data::Dataset *referenced : m_referenced)
+        referenced->close();
 }
 
 // --- Grid entry and exit ---
@@ -433,18 +473,7 @@ void MaintenanceWindow::setBrowseButtonsEnabled(bool enabled)
 void MaintenanceWindow::DbGrid1Enter()
 {
     setBrowseButtonsEnabled(true);
-    if (m_state.cancelFlag == 0 && m_dataset.isOpen()) {
-        try {
-            m_dataset.applyUpdates();
-            m_dataset.refresh();
-        } catch (const data::DatabaseError &e) {
-            // A refused apply keeps the changes cached (and was shown by its dialog); a failed
-            // reload leaves the table closed. Either way the user learns why, once.
-            ui::showDatabaseError(e);
-        }
-    }
-    if (m_state.rememberedCode.isValid() && m_dataset.isOpen())
-        m_dataset.locate(QStringLiteral("CODIGO"), {m_state.rememberedCode});
+    m_save.returnToGrid(m_state.cancelFlag == 0);
     m_state.insertFlag = 0;
     m_state.cancelFlag = 0;
     recordChanged();
@@ -455,10 +484,7 @@ void MaintenanceWindow::DbGrid1Exit(ui::FocusMove &move)
     setBrowseButtonsEnabled(false);
     if (m_state.insertFlag == 1) return;
     // An empty table has no row to edit: a new row starts only with Inserir, which checks its code.
-    if (m_dataset.isOpen() && !m_dataset.isEmpty()) {
-        m_dataset.edit();
-        m_state.rememberedCode = m_dataset.value(QStringLiteral("CODIGO"));
-    }
+    m_save.takeCurrentRow();
     move.redirect(Edit_Designacao);
 }
 
@@ -484,7 +510,7 @@ void MaintenanceWindow::BotInserirClick()
     hideLegends();
     m_state.insertFlag = 1;
     m_dataset.last();
-    if (m_config.code.proposed && m_config.code.integer) {
+    if (m_description.code.proposed && m_description.code.integer) {
         // The dataset is in code order, so the last row has the highest code; the maximum also
         // covers rows still waiting in the cache.
         qlonglong highest = 0;
@@ -512,25 +538,26 @@ void MaintenanceWindow::BotDeleteClick()
     hideLegends();
     if (!m_dataset.isOpen() || m_dataset.isEmpty()) return;
     if (!ui::prompter().confirm(QStringLiteral("ELIMINAÇÃO !!! Confirma ?"))) return;
-    try {
-        m_dataset.remove();
-        m_dataset.applyUpdates();
-        m_dataset.refresh();
-    } catch (const data::DatabaseError &e) {
-        // A refused deletion stays cached.
-        ui::showDatabaseError(e);
-    }
+    // A refused deletion stays cached.
+    m_dataset.remove();
+    m_save.applyAndReload();
+}
+
+void MaintenanceWindow::showPrintDialog()
+{
+    if (m_description.print.show) m_description.print.show(this);
 }
 
 void MaintenanceWindow::BotPrintClick()
 {
     hideLegends();
     showPrintDialog();
-    if (!m_config.printRestoresOrder) return;
+    // A dialog without order prints the rows as the window loaded them.
+    if (!m_description.print.withOrder) return;
     // The dialog may have reordered the dataset: back to code order.
     try {
         m_dataset.close();
-        m_dataset.setSql(QStringLiteral("Select * From %1 Order By CODIGO").arg(m_config.table));
+        m_dataset.setSql(QStringLiteral("Select * From %1 Order By CODIGO").arg(m_description.table));
         m_dataset.open();
     } catch (const data::DatabaseError &e) {
         ui::showDatabaseError(e);
@@ -544,7 +571,7 @@ QString MaintenanceWindow::currentCodeText() const
     if (!m_dataset.isOpen() || m_dataset.currentRow() < 0) return {};
     const QVariant code = m_dataset.value(QStringLiteral("CODIGO"));
     if (code.isNull()) return {};
-    return m_config.code.integer ? QString::number(code.toLongLong()) : code.toString();
+    return m_description.code.integer ? QString::number(code.toLongLong()) : code.toString();
 }
 
 void MaintenanceWindow::recordChanged()
@@ -559,9 +586,9 @@ void MaintenanceWindow::Edit_Codigo1Change()
 
 QVariant MaintenanceWindow::codeValue(const QString &text, bool *ok) const
 {
-    if (!m_config.code.integer) {
+    if (!m_description.code.integer) {
         *ok = true;
-        return text.left(m_config.code.textLength);
+        return text.left(m_description.code.textLength);
     }
     const qlonglong n = data::locale().toLongLong(text.trimmed(), ok);
     return *ok ? QVariant(n) : QVariant();
@@ -574,8 +601,8 @@ int MaintenanceWindow::duplicateRow(const QVariant &code) const
         // The new row itself holds the code once it has been accepted.
         if (inserting && r == m_dataset.currentRow()) continue;
         const QVariant v = m_dataset.value(r, QStringLiteral("CODIGO"));
-        if (m_config.code.integer ? (!v.isNull() && v.toLongLong() == code.toLongLong())
-                                  : v.toString() == code.toString())
+        if (m_description.code.integer ? (!v.isNull() && v.toLongLong() == code.toLongLong())
+                                       : v.toString() == code.toString())
             return r;
     }
     return -1;
@@ -597,8 +624,8 @@ void MaintenanceWindow::Edit_CodigoExit(ui::FocusMove &move)
         move.stay();
         return;
     }
-    m_state.rememberedCode = code;
-    const CodeRules &rules = m_config.code;
+    m_save.remember(code);
+    const CodeRules &rules = m_description.code;
     if (rules.integer && rules.rangeChecked &&
         (code.toLongLong() < rules.minimum || code.toLongLong() > rules.maximum)) {
         refuse(move, rules.invalidMessage);
@@ -620,7 +647,7 @@ void MaintenanceWindow::Edit_CodigoExit(ui::FocusMove &move)
 
 void MaintenanceWindow::Edit_DesignacaoExit(ui::FocusMove &move)
 {
-    if (m_state.cancelFlag == 1 && !m_config.designationCheckedWhileCancelling) return;
+    if (m_state.cancelFlag == 1 && !m_description.departures.designationCheckedWhileCancelling) return;
     if (Edit_Designacao->text().trimmed().isEmpty()) refuse(move, QStringLiteral("Designação Inválida !!!"));
 }
 
@@ -636,7 +663,7 @@ void MaintenanceWindow::refuse(ui::FocusMove &move, const QString &message)
 bool MaintenanceWindow::checkRange(ui::FocusMove &move, const QString &field, double low, double high,
                                    const QString &outOfRange)
 {
-    const QVariant v = m_dataset.isOpen() && m_dataset.currentRow() >= 0 ? m_dataset.value(field) : QVariant();
+    const QVariant v = currentValue(field);
     if (v.isNull()) {
         refuse(move, QStringLiteral("Valor Inválido"));
         return false;
@@ -647,6 +674,11 @@ bool MaintenanceWindow::checkRange(ui::FocusMove &move, const QString &field, do
         return false;
     }
     return true;
+}
+
+QVariant MaintenanceWindow::currentValue(const QString &field) const
+{
+    return m_dataset.isOpen() && m_dataset.currentRow() >= 0 ? m_dataset.value(field) : QVariant();
 }
 
 bool MaintenanceWindow::readCode(data::Dataset &referenced, const QVariant &code)

@@ -3,32 +3,37 @@
 // buttons shown by the user's rights. Leaving the grid puts the current row into editing;
 // coming back to it saves (apply, reload, find the row again).
 //
-// A table's window derives from it, builds its fields and grid columns in its constructor and
-// states where it departs from the common steps by its WindowConfig or by overriding a step:
+// A table's window is its description (window_description.h): the base builds the fields, their
+// checks, the legends and the grid from it. The window class, its report form and its dialog:
 //
-//   class TTESSF001 : public masters::MaintenanceWindow {
-//     TTESSF001(QWidget *parent) : MaintenanceWindow(dt.TIPOCUSTO, state(), windowConfig(), parent) {
-//       Edit_Clas = addField("Edit_Clas", "CLAS", "Classificação : ");
-//       addCheck(Edit_Clas, [this](ui::FocusMove &m) { checkRange(m, "CLAS", 1, 4, "Digite de [1 a 4]"); });
-//       addGridColumn({"CODIGO", "Tipo Custo", {}, true});
-//     }
-//     void showPrintDialog() override { TTESSFSPR001 d(report, this); ui::prompter().showModal(d); }
-//     static WindowState &state() { static WindowState s; return s; } // one per class, whole run
+//   class TTESSF001 : public DescribedWindow<TTESSF001> {
+//       Q_OBJECT
+//   public:
+//       using DescribedWindow::DescribedWindow;
+//       static const WindowDescription &description();
+//   };
+//   class TTESSFPR001 : public WindowListing<TTESSFPR001, TTESSF001> {};
+//   class TTESSFSPR001 : public OrderDialog { ... OrderDialog(report, TTESSF001::description().orderDialog(), parent)
 //   };
 //
-// Departures: a text code, other code messages or no proposed code (CodeRules); the designation
-// checked also while cancelling; a print step that leaves the order alone (WindowConfig); rights
-// of the base module. Anything else (activation that saves, a grid exit that does not edit a row
-// with code 0, Imprimir previewing at once) overrides the step, which is virtual.
+// Departures the description names: a text code, other code messages or no proposed code
+// (CodeRules); the designation checked also while cancelling (Departures); a print step that
+// leaves the order alone (PrintStep); rights of the base module. Anything else (activation that
+// saves, a grid exit that does not edit a row with code 0, Imprimir previewing at once) overrides
+// the step, which is virtual.
 //
 // Every focus move goes through the window's ui::FocusController, so a field check refuses a
 // move before the control the user was going to is entered.
 #pragma once
 
-#include "session/rights.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
+#include "data/module_instance.h"
+#include "masters/listing_form.h"
+#include "masters/window_description.h"
+#include "session/rights.h"
 #include "ui/focus_controller.h"
+#include "ui/grid_save_cycle.h"
 #include "ui/prompter.h"
 
 #include <QColor>
@@ -62,51 +67,19 @@ struct WindowState {
     QVariant rememberedCode;
 };
 
-// How the window's code is proposed and checked when a row is inserted.
-struct CodeRules {
-    bool integer = true;  // false: a text code (machines)
-    bool proposed = true; // Inserir proposes the highest code + 1
-    bool rangeChecked = true;
-    qlonglong minimum = 1, maximum = 999999;
-    int textLength = 10; // a text code keeps its first characters
-    QString invalidMessage = QStringLiteral("Codigo Inválido ... <ENTER>");
-    QString duplicateMessage = QStringLiteral("REGISTO JÁ FOI ABERTO ... <ENTER>");
-};
-
-struct WindowConfig {
-    QString objectName; // "TTESSF001"
-    QString caption;    // "Tabela de Tipos de Custo"
-    QString table;      // "TIPOCUSTO": the print step restores its code order
-    QString chapter = QStringLiteral("Tabelas Especificas");
-    QString program;         // "Tipos de Custos"
-    bool baseModule = false; // rights of "MODULO BASE" instead of "GESTAO TESSARIL"
-    CodeRules code;
-    bool designationCheckedWhileCancelling = false;
-    bool printRestoresOrder = true; // false where the dialog does not reorder
-};
-
-// A column of the window's grid.
-struct GridColumn {
-    QString field;
-    QString title;
-    Qt::Alignment alignment = {}; // none: numbers right, the rest left
-    bool centredTitle = false;
-    bool highlightedTitle = false;
-    data::DisplayFormat format = {};
-};
-
 class MaintenanceWindow : public QDialog {
     Q_OBJECT
 public:
     static inline const QColor kHighlight{255, 255, 128};
     static inline const QColor kPanel{175, 202, 228};
 
-    MaintenanceWindow(data::Dataset &dataset, WindowState &state, WindowConfig config, QWidget *parent = nullptr);
+    // Builds the window that `description` describes over its dataset.
+    MaintenanceWindow(const WindowDescription &description, WindowState &state, QWidget *parent = nullptr);
     ~MaintenanceWindow() override;
 
     data::Dataset &dataset() const { return m_dataset; }
     WindowState &windowState() const { return m_state; }
-    const WindowConfig &config() const { return m_config; }
+    const WindowDescription &windowDescription() const { return m_description; }
     const session::RightsFlags &rightsFlags() const { return m_rights; }
     ui::FocusController &focus() { return m_focus; }
 
@@ -136,43 +109,37 @@ public:
     ui::Navigator *BotNavig;
     QToolButton *BotInserir, *BotCancelar, *BotDelete, *BotPrint, *BitTerminar;
     ui::StatusBar *StatusBar;
+    // A described field's edit and legend panel by name ("Edit_Clas", "PanelLabel"); null when the
+    // description has none.
+    ui::DbEdit *edit(const QString &name) const { return m_edits.value(name); }
+    QFrame *legend(const QString &name) const { return m_legends.value(name); }
 
-protected:
-    // --- Building, from the derived constructor ---
-    // A bound edit with its caption label (named Label101, Label102, ... in field order), in tab
-    // order after the fields before it. `hint` goes to status panel 0 while it has the focus.
-    ui::DbEdit *addField(const QString &name, const QString &field, const QString &caption, const QString &hint = {},
-                         const QString &suffix = {});
-    // A hidden panel listing a coded field's values, shown while the field has the focus.
-    // `byActions`: Inserir, Cancelar, Eliminar and Imprimir hide it too.
-    QFrame *addLegend(const QString &name, QWidget *field, const QString &title, const QStringList &lines,
-                      bool byActions = true);
-    void addGridColumn(const GridColumn &column);
-    // The field's check on leaving it, skipped while the cancel flag is 1; it refuses the move
-    // with refuse() (or move.stay()), or redirects it.
-    void addCheck(QWidget *field, std::function<void(ui::FocusMove &)> check);
-    // A popup item of a coded field ("Procurar", Insert); it runs only while the handlers are
-    // attached.
-    void addLookup(QLineEdit *edit, const QString &text, const QKeySequence &key, std::function<void()> handler);
-    // The label of a field (for windows that place extra labels beside it).
-    QLabel *captionOf(QWidget *field) const { return m_fieldInfo.value(field).label; }
-    QGridLayout *fieldsLayout() const { return m_fieldsLayout; }
-
-    // --- Helpers for field checks ---
+    // --- Helpers for field checks, a SpecialCheck's too ---
     // Beep, the message in a box with OK (none when empty), the focus stays on the field.
     void refuse(ui::FocusMove &move, const QString &message = {});
     // A number field: empty gives "Valor Inválido", a value outside [low, high] `outOfRange`.
     bool checkRange(ui::FocusMove &move, const QString &field, double low, double high, const QString &outOfRange);
     // Read<Table>: the row of `referenced` whose CODIGO is `code` becomes current; false when none.
     static bool readCode(data::Dataset &referenced, const QVariant &code);
+    // The field of the current row; null when there is none.
+    QVariant currentValue(const QString &field) const;
+
+protected:
+    // A popup item of a coded field ("Procurar", Insert); it runs only while the handlers are
+    // attached.
+    void addLookup(QLineEdit *edit, const QString &text, const QKeySequence &key, std::function<void()> handler);
+    // The label of a field (for windows that place extra labels beside it).
+    QLabel *captionOf(QWidget *field) const { return m_fieldInfo.value(field).label; }
+    QGridLayout *fieldsLayout() const { return m_fieldsLayout; }
     void setHint(const QString &text);
 
     // --- Hooks of the steps ---
     // At activation and close: the table's dataset and those its coded fields refer to.
     virtual void openDatasets();
     virtual void closeDatasets();
-    // Creates the table's search/print dialog, shows it modally and frees it.
-    virtual void showPrintDialog() = 0;
+    // Creates the table's search/print dialog, shows it modally and frees it (the description's
+    // print step).
+    virtual void showPrintDialog();
     // A new row has its code: defaults of other fields.
     virtual void newRowDefaults() {}
     // Hides the legend panels that the action buttons hide.
@@ -198,6 +165,17 @@ private:
     };
 
     QToolButton *addButton(const QString &name, const QString &text, const QString &hint);
+    // A bound edit with its caption label (named Label101, Label102, ... in field order), in tab
+    // order after the fields before it.
+    ui::DbEdit *addField(const FieldDescription &field);
+    void addLegend(const LegendDescription &legend);
+    void addGridColumn(const GridColumn &column);
+    // The field's check on leaving it, skipped while the cancel flag is 1 (the designation's
+    // decides about the flag itself); it refuses the move with refuse() or move.stay(), or
+    // redirects it.
+    void addCheck(QWidget *field, std::function<void(ui::FocusMove &)> check);
+    // The check a rule describes.
+    std::function<void(ui::FocusMove &)> ruleCheck(ui::DbEdit *edit, const FieldRule &rule);
     void fieldEnter(QWidget *field);
     void fieldLeave(QWidget *field);
     void setBrowseButtonsEnabled(bool enabled);
@@ -206,9 +184,14 @@ private:
     QVariant codeValue(const QString &text, bool *ok) const;
     int duplicateRow(const QVariant &code) const;
 
+    WindowDescription m_description;
     data::Dataset &m_dataset;
     WindowState &m_state;
-    WindowConfig m_config;
+    ui::GridSaveCycle m_save;
+    // The datasets that the fields' codes must exist in.
+    QList<data::Dataset *> m_referenced;
+    QHash<QString, ui::DbEdit *> m_edits;
+    QHash<QString, QFrame *> m_legends;
     session::RightsFlags m_rights;
     ui::FocusController m_focus{this};
     QGridLayout *m_fieldsLayout;
@@ -223,5 +206,32 @@ private:
     bool m_shownOnce = false;
     int m_labelCount = 0;
 };
+
+// A window class built from Self::description(), with its state kept for the whole run.
+template <class Self> class DescribedWindow : public MaintenanceWindow {
+public:
+    explicit DescribedWindow(QWidget *parent = nullptr) : MaintenanceWindow(Self::description(), state(), parent) {}
+    static WindowState &state()
+    {
+        static WindowState s;
+        return s;
+    }
+};
+
+// The report form of the window class Window: the listing of its description over its dataset,
+// reached through Self::instance() while the window's opener holds it.
+template <class Self, class Window> class WindowListing : public ListingForm, public data::ModuleInstance<Self> {
+public:
+    WindowListing() : ListingForm(Window::description().dataset(), Window::description().listing) {}
+};
+
+// A print step: the dialog Dialog over the live report form Report, shown modally and freed.
+template <class Dialog, class Report> void printDialog(QWidget *window)
+{
+    Report *report = Report::instance();
+    if (!report) return;
+    Dialog dialog(*report, window);
+    ui::prompter().showModal(dialog);
+}
 
 } // namespace masters

@@ -4,20 +4,52 @@
 #pragma once
 
 #include "app/data_modules.h"
-#include "session/rights.h"
-#include "session/session.h"
+#include "data/dataset_format.h"
 #include "data/sql.h"
 #include "masters/cost_types.h"
-#include "ui/db_grid.h"
+#include "masters/maintenance_window.h"
+#include "session/rights.h"
+#include "session/session.h"
 #include "support/installation.h"
+#include "support/user_driving.h"
+#include "ui/db_edit.h"
 #include "ui/prompter.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 #include <memory>
 
 namespace masterstest {
 
 inline const QString kUser = QStringLiteral("ANA");
+
+// A row value as the database takes what a user types into a field: a number where the text
+// reads as one.
+inline QVariant typedValue(const QString &text)
+{
+    bool ok = false;
+    if (const qlonglong n = data::locale().toLongLong(text, &ok); ok) return n;
+    if (const double d = data::locale().toDouble(text, &ok); ok) return d;
+    return text;
+}
+
+// Leaves the grid for `field` (a click from the grid lands on the designation, a second one on the
+// field), types `text` there and leaves it by Tab: the field's check then refused the move with
+// `message` (a beep, the message, the focus kept) or, when `message` is empty, let it go.
+inline void leaveFieldWith(const ui::RecordingPrompter &prompter, ui::DbEdit *field, const QString &text,
+                           const QString &message)
+{
+    QVERIFY(field);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QCOMPARE(testsupport::focused(), field->objectName());
+    testsupport::type(field, text);
+    QTest::keyClick(field, Qt::Key_Tab);
+    QCOMPARE(prompter.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(prompter.beeps(), message.isEmpty() ? 0 : 1);
+    QCOMPARE(testsupport::focused() == field->objectName(), !message.isEmpty());
+}
 
 struct Session {
     std::unique_ptr<testsupport::Installation> inst = testsupport::Installation::sqlite();
@@ -48,17 +80,12 @@ struct Session {
     }
 
     // A fresh recording prompter (again, after a step that went through the real one).
-    void installRecordingPrompter()
-    {
-        auto recording = std::make_unique<ui::RecordingPrompter>();
-        prompter = recording.get();
-        ui::Prompter::install(std::move(recording));
-    }
+    void installRecordingPrompter() { prompter = testsupport::installRecordingPrompter(); }
     // The program's own prompter, for a step that must go through a real modal message box.
     void installRealPrompter()
     {
         prompter = nullptr;
-        ui::Prompter::install(std::make_unique<ui::QtPrompter>());
+        testsupport::installRealPrompter();
     }
 
     QSqlDatabase program() const { return data::connection(QLatin1String(data::kProgram)); }
@@ -80,14 +107,37 @@ struct Session {
                            "VALUES (:C, :D, :K, 1, :T, 0)"),
             {{"C", code}, {"D", name.isEmpty() ? QStringLiteral("Tipo %1").arg(code) : name}, {"K", clas}, {"T", tu}});
     }
+    // A row of a described window's table that passes every check: "Tipo <code>", and in each field
+    // what a user may type there.
+    void addRow(const masters::WindowDescription &window, int code)
+    {
+        QStringList columns{QStringLiteral("CODIGO"), QStringLiteral("DESIGNACAO")};
+        QVariantList values{code, QStringLiteral("Tipo %1").arg(code)};
+        for (const masters::FieldDescription &field : window.fields) {
+            if (field.validEntry().isEmpty()) continue;
+            columns << field.column;
+            values << typedValue(field.validEntry());
+        }
+        QStringList marks;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            marks << QStringLiteral("?");
+        // Table and column names are the program's own, from the description.
+        QSqlQuery q(program());
+        q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(window.table, columns.join(u", "), marks.join(u", ")));
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        if (!q.exec()) qWarning("%s", qPrintable(q.lastError().text()));
+    }
     int count(const QString &table) const
     {
         return data::scalar(program(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
     }
-    // The cost-types window shown and active, its activation steps run, with nothing asked yet.
-    std::unique_ptr<masters::TTESSF001> openCostTypes()
+
+    // The window shown and active, its activation steps run, with nothing asked yet; null when it
+    // did not become active.
+    template <class Window> std::unique_ptr<Window> open(std::unique_ptr<Window> w = std::make_unique<Window>())
     {
-        auto w = std::make_unique<masters::TTESSF001>();
         w->show();
         if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
         // The activation steps run once Qt has given the window its focus.
@@ -97,6 +147,7 @@ struct Session {
         prompter->clear();
         return w;
     }
+    std::unique_ptr<masters::TTESSF001> openCostTypes() { return open<masters::TTESSF001>(); }
 };
 
 } // namespace masterstest

@@ -300,13 +300,13 @@ struct Frames {
         data::useTable(QUADROS, data::schema::Database::Program, "QUADROS", "CODIGO");
         QUADROS.open();
         report = std::make_unique<masters::ListingForm>(
-            QUADROS, masters::ListingLayout{"Tabela de Quadros",
-                                            "Tabela de Quadros",
-                                            {{"Código", "CODIGO", 15, Qt::AlignRight, reports::Format::integer()},
-                                             {"Artigo", "ARTIGO", 35},
-                                             {"Designação", "DESIGNACAO", 80}},
-                                            true,
-                                            true});
+            QUADROS,
+            masters::ListingLayout{.title = "Tabela de Quadros",
+                                   .documentName = "Tabela de Quadros",
+                                   .columns = {{"Código", "CODIGO", 15, Qt::AlignRight, reports::Format::integer()},
+                                               {"Artigo", "ARTIGO", 35},
+                                               {"Designação", "DESIGNACAO", 80}},
+                                   .rangeHeader = true});
     }
 };
 

@@ -4,6 +4,7 @@
 #include "data/dataset_format.h"
 #include "masters/cost_types.h"
 #include "masters_fixture.h"
+#include "support/user_driving.h"
 #include "ui/application.h"
 #include "ui/db_edit.h"
 
@@ -12,22 +13,9 @@
 
 using masters::TTESSF001;
 using masterstest::Session;
+using testsupport::focused;
+using testsupport::type;
 using Kind = ui::RecordingPrompter::Kind;
-
-namespace {
-
-QString focused()
-{
-    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-}
-
-void type(QLineEdit *edit, const QString &text)
-{
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
-
-} // namespace
 
 class TestNumberEntry : public QObject {
     Q_OBJECT
@@ -70,16 +58,16 @@ void TestNumberEntry::wasteIsReadAsShown()
         m_session->addCostType(c);
     auto w = m_session->openCostTypes();
     QVERIFY(w);
-    const QRect row = w->DBGrid1->visualRect(w->DBGrid1->model()->index(1, 1));
-    QTest::mouseClick(w->DBGrid1->viewport(), Qt::LeftButton, {}, row.center());
+    ui::DbEdit *waste = w->edit("Edit_Desperd");
+    QVERIFY(waste);
+    testsupport::clickCell(w->DBGrid1, 1, 1);
     // Leaving the grid lands on the designation; Enter goes on to the waste.
-    QTest::mouseClick(w->Edit_Desperd, Qt::LeftButton);
-    for (QLineEdit *e : {(QLineEdit *)w->Edit_Designacao, (QLineEdit *)w->Edit_Clas, (QLineEdit *)w->Edit_Orcam,
-                         (QLineEdit *)w->Edit_TU})
-        QTest::keyClick(e, Qt::Key_Return);
+    QTest::mouseClick(waste, Qt::LeftButton);
+    for (const char *e : {"Edit_Designacao", "Edit_Clas", "Edit_Orcam", "Edit_TU"})
+        QTest::keyClick(testsupport::child<QLineEdit>(*w, e), Qt::Key_Return);
     QCOMPARE(focused(), QString("Edit_Desperd"));
-    type(w->Edit_Desperd, typed);
-    QTest::keyClick(w->Edit_Desperd, Qt::Key_Return);
+    type(waste, typed);
+    QTest::keyClick(waste, Qt::Key_Return);
 
     const auto held = [this] {
         return data::scalar(m_session->program(), "SELECT DESPERD FROM TIPOCUSTO WHERE CODIGO = 12").toDouble();
@@ -89,7 +77,7 @@ void TestNumberEntry::wasteIsReadAsShown()
         QCOMPARE(focused(), QString("DBGrid1"));
         QCOMPARE(held(), stored);
         // Shown again the way it was read.
-        QCOMPARE(w->Edit_Desperd->text(), data::formatNumber(stored, "#,##0.00"));
+        QCOMPARE(waste->text(), data::formatNumber(stored, "#,##0.00"));
         return;
     }
     QCOMPARE(m_session->prompter->texts(Kind::Error), QStringList{error});

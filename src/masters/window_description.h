@@ -1,0 +1,153 @@
+// A record-maintenance window described as data: its table and rights, its fields with a check
+// each, its legends, grid and listing columns, its print step and the named departures from the
+// common steps. MaintenanceWindow (maintenance_window.h) builds the window from it, and the
+// maintenance cycle is tested once over every description.
+//
+//   const WindowDescription &TTESSF001::description() {
+//       static const WindowDescription d{
+//           .objectName = u"TTESSF001"_s, .caption = u"Tabela de Tipos de Custo"_s, .table = u"TIPOCUSTO"_s,
+//           .dataset = []() -> data::Dataset & { return tess().TIPOCUSTO; }, .program = u"Tipos de Custos"_s,
+//           .fields = {{.name = u"Edit_Clas"_s, .column = u"CLAS"_s, .caption = u"Classificação : "_s,
+//                       .rule = InRange{1, 4, u"Digite de [1 a 4]"_s}}},
+//           .grid = {{.field = u"CODIGO"_s, .title = u"Tipo Custo"_s, .centredTitle = true}}, ...};
+//       return d;
+//   }
+#pragma once
+
+#include "data/dataset.h"
+#include "data/dataset_format.h"
+#include "masters/listing_form.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <variant>
+
+class QWidget;
+
+namespace ui {
+class FocusMove;
+}
+
+namespace masters {
+
+class MaintenanceWindow;
+struct OrderDialogOptions;
+
+// --- The check of a field on leaving it ---
+// Every check is skipped while the window's cancel flag is 1; a failure beeps, shows its message
+// in a box with OK and keeps the focus on the field.
+
+// A number from `low` to `high`; an empty value gives "Valor Inválido".
+struct InRange {
+    double low;
+    double high;
+    QString message; // "Digite de [1 a 4]"
+};
+
+// One of a set of letters; the empty value is refused too.
+struct OneOf {
+    QStringList letters;
+    QString message; // "Digite [N]/[P]/[V]/[F]"
+};
+
+// A code that the referenced table holds (Read<Table>: an exact search on its CODIGO). The
+// window opens the referenced dataset at activation and closes it on close.
+struct MustExist {
+    std::function<data::Dataset &()> referenced;
+    QString message; // "Tipo de Custo Inexistente"
+};
+
+// The rare check that is none of the above; it refuses the move with move.stay().
+using SpecialCheck = std::function<void(MaintenanceWindow &, ui::FocusMove &)>;
+
+using FieldRule = std::variant<std::monostate, InRange, OneOf, MustExist, SpecialCheck>;
+
+// A bound edit Edit_<Field> with its caption label.
+struct FieldDescription {
+    QString name;        // "Edit_Clas"
+    QString column;      // "CLAS"
+    QString caption;     // "Classificação : "
+    QString hint = {};   // status panel 0 while the field has the focus
+    int width = 0;       // fixed width in pixels; 0: the edit's own
+    QString suffix = {}; // a text after the edit: "(%)"
+    bool upperCase = false;
+    data::DisplayFormat format = {};
+    FieldRule rule = {};
+    // What a user may type for a row to pass the check. Taken from the rule when empty (the lowest
+    // number of a range, the first letter of a set); a code that must exist or a special check
+    // names one here.
+    QString validText = {};
+
+    QString validEntry() const;
+};
+
+// A hidden panel listing the values of a coded field, shown while the field has the focus.
+struct LegendDescription {
+    QString name;  // "PanelLabel"
+    QString field; // the edit it belongs to: "Edit_Clas"
+    QString title = {};
+    QStringList lines = {};
+    bool hiddenByActions = true; // Inserir, Cancelar, Eliminar and Imprimir hide it too
+};
+
+// A column of the window's grid.
+struct GridColumn {
+    QString field;
+    QString title;
+    Qt::Alignment alignment = {}; // none: numbers right, the rest left
+    bool centredTitle = false;
+    bool highlightedTitle = false;
+    data::DisplayFormat format = {};
+};
+
+// How the window's code is proposed and checked when a row is inserted.
+struct CodeRules {
+    bool integer = true;  // false: a text code
+    bool proposed = true; // Inserir proposes the highest code + 1
+    bool rangeChecked = true;
+    qlonglong minimum = 1, maximum = 999999;
+    int textLength = 10; // a text code keeps its first characters
+    QString invalidMessage = QStringLiteral("Codigo Inválido ... <ENTER>");
+    QString duplicateMessage = QStringLiteral("REGISTO JÁ FOI ABERTO ... <ENTER>");
+};
+
+// The print step: the table's search/print dialog over its report form.
+struct PrintStep {
+    QString dialog;        // "TTESSFSPR001"
+    bool withOrder = true; // false: the dialog offers no order and the window leaves its rows as they are
+    // Creates the dialog over the live report form and shows it modally (printDialog<Dialog, Report>).
+    void (*show)(QWidget *window) = nullptr;
+};
+
+// Where a window departs from the common steps.
+struct Departures {
+    bool designationCheckedWhileCancelling = false;
+};
+
+struct WindowDescription {
+    QString objectName; // "TTESSF001"
+    QString caption;    // "Tabela de Tipos de Custo"
+    QString table;      // "TIPOCUSTO"
+    // The table's dataset, in its data module.
+    std::function<data::Dataset &()> dataset;
+    // The window's place in the rights tables.
+    QString program; // "Tipos de Custos"
+    QString chapter = QStringLiteral("Tabelas Especificas");
+    bool baseModule = false; // rights of "MODULO BASE" instead of "GESTAO TESSARIL"
+    CodeRules code = {};
+    // The fields after the code and the designation, in tab order.
+    QList<FieldDescription> fields = {};
+    QList<LegendDescription> legends = {};
+    QList<GridColumn> grid = {};
+    ListingLayout listing = {};
+    PrintStep print = {};
+    Departures departures = {};
+
+    // The options of its search/print dialog (order_dialog.h): the dialog's name, the window's
+    // caption and table, the order.
+    OrderDialogOptions orderDialog() const;
+};
+
+} // namespace masters

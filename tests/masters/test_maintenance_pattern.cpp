@@ -1,0 +1,653 @@
+// The record-maintenance cycle, run over every maintenance window from one table (windows()):
+// proposed and checked codes, editing on leaving the grid and saving on coming back, cancel,
+// delete, close and reopen, rights, and the window's opening from the main program. Each case is
+// one row per window; a new window joins the table with a line and inherits every case. A valid
+// row is what each field's description says a user may type there.
+#include "app/window_table.h"
+#include "masters/cost_types.h"
+#include "masters_fixture.h"
+#include "support/real_messages.h"
+#include "support/user_driving.h"
+#include "ui/application.h"
+#include "ui/db_edit.h"
+#include "ui/db_grid.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QToolButton>
+
+using masters::MaintenanceWindow;
+using masters::WindowDescription;
+using masterstest::Session;
+using testsupport::focused;
+using testsupport::press;
+using testsupport::type;
+using Kind = ui::RecordingPrompter::Kind;
+
+namespace {
+
+struct MaintainedWindow {
+    const char *name;
+    const WindowDescription &(*description)();
+    masters::WindowState &(*state)();
+    std::unique_ptr<MaintenanceWindow> (*create)();
+    const char *menuHandler; // the function of the main program that opens it
+};
+
+template <class Window> MaintainedWindow maintained(const char *name, const char *menuHandler)
+{
+    return {name, &Window::description, &Window::state,
+            [] { return std::unique_ptr<MaintenanceWindow>(std::make_unique<Window>()); }, menuHandler};
+}
+
+// Every maintenance window.
+const QList<MaintainedWindow> &windows()
+{
+    static const QList<MaintainedWindow> all{
+        maintained<masters::TTESSF001>("cost types", "TAB001Click"),
+    };
+    return all;
+}
+
+// The window of the current run: every case runs once per window (initTestCase_data), so the
+// cases' own data rows name what to do, and the case reads the window's rules.
+const MaintainedWindow &row()
+{
+    QFETCH_GLOBAL(int, window);
+    return windows().at(window);
+}
+
+// The codes a new row is given, in the terms of the window's code rules.
+enum class CodeCase { Highest, OverRange, Lowest, BelowRange, Negative, Existing, Empty };
+
+void clickRow(MaintenanceWindow &w, int row)
+{
+    testsupport::clickCell(w.DBGrid1, row, 1);
+}
+
+qlonglong currentCode(const MaintenanceWindow &w)
+{
+    return w.dataset().value("CODIGO").toLongLong();
+}
+
+// Inserir, the code typed over the one proposed, and Enter.
+void insertWithCode(MaintenanceWindow &w, const QString &code)
+{
+    press(w.BotInserir);
+    type(w.Edit_Codigo, code);
+    QTest::keyClick(w.Edit_Codigo, Qt::Key_Return);
+}
+
+// The last of the window's edits in tab order.
+QLineEdit *lastEdit(const MaintenanceWindow &w)
+{
+    const auto &fields = w.windowDescription().fields;
+    return fields.isEmpty() ? w.Edit_Designacao : w.edit(fields.constLast().name);
+}
+
+QString designation(const Session &s, const WindowDescription &d, qlonglong code)
+{
+    return data::scalar(s.program(), QStringLiteral("SELECT DESIGNACAO FROM %1 WHERE CODIGO = :C").arg(d.table),
+                        {{"C", code}})
+        .toString();
+}
+
+// What the database holds once a field took `typed`: the number it reads as, the text as typed
+// (upper-cased where the field does so).
+bool storedAsTyped(const QVariant &stored, const masters::FieldDescription &field, const QString &typed)
+{
+    const QVariant expected = masterstest::typedValue(typed);
+    if (typed.isEmpty()) return stored.isNull() || stored.toString().isEmpty();
+    if (expected.typeId() != QMetaType::QString) return stored.toDouble() == expected.toDouble();
+    return stored.toString() == (field.upperCase ? typed.toUpper() : typed);
+}
+
+} // namespace
+
+class TestMaintenancePattern : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase_data();
+    void init();
+    void cleanup();
+
+    void proposesHighestCodePlusOne_data();
+    void proposesHighestCodePlusOne();
+    void codeCheck_data();
+    void codeCheck();
+    void codeNotAWholeNumber();
+    void duplicateCodeThroughRealMessageShowsItsRow();
+    void duplicateCheckIgnoresRowBeingInserted();
+    void insertedRowIsSavedOnReturnToGrid();
+    void leavingGridEditsAndReturningSaves();
+    void failureOnReturnToGridShownOnce_data();
+    void failureOnReturnToGridShownOnce();
+    void cancelRestoresStoredRow();
+    void cancelWhileBrowsingKeepsNextEdit();
+    void cancelDuringInsertAddsNothing();
+    void cancelOnEmptyTableSkipsDesignationCheck();
+    void closingWhileEditingSavesNothingAndReopenStartsOnLastRow();
+    void deleteAsksAndApplies();
+    void rights_data();
+    void rights();
+    void withoutInsertRightRowsStillChange();
+    void reactivationKeepsRowBeingTyped();
+    void openedFromMenuWithItsReportForm();
+
+private:
+    const WindowDescription &described() const { return row().description(); }
+    void addRows(const QList<int> &codes)
+    {
+        for (int c : codes)
+            m_session->addRow(described(), c);
+    }
+    // The window of the current row, shown and active, the grid focused.
+    std::unique_ptr<MaintenanceWindow> open() { return m_session->open(row().create()); }
+    // From the focused edit to the grid by Enter, typing in each field after the designation
+    // what its description says a user may type.
+    void enterValidFields(MaintenanceWindow &w);
+
+    std::unique_ptr<Session> m_session;
+};
+
+// Every case runs once per window.
+void TestMaintenancePattern::initTestCase_data()
+{
+    QTest::addColumn<int>("window");
+    for (int i = 0; i < windows().size(); ++i)
+        QTest::newRow(windows()[i].name) << i;
+}
+
+void TestMaintenancePattern::init()
+{
+    m_session = std::make_unique<Session>();
+    m_session->grant(described().program, "S", "S", "S");
+    row().state() = masters::WindowState();
+}
+
+void TestMaintenancePattern::cleanup()
+{
+    m_session.reset();
+}
+
+void TestMaintenancePattern::enterValidFields(MaintenanceWindow &w)
+{
+    QTest::keyClick(w.Edit_Designacao, Qt::Key_Return);
+    for (const masters::FieldDescription &field : described().fields) {
+        QCOMPARE(focused(), field.name);
+        type(w.edit(field.name), field.validEntry());
+        QTest::keyClick(w.edit(field.name), Qt::Key_Return);
+    }
+}
+
+void TestMaintenancePattern::proposesHighestCodePlusOne_data()
+{
+    QTest::addColumn<QList<int>>("codes");
+    QTest::addColumn<int>("currentRow");
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("empty table") << QList<int>{} << -1 << "1";
+    QTest::newRow("highest 41, first row current") << QList<int>{3, 41, 12} << 0 << "42";
+    QTest::newRow("highest 41, middle row current") << QList<int>{3, 41, 12} << 1 << "42";
+}
+
+void TestMaintenancePattern::proposesHighestCodePlusOne()
+{
+    QFETCH(QList<int>, codes);
+    QFETCH(int, currentRow);
+    QFETCH(QString, proposed);
+    if (!described().code.proposed) QSKIP("Inserir proposes no code in this window");
+    addRows(codes);
+    auto w = open();
+    QVERIFY(w);
+    if (currentRow >= 0) clickRow(*w, currentRow);
+    if (currentRow >= 0) QCOMPARE(w->dataset().currentRow(), currentRow);
+    QVERIFY(w->BotInserir->isVisible() && w->BotInserir->isEnabled());
+    press(w->BotInserir);
+    QCOMPARE(w->Edit_Codigo->text(), proposed);
+    QCOMPARE(focused(), QString("Edit_Codigo"));
+    QCOMPARE(w->dataset().state(), data::Dataset::State::Insert);
+    QCOMPARE(w->windowState().insertFlag, 1);
+    // Leaving the grid disabled the browse buttons; Cancelar stays.
+    QVERIFY(!w->BotInserir->isEnabled() && !w->BitTerminar->isEnabled() && w->BotCancelar->isEnabled());
+}
+
+void TestMaintenancePattern::codeCheck_data()
+{
+    QTest::addColumn<int>("codeCase");
+    QTest::newRow("highest accepted") << int(CodeCase::Highest);
+    QTest::newRow("over the range") << int(CodeCase::OverRange);
+    QTest::newRow("lowest accepted") << int(CodeCase::Lowest);
+    QTest::newRow("below the range") << int(CodeCase::BelowRange);
+    QTest::newRow("negative") << int(CodeCase::Negative);
+    QTest::newRow("existing code") << int(CodeCase::Existing);
+    QTest::newRow("empty") << int(CodeCase::Empty);
+}
+
+void TestMaintenancePattern::codeCheck()
+{
+    QFETCH(int, codeCase);
+    const masters::CodeRules &rules = described().code;
+    // Outside the range: refused where the window checks it.
+    const QString invalid = rules.rangeChecked ? rules.invalidMessage : QString();
+    const QString outside = rules.rangeChecked ? "Edit_Codigo" : "Edit_Designacao";
+    struct Expected {
+        QString code;
+        QString message; // empty: no message
+        QString focus;
+    };
+    const auto [code, message, focus] = [&]() -> Expected {
+        switch (CodeCase(codeCase)) {
+        case CodeCase::Highest:
+            return {QString::number(rules.maximum), {}, "Edit_Designacao"};
+        case CodeCase::Lowest:
+            return {QString::number(rules.minimum), {}, "Edit_Designacao"};
+        case CodeCase::OverRange:
+            return {QString::number(rules.maximum + 1), invalid, outside};
+        case CodeCase::BelowRange:
+            return {QString::number(rules.minimum - 1), invalid, outside};
+        case CodeCase::Negative:
+            return {"-5", invalid, outside};
+        case CodeCase::Existing:
+            return {"41", rules.duplicateMessage, "DBGrid1"};
+        case CodeCase::Empty:
+            return {{}, {}, "Edit_Codigo"};
+        }
+        return {};
+    }();
+    addRows({3, 12, 41});
+    auto w = open();
+    QVERIFY(w);
+    insertWithCode(*w, code);
+
+    QCOMPARE(focused(), focus);
+    QCOMPARE(m_session->prompter->messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    const bool accepted = focus == u"Edit_Designacao";
+    QCOMPARE(m_session->prompter->beeps(), accepted ? 0 : 1);
+    if (accepted) {
+        QCOMPARE(w->dataset().state(), data::Dataset::State::Insert);
+        QCOMPARE(w->dataset().value("CODIGO").toLongLong(), code.toLongLong());
+    } else if (focus == u"DBGrid1") {
+        // The grid shows the row that has the code; nothing was inserted.
+        QCOMPARE(currentCode(*w), 41);
+        QCOMPARE(w->dataset().rowCount(), 3);
+        QCOMPARE(w->dataset().state(), data::Dataset::State::Browse);
+        QCOMPARE(w->Edit_Codigo->text(), QString("41"));
+    }
+    QCOMPARE(m_session->count(described().table), 3);
+}
+
+void TestMaintenancePattern::codeNotAWholeNumber()
+{
+    if (!described().code.integer) QSKIP("the window's code is a text");
+    addRows({9});
+    auto w = open();
+    QVERIFY(w);
+    insertWithCode(*w, "12x");
+
+    QCOMPARE(m_session->prompter->texts(Kind::Error),
+             QStringList{data::conversionMessage("12x", data::FieldType::Integer, ui::fieldCaption(w->Edit_Codigo))});
+    QVERIFY(m_session->prompter->texts(Kind::Error).constFirst().contains("12x"));
+    QCOMPARE(focused(), QString("Edit_Codigo"));
+    QVERIFY(w->dataset().value("CODIGO").isNull());
+    QVERIFY(!w->windowState().rememberedCode.isValid());
+    press(w->BotCancelar);
+    QCOMPARE(m_session->count(described().table), 1);
+}
+
+void TestMaintenancePattern::duplicateCodeThroughRealMessageShowsItsRow()
+{
+    addRows({3, 12, 41});
+    auto w = open();
+    QVERIFY(w);
+    press(w->BotInserir);
+    type(w->Edit_Codigo, "12");
+    // The message box takes the activation: the focus moves to the grid while the window is
+    // inactive, and the grid is entered only when the window is active again.
+    m_session->installRealPrompter();
+    const auto answered = testsupport::pressInNextModal(Qt::Key_Return);
+    QTest::keyClick(w->Edit_Codigo, Qt::Key_Tab);
+    m_session->installRecordingPrompter();
+    QVERIFY(answered->answered);
+    QCOMPARE(answered->text, described().code.duplicateMessage);
+    QVERIFY(testsupport::reactivate(*w));
+
+    QCOMPARE(focused(), QString("DBGrid1"));
+    QCOMPARE(w->windowState().insertFlag, 0);
+    QCOMPARE(currentCode(*w), 12);
+    QCOMPARE(w->DBGrid1->currentIndex().row(), w->dataset().currentRow());
+    QCOMPARE(w->Edit_Codigo->text(), QString("12"));
+    QCOMPARE(w->Edit_Designacao->text(), QString("Tipo 12"));
+    for (QToolButton *b : {w->BotInserir, w->BotDelete, w->BotPrint, w->BitTerminar})
+        QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+    // An edit made next is saved on that row.
+    QTest::mouseClick(w->Edit_Designacao, Qt::LeftButton);
+    type(w->Edit_Designacao, "Revisto");
+    clickRow(*w, w->dataset().currentRow());
+    QCOMPARE(focused(), QString("DBGrid1"));
+    QVERIFY(m_session->prompter->asked().isEmpty());
+    QSqlQuery q(m_session->program());
+    QVERIFY(q.exec(QStringLiteral("SELECT CODIGO, DESIGNACAO FROM %1 ORDER BY CODIGO").arg(described().table)));
+    QStringList rows;
+    while (q.next())
+        rows << q.value(0).toString() + " " + q.value(1).toString();
+    QCOMPARE(rows, QStringList({"3 Tipo 3", "12 Revisto", "41 Tipo 41"}));
+}
+
+// Going back to the code of the row being inserted and leaving it again accepts it: the new row
+// holding the code is no duplicate of itself.
+void TestMaintenancePattern::duplicateCheckIgnoresRowBeingInserted()
+{
+    addRows({3});
+    auto w = open();
+    QVERIFY(w);
+    insertWithCode(*w, "4");
+    QCOMPARE(focused(), QString("Edit_Designacao"));
+    type(w->Edit_Designacao, "Novo");
+    QTest::mouseClick(w->Edit_Codigo, Qt::LeftButton);
+    QCOMPARE(focused(), QString("Edit_Codigo"));
+    QTest::keyClick(w->Edit_Codigo, Qt::Key_Return);
+
+    QCOMPARE(focused(), QString("Edit_Designacao"));
+    QVERIFY(m_session->prompter->asked().isEmpty());
+    QCOMPARE(w->dataset().rowCount(), 2);
+    enterValidFields(*w);
+    QCOMPARE(focused(), QString("DBGrid1"));
+    QCOMPARE(m_session->count(described().table), 2);
+    QCOMPARE(designation(*m_session, described(), 4), QString("Novo"));
+}
+
+void TestMaintenancePattern::insertedRowIsSavedOnReturnToGrid()
+{
+    addRows({41});
+    auto w = open();
+    QVERIFY(w);
+    insertWithCode(*w, "42");
+    type(w->Edit_Designacao, "Estampagem");
+    // Enter in the last field goes on to the grid, which saves.
+    enterValidFields(*w);
+
+    QCOMPARE(focused(), QString("DBGrid1"));
+    QVERIFY(m_session->prompter->asked().isEmpty());
+    QCOMPARE(designation(*m_session, described(), 42), QString("Estampagem"));
+    for (const masters::FieldDescription &field : described().fields) {
+        const QVariant stored =
+            data::scalar(m_session->program(),
+                         QStringLiteral("SELECT %1 FROM %2 WHERE CODIGO = 42").arg(field.column, described().table));
+        QVERIFY2(storedAsTyped(stored, field, field.validEntry()), qPrintable(field.name + " " + stored.toString()));
+    }
+    QCOMPARE(currentCode(*w), 42);
+    QCOMPARE(w->Edit_Codigo->text(), QString("42"));
+    QCOMPARE(w->windowState().insertFlag, 0);
+}
+
+void TestMaintenancePattern::leavingGridEditsAndReturningSaves()
+{
+    addRows({3, 12, 41});
+    auto w = open();
+    QVERIFY(w);
+    clickRow(*w, 1);
+    QCOMPARE(currentCode(*w), 12);
+    // Clicking any edit takes the row into editing and lands on the designation.
+    QTest::mouseClick(lastEdit(*w), Qt::LeftButton);
+    QCOMPARE(focused(), QString("Edit_Designacao"));
+    QCOMPARE(w->dataset().state(), data::Dataset::State::Edit);
+    QCOMPARE(w->windowState().rememberedCode.toLongLong(), 12);
+    type(w->Edit_Designacao, "Acabamento");
+    // Back to the grid through the remaining fields, as the Enter key goes.
+    enterValidFields(*w);
+    QCOMPARE(focused(), QString("DBGrid1"));
+
+    QCOMPARE(designation(*m_session, described(), 12), QString("Acabamento"));
+    // The reload keeps the edited row current, not the one clicked.
+    QCOMPARE(currentCode(*w), 12);
+    QCOMPARE(w->dataset().state(), data::Dataset::State::Browse);
+    QVERIFY(w->BitTerminar->isEnabled());
+}
+
+void TestMaintenancePattern::failureOnReturnToGridShownOnce_data()
+{
+    QTest::addColumn<QString>("designation"); // typed while editing; empty: nothing changed
+    QTest::addColumn<QString>("failure");     // what the database does meanwhile to the table %1
+    QTest::addColumn<int>("dialogs");         // update-error dialogs
+    QTest::addColumn<int>("errors");          // standard error dialogs
+    // Nothing to save; the reload finds the table gone: the window tells it, once.
+    QTest::newRow("reload fails") << ""
+                                  << "DROP TABLE %1" << 0 << 1;
+    // The update-error dialog has shown the refusal: nothing more is said.
+    QTest::newRow("save refused")
+        << "Recusado"
+        << "CREATE TRIGGER RECUSA BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'alteração recusada'); END" << 1 << 0;
+}
+
+void TestMaintenancePattern::failureOnReturnToGridShownOnce()
+{
+    QFETCH(QString, designation);
+    QFETCH(QString, failure);
+    QFETCH(int, dialogs);
+    QFETCH(int, errors);
+    addRows({3, 12, 41});
+    auto w = open();
+    QVERIFY(w);
+    clickRow(*w, 1);
+    QTest::mouseClick(w->Edit_Designacao, Qt::LeftButton);
+    QCOMPARE(w->dataset().state(), data::Dataset::State::Edit);
+    if (!designation.isEmpty()) type(w->Edit_Designacao, designation);
+    QSqlQuery q(m_session->program());
+    QVERIFY2(q.exec(failure.arg(described().table)), qPrintable(q.lastError().text()));
+    clickRow(*w, 1);
+
+    QCOMPARE(focused(), QString("DBGrid1"));
+    QCOMPARE(m_session->prompter->texts(Kind::Dialog).size(), dialogs);
+    QCOMPARE(m_session->prompter->texts(Kind::Error).size(), errors);
+    if (designation.isEmpty()) {
+        QVERIFY(!w->dataset().isOpen());
+    } else {
+        // The refused change stays cached, the stored row as it was.
+        QVERIFY(w->dataset().updatesPending());
+        QCOMPARE(::designation(*m_session, described(), 12), QString("Tipo 12"));
+    }
+}
+
+void TestMaintenancePattern::cancelRestoresStoredRow()
+{
+    addRows({3, 12});
+    auto w = open();
+    QVERIFY(w);
+    clickRow(*w, 1);
+    QTest::mouseClick(lastEdit(*w), Qt::LeftButton);
+    type(w->Edit_Designacao, "");
+    QTest::keyClick(w->Edit_Designacao, Qt::Key_Tab); // refused: empty designation
+    QCOMPARE(m_session->prompter->messages(), QStringList{"Designação Inválida !!!"});
+    QCOMPARE(focused(), QString("Edit_Designacao"));
+    press(w->BotCancelar);
+
+    QCOMPARE(focused(), QString("DBGrid1"));
+    QCOMPARE(w->Edit_Designacao->text(), QString("Tipo 12"));
+    QCOMPARE(currentCode(*w), 12);
+    QCOMPARE(m_session->prompter->messages().size(), 1); // the skipped check said nothing more
+    QCOMPARE(designation(*m_session, described(), 12), QString("Tipo 12"));
+}
+
+void TestMaintenancePattern::cancelWhileBrowsingKeepsNextEdit()
+{
+    addRows({5});
+    auto w = open();
+    QVERIFY(w);
+    press(w->BotCancelar); // with the grid focused
+    QTest::mouseClick(w->Edit_Designacao, Qt::LeftButton);
+    type(w->Edit_Designacao, "Depois de cancelar");
+    clickRow(*w, 0);
+    QCOMPARE(designation(*m_session, described(), 5), QString("Depois de cancelar"));
+}
+
+void TestMaintenancePattern::cancelDuringInsertAddsNothing()
+{
+    addRows({3, 12});
+    auto w = open();
+    QVERIFY(w);
+    clickRow(*w, 0);
+    insertWithCode(*w, "13");
+    type(w->Edit_Designacao, "Desistido");
+    press(w->BotCancelar);
+    QCOMPARE(focused(), QString("DBGrid1"));
+    QCOMPARE(w->dataset().rowCount(), 2);
+    QVERIFY(!w->dataset().updatesPending());
+    // The next save sends the edit of a stored row and nothing for the dropped one.
+    const qlonglong code = currentCode(*w);
+    QTest::mouseClick(w->Edit_Designacao, Qt::LeftButton);
+    type(w->Edit_Designacao, "Revisto");
+    clickRow(*w, w->dataset().currentRow());
+    QCOMPARE(m_session->count(described().table), 2);
+    QVERIFY(m_session->prompter->texts(Kind::Error).isEmpty());
+    QCOMPARE(designation(*m_session, described(), code), QString("Revisto"));
+}
+
+// Cancelar sets the cancel flag before it moves the focus to the grid, so leaving the empty
+// designation of a new row on an empty table says nothing.
+void TestMaintenancePattern::cancelOnEmptyTableSkipsDesignationCheck()
+{
+    auto w = open();
+    QVERIFY(w);
+    insertWithCode(*w, "1");
+    QCOMPARE(focused(), QString("Edit_Designacao"));
+    press(w->BotCancelar);
+
+    QCOMPARE(focused(), QString("DBGrid1"));
+    QVERIFY(m_session->prompter->asked().isEmpty());
+    QCOMPARE(w->dataset().rowCount(), 0);
+    QCOMPARE(w->dataset().state(), data::Dataset::State::Browse);
+    QCOMPARE(m_session->count(described().table), 0);
+}
+
+void TestMaintenancePattern::closingWhileEditingSavesNothingAndReopenStartsOnLastRow()
+{
+    addRows({3, 12, 41});
+    {
+        auto w = open();
+        QVERIFY(w);
+        clickRow(*w, 1);
+        QTest::mouseClick(w->Edit_Designacao, Qt::LeftButton);
+        type(w->Edit_Designacao, "Nunca gravado");
+        w->close(); // the system menu's close
+        QVERIFY(!w->dataset().isOpen());
+    }
+    QCOMPARE(designation(*m_session, described(), 12), QString("Tipo 12"));
+    auto again = open();
+    QVERIFY(again);
+    QCOMPARE(currentCode(*again), 12);
+    QCOMPARE(again->Edit_Codigo->text(), QString("12"));
+    QCOMPARE(again->Edit_Designacao->text(), QString("Tipo 12"));
+}
+
+void TestMaintenancePattern::deleteAsksAndApplies()
+{
+    addRows({3, 12, 41});
+    auto w = open();
+    QVERIFY(w);
+    clickRow(*w, 2);
+    m_session->prompter->answerConfirm(false);
+    press(w->BotDelete);
+    QCOMPARE(m_session->prompter->texts(Kind::Confirm), QStringList{"ELIMINAÇÃO !!! Confirma ?"});
+    QCOMPARE(m_session->count(described().table), 3);
+    m_session->prompter->answerConfirm(true);
+    press(w->BotDelete);
+    QCOMPARE(m_session->count(described().table), 2);
+    QVERIFY(designation(*m_session, described(), 41).isEmpty());
+    QCOMPARE(currentCode(*w), 3);
+    QCOMPARE(w->Edit_Codigo->text(), QString("3"));
+}
+
+void TestMaintenancePattern::rights_data()
+{
+    QTest::addColumn<QStringList>("flags"); // INSERIR, ELIMINAR, IMPRIMIR; empty: no rights row
+    QTest::addColumn<QStringList>("visible");
+    const QStringList all{"BotInserir", "BotCancelar", "BotDelete", "BotPrint", "BitTerminar"};
+    QTest::newRow("every right") << QStringList{"S", "S", "S"} << all;
+    QTest::newRow("no insert") << QStringList{"N", "S", "S"} << QStringList{"BotDelete", "BotPrint", "BitTerminar"};
+    QTest::newRow("delete without print")
+        << QStringList{"S", "S", "N"} << QStringList{"BotInserir", "BotCancelar", "BotDelete", "BitTerminar"};
+    QTest::newRow("lower-case s grants nothing") << QStringList{"s", "s", "s"} << QStringList{"BitTerminar"};
+    QTest::newRow("no rights row") << QStringList{} << QStringList{"BitTerminar"};
+}
+
+void TestMaintenancePattern::rights()
+{
+    QFETCH(QStringList, flags);
+    QFETCH(QStringList, visible);
+    session::rights().clear();
+    if (!flags.isEmpty()) m_session->grant(described().program, flags[0], flags[1], flags[2]);
+    addRows({1});
+    auto w = open();
+    QVERIFY(w);
+    QStringList shown;
+    for (QToolButton *b : {w->BotInserir, w->BotCancelar, w->BotDelete, w->BotPrint, w->BitTerminar})
+        if (b->isVisible()) shown << b->objectName();
+    QCOMPARE(shown, visible);
+    for (QToolButton *b : w->findChildren<QToolButton *>())
+        QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+}
+
+void TestMaintenancePattern::withoutInsertRightRowsStillChange()
+{
+    session::rights().clear();
+    m_session->grant(described().program, "N", "N", "N");
+    addRows({7});
+    auto w = open();
+    QVERIFY(w);
+    QTest::mouseClick(lastEdit(*w), Qt::LeftButton);
+    type(w->Edit_Designacao, "Alterado");
+    clickRow(*w, 0);
+    QCOMPARE(designation(*m_session, described(), 7), QString("Alterado"));
+}
+
+void TestMaintenancePattern::reactivationKeepsRowBeingTyped()
+{
+    addRows({9});
+    auto w = open();
+    QVERIFY(w);
+    QTest::mouseClick(w->Edit_Designacao, Qt::LeftButton);
+    type(w->Edit_Designacao, "");
+    // The window becomes active again (back from another application) with the row being typed.
+    w->FormActivate();
+    QCOMPARE(focused(), QString("Edit_Designacao"));
+    QCOMPARE(w->windowState().cancelFlag, 0);
+    // Its check still runs when the field is left.
+    QTest::keyClick(w->Edit_Designacao, Qt::Key_Return);
+    QCOMPARE(m_session->prompter->messages(), QStringList{"Designação Inválida !!!"});
+    QCOMPARE(focused(), QString("Edit_Designacao"));
+}
+
+// The main program's function opens the window with its report form: the window's print step
+// reaches the live form while the window is shown, and none once the window is closed.
+void TestMaintenancePattern::openedFromMenuWithItsReportForm()
+{
+    const app::WindowEntry *entry = app::findWindow(row().menuHandler);
+    QVERIFY(entry && entry->open);
+    QStringList shown;
+    m_session->prompter->answerDialog([&](QDialog &d) {
+        shown << d.objectName();
+        if (auto *w = qobject_cast<MaintenanceWindow *>(&d)) w->BotPrintClick();
+        return int(QDialog::Accepted);
+    });
+    m_session->prompter->answerDialog([&](QDialog &d) {
+        shown << d.objectName();
+        return int(QDialog::Rejected);
+    });
+    QWidget owner;
+    entry->open(&owner);
+    QCOMPARE(shown, QStringList({described().objectName, described().print.dialog}));
+    QCOMPARE(m_session->prompter->texts(Kind::Dialog), QStringList({described().caption, described().caption}));
+    QVERIFY(owner.findChildren<MaintenanceWindow *>().isEmpty());
+    m_session->prompter->clear();
+    described().print.show(&owner);
+    QVERIFY(m_session->prompter->asked().isEmpty());
+}
+
+int main(int argc, char **argv)
+{
+    ui::Application app(argc, argv);
+    TestMaintenancePattern test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_maintenance_pattern.moc"
