@@ -193,6 +193,13 @@ QString SqliteDialect::datePart(DatePart part, const QString &expr) const
     return QStringLiteral("CAST(strftime('%1', %2) AS INTEGER)").arg(QLatin1String(fmt), expr);
 }
 
+bool SqliteDialect::isBusy(const QSqlError &error) const
+{
+    // SQLITE_BUSY, also in its extended forms (the low byte is the primary code).
+    constexpr int kSqliteBusy = 5;
+    return (error.nativeErrorCode().toInt() & 0xff) == kSqliteBusy;
+}
+
 QString SqliteDialect::collationClause() const
 {
     return QStringLiteral("COLLATE %1").arg(QLatin1String(kSqliteCiCollation));

@@ -8,6 +8,7 @@
 
 #include <QMap>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -55,6 +56,13 @@ public:
     // A value as this backend's driver is to be given it. Dates and times are bound as written:
     // wall-clock values, without time-zone conversion.
     virtual QVariant boundValue(const QVariant &value) const { return value; }
+    // Whether a statement failed only because other connections kept the lock it waited for
+    // beyond the busy timeout, so that running it again later may succeed.
+    virtual bool isBusy(const QSqlError &error) const
+    {
+        Q_UNUSED(error)
+        return false;
+    }
 
     // Table and column existence, through the driver.
     bool tableExists(const QSqlDatabase &db, const QString &table) const;
@@ -83,6 +91,7 @@ public:
     QString identityColumn(ColumnType type) const override;
     QStringList identitySupport(const QString &table, const QString &column) const override;
     QString datePart(DatePart part, const QString &expr) const override;
+    bool isBusy(const QSqlError &error) const override;
 
 protected:
     QString crossDatabase(const QString &target, const QString &name) const override;

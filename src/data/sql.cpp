@@ -3,9 +3,46 @@
 #include "data/connections.h"
 #include "data/dialect.h"
 
+#include <QMutex>
+#include <QSet>
 #include <QSqlError>
 
 namespace data {
+
+namespace {
+
+// Connections with an open Transaction. Statements of a transaction are not retried one by one:
+// on SQLite a transaction that has read may need to start again to see the other writer's commit.
+class OpenTransactions {
+public:
+    void add(const QString &connection)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_names.insert(connection);
+    }
+    void remove(const QString &connection)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_names.remove(connection);
+    }
+    bool contains(const QString &connection)
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_names.contains(connection);
+    }
+
+private:
+    QMutex m_mutex;
+    QSet<QString> m_names;
+};
+
+OpenTransactions &openTransactions()
+{
+    static OpenTransactions set;
+    return set;
+}
+
+} // namespace
 
 QVariant trimmedValue(const QVariant &value)
 {
@@ -27,7 +64,7 @@ Query::Query(const QSqlDatabase &db, const QString &sql) : Query(db)
 void Query::prepare(const QString &sql)
 {
     m_sql = dialectOf(m_db).rewrite(sql);
-    if (!m_query.prepare(m_sql)) fail(QStringLiteral("prepare"));
+    run([&] { return m_query.prepare(m_sql); });
 }
 
 Query &Query::bind(const QString &name, const QVariant &value)
@@ -38,17 +75,27 @@ Query &Query::bind(const QString &name, const QVariant &value)
 
 Query &Query::exec()
 {
-    if (!m_query.exec()) fail(QStringLiteral("exec"));
+    run([&] { return m_query.exec(); });
     return *this;
 }
 
 void Query::execDirect(const QString &sql)
 {
     m_sql = dialectOf(m_db).rewrite(sql);
-    if (!m_query.exec(m_sql)) fail(QStringLiteral("exec"));
+    run([&] { return m_query.exec(m_sql); });
 }
 
-void Query::fail(const QString &) const
+template <typename Attempt> void Query::run(Attempt attempt)
+{
+    // Each try waits up to the connection's busy timeout for the lock.
+    for (int tries = 1;; ++tries) {
+        if (attempt()) return;
+        if (!dialectOf(m_db).isBusy(m_query.lastError())) fail();
+        if (tries >= kBusyAttempts || openTransactions().contains(m_db.connectionName())) throw BusyError();
+    }
+}
+
+void Query::fail() const
 {
     const QSqlError e = m_query.lastError();
     QString text = e.databaseText().trimmed();
@@ -80,6 +127,7 @@ Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
     QSqlDatabase conn = m_db;
     if (!conn.transaction()) throw DatabaseError(conn.lastError().text());
     m_open = true;
+    openTransactions().add(m_db.connectionName());
 }
 
 Transaction::~Transaction()
@@ -87,14 +135,19 @@ Transaction::~Transaction()
     if (m_open) {
         QSqlDatabase conn = m_db;
         conn.rollback();
+        openTransactions().remove(m_db.connectionName());
     }
 }
 
 void Transaction::commit()
 {
     QSqlDatabase conn = m_db;
-    if (!conn.commit()) throw DatabaseError(conn.lastError().text());
+    if (!conn.commit()) {
+        if (dialectOf(m_db).isBusy(conn.lastError())) throw BusyError();
+        throw DatabaseError(conn.lastError().text());
+    }
     m_open = false;
+    openTransactions().remove(m_db.connectionName());
 }
 
 } // namespace data

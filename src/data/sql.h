@@ -14,6 +14,20 @@ namespace data {
 
 class Dialect;
 
+// What a statement reports when other users' writes keep the database locked.
+inline const QString kDatabaseBusy = QStringLiteral("A base de dados está ocupada por outro utilizador; tente de novo");
+
+// The database stayed locked by other connections: beyond the busy timeout on each of
+// kBusyAttempts tries outside a transaction, beyond one inside a transaction (whose owner may run
+// it again from its start).
+class BusyError : public DatabaseError {
+public:
+    BusyError() : DatabaseError(kDatabaseBusy) {}
+};
+
+// Tries of a statement outside a transaction before it reports BusyError.
+inline constexpr int kBusyAttempts = 3;
+
 // Right-trims text values (fixed-width columns come back padded); other values pass unchanged.
 QVariant trimmedValue(const QVariant &value);
 
@@ -26,7 +40,8 @@ public:
     // Rewrites the statement through the connection's dialect and prepares it.
     void prepare(const QString &sql);
     Query &bind(const QString &name, const QVariant &value);
-    // Executes the prepared statement; throws DatabaseError with the server's message.
+    // Executes the prepared statement; throws DatabaseError with the server's message, or
+    // BusyError when the database stays locked.
     Query &exec();
     // Executes a statement without parameters (DDL, scripts), rewritten through the dialect.
     void execDirect(const QString &sql);
@@ -39,7 +54,9 @@ public:
     const QString &sql() const { return m_sql; }
 
 private:
-    [[noreturn]] void fail(const QString &what) const;
+    // Runs `attempt` again while the database is busy and a retry may help.
+    template <typename Attempt> void run(Attempt attempt);
+    [[noreturn]] void fail() const;
 
     QSqlDatabase m_db;
     QSqlQuery m_query;
@@ -54,7 +71,8 @@ QVariant scalar(const QSqlDatabase &db, const QString &sql,
                 std::initializer_list<std::pair<const char *, QVariant>> values = {});
 
 // Commits at the end of the scope when commit() was called; otherwise rolls back, also when the
-// scope is left by an exception.
+// scope is left by an exception. While it is open, a busy statement of its connection is not
+// retried on its own: it throws BusyError at once.
 class Transaction {
 public:
     explicit Transaction(const QSqlDatabase &db);

@@ -349,9 +349,9 @@ inline QStringList preSelection(const QString &user = kUser)
 }
 
 // Every column of the user's rows of a work table, one text per row, sorted: a snapshot to compare.
-inline QStringList workRows(const char *table, const QString &user = kUser)
+inline QStringList workRows(const char *table, const QString &user = kUser, const QSqlDatabase &db = program())
 {
-    data::Query q(program(), QStringLiteral("SELECT * FROM %1 WHERE UTIL = :U").arg(QLatin1String(table)));
+    data::Query q(db, QStringLiteral("SELECT * FROM %1 WHERE UTIL = :U").arg(QLatin1String(table)));
     q.bind("U", user).exec();
     QStringList out;
     while (q.next()) {
@@ -364,9 +364,9 @@ inline QStringList workRows(const char *table, const QString &user = kUser)
     return out;
 }
 
-inline QStringList allWorkRows(const QString &user = kUser)
+inline QStringList allWorkRows(const QString &user = kUser, const QSqlDatabase &db = program())
 {
-    return workRows("LOGSELENC", user) + workRows("LOGARTIGOS", user) + workRows("LOGFRNENC", user);
+    return workRows("LOGSELENC", user, db) + workRows("LOGARTIGOS", user, db) + workRows("LOGFRNENC", user, db);
 }
 
 } // namespace planfixture

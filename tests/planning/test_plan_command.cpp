@@ -1,5 +1,7 @@
-// tessaril-plan on a test installation: sign-in from the user's hand-off row, the limits of the
-// command line, the totals and the CSV rows, and the checks that stop it with a message.
+// tessaril-plan on a test installation: sign-in of the named user with the password the person
+// gives and the requirements window's rights, the working values of the user's hand-off row, the
+// limits of the command line, the totals and the CSV rows, the checks that stop it with a message,
+// and runs that leave the work tables whole.
 #include "plan_fixture.h"
 #include "planning/engine/plan_command.h"
 #include "support/installation.h"
@@ -19,11 +21,13 @@ struct Outcome {
     QString err;
 };
 
-Outcome plan(const QStringList &args)
+// Runs the command with `typed` as what the person types when asked for the password.
+Outcome plan(const QStringList &args, const QString &typed = kPassword)
 {
     QString out, err;
     QTextStream o(&out), e(&err);
-    const int status = planning::runPlanCommand(args, o, e);
+    const int status = planning::runPlanCommand(
+        args, [&] { return typed; }, o, e);
     return {status, out, err};
 }
 
@@ -56,7 +60,10 @@ private slots:
     void help_data();
     void help();
     void nothingWithinTheLimitsClearsEarlierResults();
+    void failedRunLeavesTheWorkTables();
     void handOffOfThisComputer();
+    void passwordSources_data();
+    void passwordSources();
 
 private:
     void prepare(const QString &change);
@@ -78,11 +85,12 @@ void TestPlanCommand::init()
 void TestPlanCommand::cleanup()
 {
     qunsetenv("TESSARIL_CONFIG");
+    qunsetenv(planning::kPasswordVariable);
     m_inst.reset();
 }
 
-// "general:", "program:" or "commercial:" followed by a statement; "credentials:shared" opens
-// the credential file to other users.
+// "general:", "program:" or "commercial:" followed by statements separated by ";";
+// "credentials:shared" opens the credential file to other users.
 void TestPlanCommand::prepare(const QString &change)
 {
     if (change.isEmpty()) return;
@@ -95,7 +103,8 @@ void TestPlanCommand::prepare(const QString &change)
         return;
     }
     const QSqlDatabase db = where == u"general" ? i.general() : where == u"program" ? i.program() : i.commercial();
-    data::execute(db, what);
+    for (const QString &statement : what.split(u';'))
+        data::execute(db, statement);
 }
 
 void TestPlanCommand::runs_data()
@@ -152,8 +161,24 @@ void TestPlanCommand::refusals_data()
         << user << "program:UPDATE PARGER SET DEPARTAMENTO = ''" << 1 << planning::kNoPurchasingDepartment;
     QTest::newRow("no hand-off row") << QStringList{"--user", "NINGUEM"} << "" << 1
                                      << "Não existe passagem de parâmetros para o utilizador NINGUEM";
-    QTest::newRow("wrong password handed over")
-        << user << "general:UPDATE PARAMUTIL SET PASSWOR = 'OUTRA'" << 1 << "Palavra-passe Inválida";
+    // A hand-off and a database login, but no such user in the company's program database.
+    QTest::newRow("unknown user")
+        << QStringList{"--user", "NINGUEM"}
+        << "general:INSERT INTO PARAMUTIL (COMP_NAME, UTIL, EMPNRO, APLICACAO, ANO, PASSWOR) VALUES ('PC-X', "
+           "'NINGUEM', 1, 'GESTAO DE TESSARIL', '2026', 'SEGREDO');"
+           "INSERT INTO UTILPASSWORD (UTIL, EMPRESA, BDUSERNAME) VALUES ('NINGUEM', 1, 'tessaril')"
+        << 1 << "Utilizador Inexistente : NINGUEM";
+    const QString noRights = QStringLiteral("O utilizador PLANEADOR não tem acesso ao Cálculo de Necessidades");
+    const QString planningRow =
+        QStringLiteral(" WHERE CAPITULO = 'Planeamento' AND PROGRAMA = 'Calculo de Necessidades'");
+    QTest::newRow("no rights row for the planning window")
+        << user << "program:DELETE FROM APLICACAODET" + planningRow << 1 << noRights;
+    QTest::newRow("planning window not to be opened")
+        << user << "program:UPDATE APLICACAODET SET ACEDER = 'N'" + planningRow << 1 << noRights;
+    QTest::newRow("planning flag not exactly S")
+        << user << "program:UPDATE APLICACAODET SET ACEDER = 's'" + planningRow << 1 << noRights;
+    QTest::newRow("every flag N") << user << "program:UPDATE APLICACAODET SET ACEDER = 'N', INSERIR = 'N'" << 1
+                                  << noRights;
     QTest::newRow("no database login") << user << "general:DELETE FROM UTILPASSWORD" << 1
                                        << "Problemas com o acesso à empresa !! Contacte o seu Gestor de Sistema";
     QTest::newRow("unknown company") << user << "general:UPDATE PARAMUTIL SET EMPNRO = 7" << 1
@@ -243,6 +268,21 @@ void TestPlanCommand::nothingWithinTheLimitsClearsEarlierResults()
         QVERIFY2(rowsOf(table) == 0, table);
 }
 
+void TestPlanCommand::failedRunLeavesTheWorkTables()
+{
+    QCOMPARE(plan({"--user", kUser, "--customers", "2", "2"}).status, 0);
+    const QSqlDatabase program = m_inst->installer().program();
+    const QStringList before = allWorkRows(kUser, program);
+    QVERIFY(!before.isEmpty());
+    // Another pre-selection, whose calculation fails at the requisitions, after the explosion.
+    data::execute(m_inst->installer().commercial(), "DROP TABLE FRNREQDET");
+    const Outcome r = plan({"--user", kUser});
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.out, QString());
+    QVERIFY(!r.err.isEmpty());
+    QCOMPARE(allWorkRows(kUser, program), before);
+}
+
 void TestPlanCommand::handOffOfThisComputer()
 {
     // Another computer's hand-off of the same user, a day later, sorts first; this computer's wins.
@@ -253,6 +293,32 @@ void TestPlanCommand::handOffOfThisComputer()
     f.write("pc-plano\n");
     f.close();
     QCOMPARE(plan({"--user", kUser}).out, summary(3, 10, kWorksTotals));
+}
+
+void TestPlanCommand::passwordSources_data()
+{
+    QTest::addColumn<QVariant>("environment"); // null: not set
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("status");
+    QTest::newRow("typed") << QVariant() << kPassword << 0;
+    // The hand-off row holds the right password; the person's own is what counts.
+    QTest::newRow("wrong one typed") << QVariant() << "OUTRA" << 1;
+    QTest::newRow("nothing typed") << QVariant() << "" << 1;
+    QTest::newRow("in the environment, not asked for") << QVariant(kPassword) << "OUTRA" << 0;
+    QTest::newRow("the environment wins") << QVariant("OUTRA") << kPassword << 1;
+    QTest::newRow("set empty in the environment") << QVariant("") << kPassword << 1;
+    QTest::newRow("another letter case") << QVariant() << "segredo" << 1;
+}
+
+void TestPlanCommand::passwordSources()
+{
+    QFETCH(QVariant, environment);
+    QFETCH(QString, typed);
+    QFETCH(int, status);
+    if (!environment.isNull()) qputenv(planning::kPasswordVariable, environment.toString().toUtf8());
+    const Outcome r = plan({"--user", kUser}, typed);
+    QCOMPARE(r.status, status);
+    QCOMPARE(r.err, status == 0 ? QString() : QStringLiteral("Palavra-passe Inválida\n"));
 }
 
 QTEST_GUILESS_MAIN(TestPlanCommand)

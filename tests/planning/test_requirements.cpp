@@ -28,20 +28,25 @@ PlanLimits defaults()
 // Stops the run when asked for the `stopAt`-th time (1 = before the first step); records the steps.
 class StoppingObserver : public planning::PlanObserver {
 public:
-    explicit StoppingObserver(int stopAt) : m_stopAt(stopAt) {}
+    explicit StoppingObserver(int stopAt, int count = planning::kCalculationSteps) : m_stopAt(stopAt), m_count(count) {}
     void stepStarted(PlanStep step, int index, int count) override
     {
         steps << step;
         QCOMPARE(index, int(steps.size()));
-        QCOMPARE(count, planning::kCalculationSteps);
+        QCOMPARE(count, m_count);
     }
     bool cancelRequested() override { return ++m_asked == m_stopAt; }
     QList<PlanStep> steps;
 
 private:
     int m_stopAt;
+    int m_count;
     int m_asked = 0;
 };
+
+const QList<PlanStep> kCalculation = {PlanStep::RemoveUntickedRows, PlanStep::Explosion,
+                                      PlanStep::SupplierOrders,     PlanStep::Requisitions,
+                                      PlanStep::Normalisation,      PlanStep::SupplierOrderDetail};
 
 } // namespace
 
@@ -63,6 +68,9 @@ private slots:
     void stoppedRunLeavesWorkTables_data();
     void stoppedRunLeavesWorkTables();
     void failedRunLeavesWorkTables();
+    void selectAndCalculateIsOneRun_data();
+    void selectAndCalculateIsOneRun();
+    void selectAndCalculateWithNothingWithinTheLimits();
     void parameterChecks_data();
     void parameterChecks();
     void otherUsersRowsAreUntouched();
@@ -386,8 +394,7 @@ void TestRequirements::stoppedRunLeavesWorkTables()
     StoppingObserver observer(stopAt);
     QCOMPARE(s.calculate(defaults(), &observer), planning::RunResult::Cancelled);
     QCOMPARE(allWorkRows(), before);
-    const QList<PlanStep> all = {PlanStep::RemoveUntickedRows, PlanStep::Explosion,     PlanStep::SupplierOrders,
-                                 PlanStep::Requisitions,       PlanStep::Normalisation, PlanStep::SupplierOrderDetail};
+    const QList<PlanStep> &all = kCalculation;
     QCOMPARE(observer.steps, all.mid(0, stopAt - 1));
 
     // Not stopped, the same run changes them.
@@ -409,6 +416,57 @@ void TestRequirements::failedRunLeavesWorkTables()
     data::Query(m_inst->installer().commercial()).execDirect("DROP TABLE FRNREQDET");
     QVERIFY_THROWS_EXCEPTION(data::DatabaseError, s.calculate(defaults()));
     QCOMPARE(allWorkRows(), before);
+}
+
+void TestRequirements::selectAndCalculateIsOneRun_data()
+{
+    QTest::addColumn<int>("stopAt");
+    for (int k = 1; k <= planning::kCalculationSteps + 2; ++k)
+        QTest::addRow("stopped when asked for the %d. time", k) << k;
+}
+
+void TestRequirements::selectAndCalculateIsOneRun()
+{
+    QFETCH(int, stopAt);
+    writeWorks();
+    auto s = service();
+    // Work tables of an earlier calculation of customer 2 only.
+    PlanLimits customer2 = defaults();
+    customer2.customersFrom = 2;
+    s.buildPreSelection(customer2);
+    s.calculate(customer2);
+    const QStringList before = allWorkRows();
+
+    // Stopped anywhere, also after the pre-selection, the earlier tables stay as they were.
+    const QList<PlanStep> all = QList<PlanStep>{PlanStep::PreSelection} + kCalculation;
+    StoppingObserver observer(stopAt, int(all.size()));
+    QCOMPARE(s.selectAndCalculate(defaults(), &observer).result, planning::RunResult::Cancelled);
+    QCOMPARE(allWorkRows(), before);
+    QCOMPARE(observer.steps, all.mid(0, stopAt - 1));
+
+    StoppingObserver never(0, int(all.size()));
+    const planning::PlanOutcome outcome = s.selectAndCalculate(defaults(), &never);
+    QCOMPARE(outcome.result, planning::RunResult::Completed);
+    QCOMPARE(never.steps, all);
+    // EST-300 (0, unticked) leaves the four rows pre-selected; EST-400 stays ticked and adds LINHA.
+    QCOMPARE(outcome.selected, 4);
+    QCOMPARE(outcome.preSelectionRows, 3);
+    QCOMPARE(needTexts(outcome.needs), needTexts(s.needs()));
+    QVERIFY(needTexts(outcome.needs).contains(needText("LINHA", "MAQUINAS", 10, 0, 0, 0, 10)));
+}
+
+void TestRequirements::selectAndCalculateWithNothingWithinTheLimits()
+{
+    writeWorks();
+    auto s = service();
+    QCOMPARE(s.selectAndCalculate(defaults()).selected, 4);
+    QVERIFY(!workRows("LOGFRNENC").isEmpty());
+    PlanLimits none = defaults();
+    none.ordersFrom = none.ordersTo = 9999;
+    const planning::PlanOutcome outcome = s.selectAndCalculate(none);
+    QCOMPARE(outcome.selected, 0);
+    QVERIFY(outcome.needs.isEmpty());
+    QCOMPARE(allWorkRows(), QStringList());
 }
 
 void TestRequirements::parameterChecks_data()

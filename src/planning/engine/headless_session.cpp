@@ -1,9 +1,10 @@
 #include "planning/engine/headless_session.h"
 
 #include "data/credential_file.h"
-#include "data/installation_mark.h"
 #include "data/password.h"
+#include "data/rights_catalogue.h"
 #include "data/sql.h"
+#include "session/rights.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,18 +23,22 @@ QString thisComputer(const data::Config &config)
     return QString::fromUtf8(f.readLine()).trimmed().left(30);
 }
 
+// The rights program of the requirements window, as the rights catalogue names it.
+const QString kPlanningChapter = QStringLiteral("Planeamento");
+const QString kPlanningProgram = QStringLiteral("Calculo de Necessidades");
+
 struct HandOff {
     QString user;
     int company = 0;
     QString year;
     QDate date;
-    QString password;
 };
 
-// The user's hand-off row: this computer's when there is one, otherwise the first by computer.
+// The working values of the user's hand-off row: this computer's when there is one, otherwise the
+// first by computer. The row's password is not used: the person running the command gives theirs.
 HandOff readHandOff(const QSqlDatabase &general, const data::Config &config, const QString &user)
 {
-    data::Query q(general, QStringLiteral("SELECT COMP_NAME, UTIL, EMPNRO, ANO, DATA, PASSWOR FROM PARAMUTIL"
+    data::Query q(general, QStringLiteral("SELECT COMP_NAME, UTIL, EMPNRO, ANO, DATA FROM PARAMUTIL"
                                           " WHERE APLICACAO = :WAplicacao AND UTIL = :WUtil ORDER BY COMP_NAME"));
     q.bind(QStringLiteral("WAplicacao"), kHandOffApplication).bind(QStringLiteral("WUtil"), user).exec();
     const QString computer = thisComputer(config);
@@ -42,11 +47,21 @@ HandOff readHandOff(const QSqlDatabase &general, const data::Config &config, con
         const bool here = !computer.isEmpty() && q.value(0).toString().compare(computer, Qt::CaseInsensitive) == 0;
         if (chosen && !here) continue;
         chosen = HandOff{q.value(1).toString().left(15), q.value(2).toInt(), q.value(3).toString().left(4),
-                         q.value(4).toDateTime().date(), q.value(5).toString()};
+                         q.value(4).toDateTime().date()};
         if (here) break;
     }
     if (!chosen) throw SignInError(QStringLiteral("Não existe passagem de parâmetros para o utilizador %1").arg(user));
     return *chosen;
+}
+
+// The window's rule for its own flags: only ACEDER "S" lets the user calculate.
+void checkPlanningRights(const QSqlDatabase &program, const QString &user)
+{
+    session::RightsLookup rights;
+    rights.load(program);
+    const auto row = rights.find(data::kApplication, kPlanningChapter, kPlanningProgram, user);
+    if (!row || !session::granted(row->ACEDER))
+        throw SignInError(QStringLiteral("O utilizador %1 não tem acesso ao Cálculo de Necessidades").arg(user));
 }
 
 } // namespace
@@ -68,12 +83,11 @@ data::Login credentialFileLogin(const data::Config &config)
     return *login;
 }
 
-PlanSession signIn(const data::Config &config, const QString &user)
+PlanSession signIn(const data::Config &config, const QString &user, const QString &password)
 {
     using namespace data;
     const QSqlDatabase general =
         openConnection(config, QLatin1String(kGeneral), kGeneralAlias, credentialFileLogin(config));
-    requireCompleteInstallation({{general, schema::Database::General, kGeneralAlias}});
     const HandOff handOff = readHandOff(general, config, user);
 
     Query company(
@@ -100,16 +114,13 @@ PlanSession signIn(const data::Config &config, const QString &user)
     openConnection(config, QLatin1String(kAccounting), accountingAlias, dbLogin);
     const QSqlDatabase program = openConnection(config, QLatin1String(kProgram), programAlias, dbLogin,
                                                 {{{QLatin1String(kGeneralToken), kGeneralAlias}}, false});
-    requireCompleteInstallation(
-        {{program, schema::Database::Program, programAlias},
-         {connection(QLatin1String(kCommercial)), schema::Database::Commercial, commercialAlias},
-         {connection(QLatin1String(kAccounting)), schema::Database::Accounting, accountingAlias}});
 
     Query users(program, QStringLiteral("SELECT PASSWOR FROM UTILIZADORES WHERE NRO = :WUtil"));
     users.bind(QStringLiteral("WUtil"), handOff.user).exec();
     if (!users.next()) throw SignInError((QStringLiteral("Utilizador Inexistente : ") + handOff.user).left(40));
-    if (!verifyPassword(handOff.password, users.value(0).toString()))
+    if (!verifyPassword(password, users.value(0).toString()))
         throw SignInError(QStringLiteral("Palavra-passe Inválida"));
+    checkPlanningRights(program, handOff.user);
 
     return {handOff.user, handOff.year, handOff.date};
 }

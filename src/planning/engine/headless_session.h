@@ -1,5 +1,5 @@
-// Sign-in without a window, for tessaril-plan: the same chain as the program's sign-in, from the
-// launcher's hand-off row of a named user instead of this computer's.
+// Sign-in without a window, for tessaril-plan: the same chain as the program's sign-in for a named
+// user, with the password the person gives, and the requirements window's rights.
 #pragma once
 
 #include "data/config.h"
@@ -25,11 +25,12 @@ private:
 // connection only.
 data::Login credentialFileLogin(const data::Config &config);
 
-// Connects DBGERAL, finds the hand-off row of `user`, its company and the user's database login,
-// connects the company's commercial (reaching the program database as TESSARIL..), accounting and
-// program databases, and checks the handed-over password. Returns the session values. Throws
-// SignInError with the program's message, or data::DatabaseError when a database refuses.
-PlanSession signIn(const data::Config &config, const QString &user);
+// Connects DBGERAL, finds the hand-off row of `user` (its company, year and working date) and the
+// user's database login, connects the company's commercial (reaching the program database as
+// TESSARIL..), accounting and program databases, checks `password` against the user's stored one
+// and the user's right to open the requirements window (ACEDER "S"). Returns the session values.
+// Throws SignInError with the program's message, or data::DatabaseError when a database refuses.
+PlanSession signIn(const data::Config &config, const QString &user, const QString &password);
 
 // Closes the four connections signIn opened.
 void signOut();

@@ -19,6 +19,8 @@ const char *const kUsage =
     "Utilização: tessaril-plan --user UTILIZADOR [opções]\n"
     "Calcula as necessidades de materiais das encomendas em aberto, na instalação indicada por\n"
     "TESSARIL_CONFIG, com a empresa, o ano e a data de trabalho da passagem de parâmetros do utilizador.\n"
+    "A palavra-passe do utilizador vem de TESSARIL_USER_PASSWORD ou, sem ela, da primeira linha da\n"
+    "entrada padrão (nunca da linha de comandos); o utilizador precisa de acesso ao Cálculo de Necessidades.\n"
     "  --user UTILIZADOR        o utilizador (obrigatório)\n"
     "  --orders DE ATÉ          números de encomenda (por omissão 1 a 999999999)\n"
     "  --delivery DE ATÉ        datas de entrega, aaaa-mm-dd ou dd/mm/aaaa (por omissão a data de trabalho)\n"
@@ -30,7 +32,7 @@ const char *const kUsage =
     "  --help, -h               mostra esta ajuda\n"
     "Mostra o número de linhas da pré-selecção e de necessidades e o total a requisitar por unidade.\n"
     "Termina com 0 quando o cálculo correu, 1 quando uma verificação ou a base de dados o recusou,\n"
-    "2 para argumentos inválidos.\n";
+    "2 para argumentos inválidos. Um cálculo interrompido deixa as tabelas de trabalho como estavam.\n";
 
 struct Arguments {
     QString user;
@@ -160,9 +162,17 @@ void writeTotals(QTextStream &out, const QList<NeedRow> &rows)
     }
 }
 
-int plan(const Arguments &a, QTextStream &out, QTextStream &err)
+// The environment's password when it is set (even empty), otherwise the reader's.
+QString userPassword(const PasswordReader &readPassword)
 {
-    const PlanSession session = signIn(data::Config::loadDefault(), a.user);
+    if (qEnvironmentVariableIsSet(kPasswordVariable)) return qEnvironmentVariable(kPasswordVariable);
+    return readPassword ? readPassword() : QString();
+}
+
+int plan(const Arguments &a, const PasswordReader &readPassword, QTextStream &out, QTextStream &err)
+{
+    const data::Config config = data::Config::loadDefault();
+    const PlanSession session = signIn(config, a.user, userPassword(readPassword));
     RequirementsService service(session, data::connection(QLatin1String(data::kCommercial)));
     const ParameterCheck check = service.checkParameters();
     if (!check.ok()) {
@@ -174,27 +184,25 @@ int plan(const Arguments &a, QTextStream &out, QTextStream &err)
         err << refused << '\n';
         return 1;
     }
-    // As the window does when the limits are entered again: no earlier results stay behind.
-    service.clearPreSelection();
-    const int selected = service.buildPreSelection(limits);
-    if (selected == 0) {
+    // As the window does when the limits are entered again, no earlier results stay behind, also
+    // when nothing is within the limits.
+    const PlanOutcome outcome = service.selectAndCalculate(limits);
+    if (outcome.selected == 0) {
         err << kNoOrdersWithinLimits << '\n';
         return 1;
     }
-    service.calculate(limits);
-    const QList<NeedRow> rows = service.needs();
 
     QTextStream &summary = a.csv ? err : out;
-    if (a.csv) writeCsv(out, rows);
-    summary << "Linhas da pré-selecção: " << service.preSelectionCount() << '\n'
-            << "Linhas de necessidades: " << rows.size() << '\n';
-    writeTotals(summary, rows);
+    if (a.csv) writeCsv(out, outcome.needs);
+    summary << "Linhas da pré-selecção: " << outcome.preSelectionRows << '\n'
+            << "Linhas de necessidades: " << outcome.needs.size() << '\n';
+    writeTotals(summary, outcome.needs);
     return 0;
 }
 
 } // namespace
 
-int runPlanCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
+int runPlanCommand(const QStringList &arguments, const PasswordReader &readPassword, QTextStream &out, QTextStream &err)
 {
     Arguments a;
     if (const auto refused = parse(arguments, a)) {
@@ -208,7 +216,7 @@ int runPlanCommand(const QStringList &arguments, QTextStream &out, QTextStream &
     }
     int status = 1;
     try {
-        status = plan(a, out, err);
+        status = plan(a, readPassword, out, err);
     } catch (const SignInError &e) {
         err << e.message() << '\n';
     } catch (const data::DatabaseError &e) {

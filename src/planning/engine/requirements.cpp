@@ -12,32 +12,85 @@ namespace {
 
 struct Cancelled {};
 
+// Tries of a run locked out by other users' runs on SQLite, where every run writes the one program
+// file: each waits up to the connection's busy timeout, so the last of a dozen users calculating
+// at once still gets its turn.
+constexpr int kRunAttempts = 30;
+
+// The number of the user's last committed run, the user's row of LOGCALCULO created the first
+// time. Read outside the run's transaction, so a run still open elsewhere is not counted.
+int lastRunNumber(const QSqlDatabase &db, const QString &user)
+{
+    const auto read = [&] { return data::scalar(db, sql::selectRunNumber(), {{"WUtil", user}}); };
+    if (const QVariant n = read(); n.isValid()) return n.toInt();
+    try {
+        data::execute(db, sql::insertRunNumber(), {{"WUtil", user}});
+    } catch (const data::BusyError &) {
+        throw;
+    } catch (const data::DatabaseError &) {
+        // Another run of the user created the row at the same moment (a duplicate key).
+        if (!read().isValid()) throw;
+    }
+    return read().toInt();
+}
+
+} // namespace
+
 // One run: one transaction, steps counted for the observer, a stop between steps.
 //
 // The transaction is taken on the commercial connection, which sends every statement. Its writes
-// go only to the work tables, which live in the program database: on SQLite they are the
-// attached program file, and a transaction is atomic per file, so the run's writes to that file
-// commit or roll back together while the commercial file is only read (a consistent snapshot of
-// it). Every run (pre-selection or calculation) starts with a write to the program file, so a second user's run waits
-// for the first one's commit (busy timeout) instead of failing on a stale snapshot. On PostgreSQL the databases are
-// schemas of one database and on SQL Server databases of one server, so the same transaction covers them as well. The
-// program connection could not run these statements: it does not reach the commercial tables.
-class Run {
+// go only to the program database (the work tables and LOGCALCULO): on SQLite that is the attached
+// program file, and a transaction is atomic per file, so the run's writes commit or roll back
+// together while the commercial file is only read (a consistent snapshot of it). The program
+// connection could not run these statements: it does not reach the commercial tables.
+//
+// Its first statement takes the user's row of LOGCALCULO, which it holds until it ends: on
+// PostgreSQL (and SQL Server) as a row lock, on SQLite as the program file's write lock, which
+// every run takes and holds to its end, so runs of all users there go one at a time. A run that
+// waited finds the row's number moved on when a run of the same user committed meanwhile. A
+// killed run's transaction is rolled back and its lock released, so nothing stays claimed.
+class RequirementsService::Run {
 public:
-    Run(const QSqlDatabase &db, PlanObserver *observer, int steps) : m_tx(db), m_observer(observer), m_steps(steps) {}
+    // Runs `body` as one run, started again from its beginning while the database is busy.
+    template <typename Body>
+    static RunResult perform(const QSqlDatabase &db, const QString &user, PlanObserver *observer, int steps, Body body)
+    {
+        const int last = lastRunNumber(db, user);
+        for (int attempt = 1;; ++attempt) {
+            try {
+                Run run(db, user, last, observer, steps);
+                body(run);
+                run.commit();
+                return RunResult::Completed;
+            } catch (const Cancelled &) {
+                return RunResult::Cancelled;
+            } catch (const data::BusyError &) {
+                if (attempt >= kRunAttempts) throw;
+            }
+        }
+    }
 
     void step(PlanStep step)
     {
         stopIfAsked();
         if (m_observer) m_observer->stepStarted(step, ++m_index, m_steps);
     }
+
+private:
+    Run(const QSqlDatabase &db, const QString &user, int lastRun, PlanObserver *observer, int steps)
+        : m_tx(db), m_observer(observer), m_steps(steps)
+    {
+        data::execute(db, sql::claimRun(), {{"WUtil", user}, {"WAgora", QDateTime::currentDateTime()}});
+        if (data::scalar(db, sql::selectRunNumber(), {{"WUtil", user}}).toInt() != lastRun + 1)
+            throw CalculationInProgress();
+    }
+
     void commit()
     {
         stopIfAsked();
         m_tx.commit();
     }
 
-private:
     void stopIfAsked()
     {
         if (m_observer && m_observer->cancelRequested()) throw Cancelled{};
@@ -48,6 +101,8 @@ private:
     int m_steps;
     int m_index = 0;
 };
+
+namespace {
 
 QDateTime dayStart(const QDate &d)
 {
@@ -87,11 +142,8 @@ ParameterCheck RequirementsService::checkParameters() const
     return check;
 }
 
-int RequirementsService::buildPreSelection(const PlanLimits &limits, PlanObserver *observer)
+void RequirementsService::writePreSelection(const PlanLimits &limits)
 {
-    // One step, so nothing to stop between; the observer only hears of it.
-    if (observer) observer->stepStarted(PlanStep::PreSelection, 1, 1);
-    data::Transaction tx(m_db);
     data::execute(m_db, sql::deletePreSelection(), {{"WUtil", m_session.user}});
     data::Query insert(m_db, sql::insertPreSelection());
     insert.bind(QStringLiteral("WUtil"), m_session.user)
@@ -107,58 +159,87 @@ int RequirementsService::buildPreSelection(const PlanLimits &limits, PlanObserve
         .bind(QStringLiteral("WArtDes"), likePattern(limits.articleName))
         .bind(QStringLiteral("WNomeCli"), likePattern(limits.customerName))
         .exec();
-    tx.commit();
-    return preSelectionCount();
+}
+
+void RequirementsService::clearWorkTables()
+{
+    for (const QString &statement : {sql::deletePreSelection(), sql::deleteNeeds(), sql::deleteSupplierOrderDetail()})
+        data::execute(m_db, statement, {{"WUtil", m_session.user}});
+}
+
+void RequirementsService::writeNeeds(Run &run, const PlanLimits &limits)
+{
+    const QString &user = m_session.user;
+    auto forUser = [&](const QString &statement) { data::execute(m_db, statement, {{"WUtil", user}}); };
+
+    run.step(PlanStep::RemoveUntickedRows);
+    forUser(sql::removeUntickedZeroRows());
+
+    run.step(PlanStep::Explosion);
+    forUser(sql::deleteNeeds());
+    data::Query explode(m_db, sql::explodeNeeds());
+    explode.bind(QStringLiteral("WUtil"), user)
+        .bind(QStringLiteral("WCliNro1"), limits.customersFrom)
+        .bind(QStringLiteral("WCliNro2"), limits.customersTo)
+        .bind(QStringLiteral("WArtNro1"), boundText(limits.articlesFrom))
+        .bind(QStringLiteral("WArtNro2"), boundText(limits.articlesTo))
+        .exec();
+
+    run.step(PlanStep::SupplierOrders);
+    forUser(sql::openSupplierOrders());
+
+    run.step(PlanStep::Requisitions);
+    forUser(sql::pendingRequisitions());
+
+    run.step(PlanStep::Normalisation);
+    forUser(sql::normalise());
+    forUser(sql::requestNegativeSupply());
+
+    run.step(PlanStep::SupplierOrderDetail);
+    forUser(sql::deleteSupplierOrderDetail());
+    forUser(sql::insertSupplierOrderDetail());
+}
+
+int RequirementsService::buildPreSelection(const PlanLimits &limits, PlanObserver *observer)
+{
+    // One step, so nothing to stop between; the observer only hears of it.
+    if (observer) observer->stepStarted(PlanStep::PreSelection, 1, 1);
+    int rows = 0;
+    Run::perform(m_db, m_session.user, nullptr, 0, [&](Run &) {
+        writePreSelection(limits);
+        rows = preSelectionCount();
+    });
+    return rows;
 }
 
 void RequirementsService::clearPreSelection()
 {
-    data::Transaction tx(m_db);
-    data::execute(m_db, sql::deletePreSelection(), {{"WUtil", m_session.user}});
-    data::execute(m_db, sql::deleteNeeds(), {{"WUtil", m_session.user}});
-    data::execute(m_db, sql::deleteSupplierOrderDetail(), {{"WUtil", m_session.user}});
-    tx.commit();
+    Run::perform(m_db, m_session.user, nullptr, 0, [&](Run &) { clearWorkTables(); });
 }
 
 RunResult RequirementsService::calculate(const PlanLimits &limits, PlanObserver *observer)
 {
-    const QString &user = m_session.user;
-    auto forUser = [&](const QString &statement) { data::execute(m_db, statement, {{"WUtil", user}}); };
-    try {
-        Run run(m_db, observer, kCalculationSteps);
+    return Run::perform(m_db, m_session.user, observer, kCalculationSteps, [&](Run &run) { writeNeeds(run, limits); });
+}
 
-        run.step(PlanStep::RemoveUntickedRows);
-        forUser(sql::removeUntickedZeroRows());
-
-        run.step(PlanStep::Explosion);
-        forUser(sql::deleteNeeds());
-        data::Query explode(m_db, sql::explodeNeeds());
-        explode.bind(QStringLiteral("WUtil"), user)
-            .bind(QStringLiteral("WCliNro1"), limits.customersFrom)
-            .bind(QStringLiteral("WCliNro2"), limits.customersTo)
-            .bind(QStringLiteral("WArtNro1"), boundText(limits.articlesFrom))
-            .bind(QStringLiteral("WArtNro2"), boundText(limits.articlesTo))
-            .exec();
-
-        run.step(PlanStep::SupplierOrders);
-        forUser(sql::openSupplierOrders());
-
-        run.step(PlanStep::Requisitions);
-        forUser(sql::pendingRequisitions());
-
-        run.step(PlanStep::Normalisation);
-        forUser(sql::normalise());
-        forUser(sql::requestNegativeSupply());
-
-        run.step(PlanStep::SupplierOrderDetail);
-        forUser(sql::deleteSupplierOrderDetail());
-        forUser(sql::insertSupplierOrderDetail());
-
-        run.commit();
-    } catch (const Cancelled &) {
-        return RunResult::Cancelled;
-    }
-    return RunResult::Completed;
+PlanOutcome RequirementsService::selectAndCalculate(const PlanLimits &limits, PlanObserver *observer)
+{
+    PlanOutcome outcome;
+    outcome.result = Run::perform(m_db, m_session.user, observer, kCalculationSteps + 1, [&](Run &run) {
+        outcome = {};
+        run.step(PlanStep::PreSelection);
+        // No earlier needs stay behind, also when nothing is within the limits.
+        clearWorkTables();
+        writePreSelection(limits);
+        outcome.selected = preSelectionCount();
+        if (outcome.selected == 0) return;
+        writeNeeds(run, limits);
+        // Read before the commit: what this run leaves, whatever a later run writes.
+        outcome.preSelectionRows = preSelectionCount();
+        outcome.needs = needs();
+    });
+    if (outcome.result == RunResult::Cancelled) return PlanOutcome{RunResult::Cancelled, 0, 0, {}};
+    return outcome;
 }
 
 int RequirementsService::preSelectionCount() const

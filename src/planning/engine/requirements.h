@@ -2,6 +2,7 @@
 // the calculation of the needs per material. The window and tessaril-plan both run it.
 #pragma once
 
+#include "data/errors.h"
 #include "planning/engine/plan_limits.h"
 
 #include <QDate>
@@ -47,6 +48,15 @@ public:
 
 enum class RunResult { Completed, Cancelled };
 
+inline const QString kCalculationInProgress = QStringLiteral("Já está em curso um cálculo deste utilizador");
+
+// Another run of the same user (another window, another computer) held the user's work tables
+// while this one waited for them and committed first; this run changed nothing.
+class CalculationInProgress : public data::DatabaseError {
+public:
+    CalculationInProgress() : data::DatabaseError(kCalculationInProgress) {}
+};
+
 // What the window checks before it lets the user calculate.
 struct ParameterCheck {
     QString failure;     // the message to show; empty when the parameters are there
@@ -67,6 +77,20 @@ struct NeedRow {
     double toRequest = 0;
 };
 
+// What a run from the limits to the needs leaves: the rows it pre-selected (0: nothing within the
+// limits, the window's kNoOrdersWithinLimits; the work tables are then empty), the pre-selection
+// rows left after the calculation and the needs, as the run committed them.
+struct PlanOutcome {
+    RunResult result = RunResult::Completed;
+    int selected = 0;
+    int preSelectionRows = 0;
+    QList<NeedRow> needs;
+};
+
+// Every run writes the user's work tables in one transaction, which first takes the user's row
+// of LOGCALCULO: a second run of the same user waits for the first, and when the first committed
+// meanwhile the second throws CalculationInProgress. A run that stays locked out by other users'
+// runs beyond its tries throws data::BusyError. Other users' runs never meet.
 class RequirementsService {
 public:
     // `commercial` is the commercial connection, opened with the link TESSARIL -> program database.
@@ -82,6 +106,12 @@ public:
     // limit is re-entered.
     void clearPreSelection();
 
+    // The pre-selection within the limits and its calculation as one run, without the user's
+    // changes in between (tessaril-plan): the work tables hold the earlier run's rows or this
+    // run's, never a mixture. The observer hears of PlanStep::PreSelection and then of the
+    // calculation's steps, kCalculationSteps + 1 in all.
+    PlanOutcome selectAndCalculate(const PlanLimits &limits, PlanObserver *observer = nullptr);
+
     // Explodes the ticked pre-selection rows within the customer and article limits into the
     // user's needs (LOGARTIGOS) and their supplier-order detail (LOGFRNENC), in one transaction:
     // stopped or failed (DatabaseError), it leaves the work tables as they were. The pre-selection
@@ -93,6 +123,11 @@ public:
     QList<NeedRow> needs() const;
 
 private:
+    class Run;
+    void writePreSelection(const PlanLimits &limits);
+    void writeNeeds(Run &run, const PlanLimits &limits);
+    void clearWorkTables();
+
     QSqlDatabase m_db;
     PlanSession m_session;
 };

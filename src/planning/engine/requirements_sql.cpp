@@ -64,6 +64,24 @@ QString sourceSelect(const Source &s)
 
 } // namespace
 
+QString selectRunNumber()
+{
+    return QStringLiteral("SELECT NROCALCULO FROM TESSARIL..LOGCALCULO WHERE UTIL = :WUtil");
+}
+
+QString insertRunNumber()
+{
+    return QStringLiteral(
+        "INSERT INTO TESSARIL..LOGCALCULO (UTIL, NROCALCULO)"
+        " SELECT :WUtil, 0 WHERE NOT EXISTS (SELECT 1 FROM TESSARIL..LOGCALCULO WHERE UTIL = :WUtil)");
+}
+
+QString claimRun()
+{
+    return QStringLiteral("UPDATE TESSARIL..LOGCALCULO SET NROCALCULO = NROCALCULO + 1, DATACALCULO = :WAgora"
+                          " WHERE UTIL = :WUtil");
+}
+
 QString deletePreSelection()
 {
     return QStringLiteral("DELETE FROM TESSARIL..LOGSELENC WHERE UTIL = :WUtil");

@@ -8,6 +8,11 @@
 
 namespace planning::sql {
 
+// The user's row of LOGCALCULO: its run number, its creation, and its update by a run.
+QString selectRunNumber();
+QString insertRunNumber();
+QString claimRun();
+
 // Pre-selection of the open order lines within the limits, one row per customer and article.
 QString deletePreSelection();
 QString insertPreSelection();
