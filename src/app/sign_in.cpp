@@ -3,6 +3,7 @@
 #include "session/session.h"
 #include "data/credential_provider.h"
 #include "data/errors.h"
+#include "data/installation_mark.h"
 #include "data/password.h"
 #include "data/sql.h"
 
@@ -26,6 +27,7 @@ void connectGeneral(const data::Config &config)
 {
     const data::Login login = data::generalLogin(config);
     data::openConnection(config, QLatin1String(data::kGeneral), QStringLiteral("VIDAVAVUD"), login);
+    data::requireCompleteInstallation({{general(), data::schema::Database::General, QStringLiteral("VIDAVAVUD")}});
 }
 
 std::optional<SignInFailure> signIn(const data::Config &config, DataModules &modules)
@@ -82,6 +84,11 @@ std::optional<SignInFailure> signIn(const data::Config &config, DataModules &mod
         s.dataModules = false;
         modules.create(config, {s.programAlias, s.commercialAlias, s.accountingAlias}, s.WDbLogin);
         s.dataModules = true;
+        using data::schema::Database;
+        data::requireCompleteInstallation(
+            {{data::connection(QLatin1String(data::kProgram)), Database::Program, s.programAlias},
+             {data::connection(QLatin1String(data::kCommercial)), Database::Commercial, s.commercialAlias},
+             {data::connection(QLatin1String(data::kAccounting)), Database::Accounting, s.accountingAlias}});
 
         // The user and the password.
         data::Query user(modules.database->DbTess(),

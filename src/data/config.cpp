@@ -3,6 +3,7 @@
 #include "data/errors.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -39,6 +40,11 @@ std::optional<Backend> backendFromName(const QString &name)
     return std::nullopt;
 }
 
+bool writableByOthers(const QString &path)
+{
+    return QFile::permissions(path) & (QFileDevice::WriteGroup | QFileDevice::WriteOther);
+}
+
 QString Config::defaultPath()
 {
     const QString env = qEnvironmentVariable("TESSARIL_CONFIG");
@@ -68,6 +74,7 @@ Config Config::load(const QString &path)
 {
     Config config;
     config.m_path = path;
+    config.m_writableByOthers = QFileInfo::exists(path) && writableByOthers(path);
     QSettings ini(path, QSettings::IniFormat);
     for (const QString &group : ini.childGroups()) {
         if (!group.startsWith(aliasPrefix, Qt::CaseInsensitive)) continue;
@@ -131,6 +138,16 @@ void Config::save(const QString &path) const
     if (!m_credentialFile.isEmpty()) ini.setValue("credentials/file", m_credentialFile);
     ini.setValue("maker/address", m_makerAddress);
     ini.sync();
+    // Readable by every user of the installation, writable by its owner only.
+    QFile::setPermissions(path, QFile::permissions(path) & ~(QFileDevice::WriteGroup | QFileDevice::WriteOther));
+}
+
+void Config::requireSafe() const
+{
+    if (m_writableByOthers)
+        throw DatabaseError(QStringLiteral("O ficheiro de configuração %1 pode ser alterado por outros utilizadores "
+                                           "além do seu dono; retire-lhes a permissão de escrita (chmod go-w).")
+                                .arg(m_path));
 }
 
 std::optional<AliasConfig> Config::alias(const QString &name) const
@@ -142,6 +159,7 @@ std::optional<AliasConfig> Config::alias(const QString &name) const
 
 AliasConfig Config::requireAlias(const QString &name) const
 {
+    requireSafe();
     const auto a = alias(name);
     if (!a)
         throw DatabaseError(QStringLiteral("O alias de base de dados \"%1\" não está definido na configuração (%2).")

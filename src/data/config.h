@@ -13,6 +13,10 @@ enum class Backend { SQLite, PostgreSQL, SqlServer };
 QString backendName(Backend backend);
 std::optional<Backend> backendFromName(const QString &name);
 
+// True when someone other than the file's owner (and root) may change the file: its group or
+// everyone may write it.
+bool writableByOthers(const QString &path);
+
 // One alias of the configuration. Which fields count depends on the backend:
 // SQLite uses `file`; PostgreSQL uses host, port, database and `schema` (one schema per alias);
 // SQL Server uses the ODBC connection string and `database` (the alias's database name).
@@ -34,6 +38,9 @@ public:
     // Reads a configuration file; a missing file gives an empty configuration.
     static Config load(const QString &path);
     static Config loadDefault() { return load(defaultPath()); }
+    // Throws DatabaseError naming the configuration file when others than its owner may change it:
+    // such a file could point the programs at another database or credential provider.
+    void requireSafe() const;
 
     void save(const QString &path) const;
 
@@ -61,6 +68,7 @@ public:
 
 private:
     QString m_path;
+    bool m_writableByOthers = false;
     QMap<QString, AliasConfig> m_aliases; // keyed by upper-case alias name
     QString m_computerNameFile = defaultComputerNameFile();
     QString m_computerTypeFile = defaultComputerTypeFile();

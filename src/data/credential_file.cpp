@@ -43,11 +43,12 @@ std::optional<Login> readCredentialFile(const QString &path)
 
 bool writeCredentialFile(const QString &path, const Login &login)
 {
-    // The file is the owner's before the password is in it; QSettings keeps its permissions.
+    // The file is the owner's before the password is in it: a new file is created owner-only, an
+    // existing one is narrowed before it is emptied. QSettings keeps the permissions it finds.
     {
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-        if (!file.setPermissions(kOwnerOnly)) return false;
+        if (file.exists() && !file.setPermissions(kOwnerOnly)) return false;
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, kOwnerOnly)) return false;
     }
     QSettings ini(path, QSettings::IniFormat);
     ini.setValue(QLatin1String(kGroup) + QStringLiteral("user"), login.user);

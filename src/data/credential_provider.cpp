@@ -3,6 +3,7 @@
 #include "data/errors.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLibrary>
 
 namespace data {
@@ -14,8 +15,15 @@ QString defaultCredentialProvider()
 
 Login generalLogin(const Config &config)
 {
+    // The configuration names the library, and the library runs inside the program: neither may
+    // be changed by others than their owners.
+    config.requireSafe();
     const QString path =
         config.credentialProvider().isEmpty() ? defaultCredentialProvider() : config.credentialProvider();
+    if (QFileInfo::exists(path) && writableByOthers(path))
+        throw DatabaseError(QStringLiteral("O fornecedor de credenciais %1 pode ser alterado por outros utilizadores "
+                                           "além do seu dono; retire-lhes a permissão de escrita (chmod go-w).")
+                                .arg(path));
     QLibrary library(path);
     using Entry = const char *(*)();
     const auto user = reinterpret_cast<Entry>(library.resolve("tessaril_credential_1"));

@@ -16,6 +16,10 @@ const std::vector<Table> &tables()
                                                {"MAIL", Text, 1},       {"SCANNER", Text, 1}};
     const std::vector<Column> versionColumns = {
         {"EMPRESA", Integer, 0}, {"PROGRAMA", Text, 10}, {"VERSAO", Text, 6}, {"DATULTACT", Date, 0}};
+    // Setup's completion mark, in every database of an installation: one row per database, written
+    // when setup has finished it (data/installation_mark.h).
+    const std::vector<Column> completionColumns = {
+        {"BASEDADOS", Text, 12}, {"VERSAO", Text, 6}, {"DATA", Date, 0}};
     static const std::vector<Table> all = {
         {Database::Program,
          "UTILIZADORES",
@@ -642,6 +646,10 @@ const std::vector<Table> &tables()
          {"ANO", "CODIGO"},
          true,
          {}},
+        {Database::General, "INSTALACAO", completionColumns, {"BASEDADOS"}, true, {}},
+        {Database::Program, "INSTALACAO", completionColumns, {"BASEDADOS"}, true, {}},
+        {Database::Commercial, "INSTALACAO", completionColumns, {"BASEDADOS"}, true, {}},
+        {Database::Accounting, "INSTALACAO", completionColumns, {"BASEDADOS"}, true, {}},
     };
     return all;
 }

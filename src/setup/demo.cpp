@@ -81,19 +81,32 @@ QString createDemo(const DemoOptions &options)
     const data::Login login{options.pgUser, options.pgPassword};
     Installer installer(config, login);
     CompanyDefinition company{kDemoCompany, QStringLiteral("ESTAMPARIA DEMONSTRAÇÃO, LDA"), QStringLiteral("TESS01"),
-                        QStringLiteral("FACT01"), QStringLiteral("CONT01")};
+                              QStringLiteral("FACT01"), QStringLiteral("CONT01")};
     installer.createDatabases(company);
-    installer.ensureCompany(company);
     const QDateTime working(options.workingDate, QTime(0, 0));
-    installer.ensureUser(company, {kDemoUser, kDemoPassword, QStringLiteral("UTILIZADOR DE DEMONSTRAÇÃO"), true,
-                                   options.pgUser.isEmpty() ? QStringLiteral("tessaril") : options.pgUser,
-                                   options.pgPassword, working});
-    installer.ensureHandOff(
-        {computer, kDemoUser, kDemoCompany, QString::number(options.workingDate.year()), working, kDemoPassword});
-    installer.ensureVersion(company, working);
+    installer.install(
+        company,
+        UserDefinition{kDemoUser, kDemoPassword, QStringLiteral("UTILIZADOR DE DEMONSTRAÇÃO"), true,
+                       options.pgUser.isEmpty() ? QStringLiteral("tessaril") : options.pgUser, options.pgPassword,
+                       working},
+        HandOff{computer, kDemoUser, kDemoCompany, QString::number(options.workingDate.year()), working, kDemoPassword},
+        working);
     writeDemoData({installer.general(), installer.program(), installer.commercial(), installer.accounting()},
                   options.scale, options.workingDate);
+    installer.markComplete(working);
     return iniPath;
+}
+
+std::optional<QString> demoFolderProblem(const QString &dir)
+{
+    if (dir.trimmed().isEmpty()) return QStringLiteral("O nome da pasta da demonstração está vazio.");
+    const QFileInfo info(dir);
+    if (info.exists() && !info.isDir()) return QStringLiteral("%1 não é uma pasta.").arg(dir);
+    if (info.exists() && !QDir(dir).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        return QStringLiteral("A pasta %1 não está vazia: a demonstração cria-se numa pasta nova ou vazia, para não "
+                              "alterar uma instalação que lá esteja.")
+            .arg(dir);
+    return std::nullopt;
 }
 
 } // namespace setup

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace setup {
 
@@ -28,9 +29,14 @@ inline const QString kDemoUser = QStringLiteral("DEMO");
 inline const QString kDemoPassword = QStringLiteral("DEMO");
 inline constexpr int kDemoCompany = 1;
 
-// Creates what is missing of the demo installation under options.dir; returns the path of its
-// configuration file. Throws data::DatabaseError.
+// Creates what is missing of the demo installation under options.dir and marks its databases
+// complete last; returns the path of its configuration file. Throws data::DatabaseError. The
+// command gives it only a new or empty folder (demoFolderProblem).
 QString createDemo(const DemoOptions &options);
+
+// Why `dir` cannot take a new demo installation (an empty name, something that is not a folder,
+// a folder that holds anything), or nothing when it can.
+std::optional<QString> demoFolderProblem(const QString &dir);
 
 // The name this computer is known by in the hand-off row (host name, at most 30 characters).
 QString thisComputerName();

@@ -13,13 +13,15 @@ namespace {
 
 // The years the demo covers: two before the working year and the one after it, so that the
 // working date can be moved in the main window's calendar.
+constexpr int kYearsBefore = 2;
+constexpr int kYearsAfter = 1;
 int firstYear(const QDate &workingDate)
 {
-    return workingDate.year() - 2;
+    return workingDate.year() - kYearsBefore;
 }
 int lastYear(const QDate &workingDate)
 {
-    return workingDate.year() + 1;
+    return workingDate.year() + kYearsAfter;
 }
 
 // Commercial parameters, stock parameters and the calendar of the years around the working date.
@@ -49,10 +51,24 @@ void writeCostCentres(const QSqlDatabase &db, const QDate &workingDate)
 
 } // namespace
 
+QDate earliestWorkingDate()
+{
+    return QDate(1 + kYearsBefore, 1, 1);
+}
+
+QDate latestWorkingDate()
+{
+    return QDate(9999 - kYearsAfter, 12, 31);
+}
+
 void writeDemoData(const DemoDatabases &dbs, int scale, const QDate &workingDate)
 {
-    if (scale > demo::kMaxScale)
-        throw data::DatabaseError(QStringLiteral("A escala da demonstração vai até %1.").arg(demo::kMaxScale));
+    if (scale < 1 || scale > demo::kMaxScale)
+        throw data::DatabaseError(QStringLiteral("A escala da demonstração vai de 1 a %1.").arg(demo::kMaxScale));
+    if (workingDate < earliestWorkingDate() || workingDate > latestWorkingDate())
+        throw data::DatabaseError(
+            QStringLiteral("A data de trabalho da demonstração vai de %1 a %2.")
+                .arg(earliestWorkingDate().toString(Qt::ISODate), latestWorkingDate().toString(Qt::ISODate)));
     const demo::Catalogue catalogue(scale);
     // One transaction per database: a transaction is atomic within one database only.
     {

@@ -14,6 +14,11 @@ struct DemoDatabases {
     QSqlDatabase accounting;
 };
 
+// The working dates a demo can be written for: its calendar covers the two years before the
+// working year and the one after it, and dates run from year 1 to 9999.
+QDate earliestWorkingDate();
+QDate latestWorkingDate();
+
 // Writes the demo rows that are missing. `scale` multiplies orders, articles, sheets and
 // composition lines.
 void writeDemoData(const DemoDatabases &dbs, int scale, const QDate &workingDate);

@@ -1,10 +1,14 @@
 #include "setup/installer.h"
 
+#include "data/installation_mark.h"
 #include "data/password.h"
 #include "data/rights_catalogue.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "setup/table_writer.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace setup {
 
@@ -26,9 +30,22 @@ void ensurePostgresCollation(const QSqlDatabase &db)
                                    .arg(QLatin1String(data::kPostgresCiCollation)));
 }
 
+// SQLite would create a missing file readable by everyone; it is created empty and owner-only
+// first, and SQLite keeps that mode for its journal files.
+void createOwnerOnlyFile(const data::Config &config, const QString &alias)
+{
+    const data::AliasConfig a = config.requireAlias(alias);
+    if (a.backend != data::Backend::SQLite || a.file.isEmpty() || QFileInfo::exists(a.file)) return;
+    QFile file(a.file);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw data::DatabaseError(
+            QStringLiteral("Base de dados \"%1\": não foi possível criar o ficheiro %2.").arg(a.name, a.file));
+}
+
 QSqlDatabase openAndCreate(const data::Config &config, const QString &name, const QString &alias,
                            const data::Login &login, Database role)
 {
+    createOwnerOnlyFile(config, alias);
     data::OpenOptions options;
     options.create = true;
     QSqlDatabase db = data::openConnection(config, name, alias, login, options);
@@ -81,10 +98,20 @@ void Installer::ensureCompany(const CompanyDefinition &company)
 
 void Installer::ensureUser(const CompanyDefinition &company, const UserDefinition &user)
 {
+    ensureUserLogin(company, user);
+    ensureProgramUser(company, user);
+}
+
+void Installer::ensureUserLogin(const CompanyDefinition &company, const UserDefinition &user)
+{
+    if (user.dbUser.isEmpty()) return;
     TableWriter logins(general(), Database::General, QStringLiteral("UTILPASSWORD"),
                        {"UTIL", "EMPRESA", "BDUSERNAME", "BDPASSWORD"});
     logins.add({user.code, company.number, user.dbUser, user.dbPassword});
+}
 
+void Installer::ensureProgramUser(const CompanyDefinition &company, const UserDefinition &user)
+{
     const QString flag = QStringLiteral("S");
     TableWriter users(program(), Database::Program, QStringLiteral("UTILIZADORES"),
                       {"NRO", "PASSWOR", "NOM", "DATABERT", "SUPUTIL", "SPECIAL", "SMTPSERVER", "UPGRADE_LICENSE"});
@@ -125,6 +152,34 @@ void Installer::ensureVersion(const CompanyDefinition &company, const QDateTime 
     TableWriter w(program(), Database::Program, QStringLiteral("ACTUAL_VERSAO"),
                   {"EMPRESA", "PROGRAMA", "VERSAO", "DATULTACT"});
     w.add({company.number, QStringLiteral("TESS"), kProgramVersion, date});
+}
+
+void Installer::install(const CompanyDefinition &company, const std::optional<UserDefinition> &user,
+                        const std::optional<HandOff> &handOff, const QDateTime &versionDate)
+{
+    {
+        data::Transaction t(program());
+        if (user) ensureProgramUser(company, *user);
+        ensureVersion(company, versionDate);
+        t.commit();
+    }
+    data::Transaction t(general());
+    ensureCompany(company);
+    if (user) ensureUserLogin(company, *user);
+    if (handOff) ensureHandOff(*handOff);
+    t.commit();
+}
+
+void Installer::markComplete(const QDateTime &date)
+{
+    const std::pair<QSqlDatabase, Database> databases[] = {{commercial(), Database::Commercial},
+                                                           {accounting(), Database::Accounting},
+                                                           {program(), Database::Program},
+                                                           {general(), Database::General}};
+    for (const auto &[db, role] : databases) {
+        TableWriter mark(db, role, QLatin1String(data::kCompletionTable), {"BASEDADOS", "VERSAO", "DATA"});
+        mark.add({data::schema::databaseName(role), kProgramVersion, date});
+    }
 }
 
 } // namespace setup

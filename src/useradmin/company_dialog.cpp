@@ -2,6 +2,7 @@
 #include "ui/action_button.h"
 
 #include "data/dataset_model.h"
+#include "data/installation_mark.h"
 #include "ui/db_grid.h"
 #include "ui/look.h"
 #include "ui/prompter.h"
@@ -80,7 +81,9 @@ void TZEPHTESSMDUTILEMPR::FormActivate()
 {
     m_choiceCancelled = false;
     try {
-        data::openConnection(m_config, QLatin1String(data::kGeneral), QStringLiteral("VIDAVAVUD"), m_login);
+        const QSqlDatabase general =
+            data::openConnection(m_config, QLatin1String(data::kGeneral), QStringLiteral("VIDAVAVUD"), m_login);
+        data::requireCompleteInstallation({{general, data::schema::Database::General, QStringLiteral("VIDAVAVUD")}});
         m_EMPRESAS.open();
     } catch (const data::DatabaseError &e) {
         ui::showDatabaseError(e);

@@ -1,5 +1,6 @@
 #include "useradmin/database_login.h"
 
+#include "data/installation_mark.h"
 #include "ui/prompter.h"
 #include "useradmin/admin_common.h"
 
@@ -61,7 +62,8 @@ ConnectResult connectProgramDatabase(const data::Config &config, const QString &
         if (ui::prompter().showModal(dialog) != QDialog::Accepted) return ConnectResult::Cancelled;
         login = dialog.login();
     }
-    data::openConnection(config, programConnection(), alias, login);
+    const QSqlDatabase program = data::openConnection(config, programConnection(), alias, login);
+    data::requireCompleteInstallation({{program, data::schema::Database::Program, a.name}});
     return ConnectResult::Connected;
 }
 

@@ -46,6 +46,8 @@ private slots:
     void anotherProcessReadsTheLogin();
     void fileReadableByOthersIsRefused();
     void missingLibraryIsReported();
+    void filesOthersMayChangeAreRefused_data();
+    void filesOthersMayChangeAreRefused();
 
 private:
     void writeCredentials(QFileDevice::Permissions perms);
@@ -125,6 +127,62 @@ void TestCredentials::missingLibraryIsReported()
 {
     m_config.setCredentialProvider(m_dir->filePath("nao-existe.so"));
     QVERIFY_THROWS_EXCEPTION(data::DatabaseError, data::generalLogin(m_config));
+}
+
+void TestCredentials::filesOthersMayChangeAreRefused_data()
+{
+    QTest::addColumn<QString>("file"); // "configuration" or "provider"
+    QTest::addColumn<int>("others");   // permissions given to group and others
+    QTest::newRow("configuration, owner only") << "configuration" << 0;
+    QTest::newRow("configuration, others read")
+        << "configuration" << int(QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QTest::newRow("configuration, group writes") << "configuration" << int(QFileDevice::WriteGroup);
+    QTest::newRow("configuration, everyone writes") << "configuration" << int(QFileDevice::WriteOther);
+    QTest::newRow("provider, others run it") << "provider" << int(QFileDevice::ReadOther | QFileDevice::ExeOther);
+    QTest::newRow("provider, group writes") << "provider" << int(QFileDevice::WriteGroup);
+    QTest::newRow("provider, everyone writes") << "provider" << int(QFileDevice::WriteOther);
+}
+
+// A configuration or a provider library that others may change could send the programs to
+// another database or run someone else's code: refused, naming the file. Reading is no harm.
+void TestCredentials::filesOthersMayChangeAreRefused()
+{
+    QFETCH(QString, file);
+    QFETCH(int, others);
+    writeCredentials(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString provider = m_dir->filePath("libtessaril-credentials.so");
+    QVERIFY(QFile::copy(TESSARIL_TEST_CREDENTIAL_PROVIDER, provider));
+    m_config.setCredentialProvider(provider);
+    data::AliasConfig general;
+    general.name = "VIDAVAVUD";
+    general.file = m_dir->filePath("geral.db");
+    m_config.setAlias(general);
+    const QString ini = m_dir->filePath("tessaril.ini");
+    m_config.save(ini);
+    const QString target = file == u"provider" ? provider : ini;
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    QVERIFY(QFile::setPermissions(target, owner | QFileDevice::Permissions(others)));
+
+    const data::Config config = data::Config::load(ini);
+    const bool refused = others & (QFileDevice::WriteGroup | QFileDevice::WriteOther);
+    try {
+        const data::Login login = data::generalLogin(config);
+        QVERIFY2(!refused, "the login was given");
+        QCOMPARE(login.user, QString(kUser));
+    } catch (const data::DatabaseError &e) {
+        QVERIFY2(refused, qPrintable(e.message()));
+        QVERIFY2(e.message().contains(target), qPrintable(e.message()));
+    }
+    // The databases of an unsafe configuration are refused as well.
+    if (file == u"configuration") {
+        bool aliasRefused = false;
+        try {
+            config.requireAlias("VIDAVAVUD");
+        } catch (const data::DatabaseError &) {
+            aliasRefused = true;
+        }
+        QCOMPARE(aliasRefused, refused);
+    }
 }
 
 int main(int argc, char **argv)

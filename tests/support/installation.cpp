@@ -92,6 +92,8 @@ void Installation::create()
     m_installer = std::make_unique<setup::Installer>(m_config, m_login);
     m_installer->createDatabases(m_company);
     m_installer->ensureCompany(m_company);
+    // Finished as setup finishes an installation, so that the programs accept it.
+    m_installer->markComplete(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
 }
 
 void Installation::connectAll()

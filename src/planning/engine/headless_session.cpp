@@ -1,6 +1,7 @@
 #include "planning/engine/headless_session.h"
 
 #include "data/credential_file.h"
+#include "data/installation_mark.h"
 #include "data/password.h"
 #include "data/rights_catalogue.h"
 #include "data/sql.h"
@@ -88,6 +89,7 @@ PlanSession signIn(const data::Config &config, const QString &user, const QStrin
     using namespace data;
     const QSqlDatabase general =
         openConnection(config, QLatin1String(kGeneral), kGeneralAlias, credentialFileLogin(config));
+    requireCompleteInstallation({{general, schema::Database::General, kGeneralAlias}});
     const HandOff handOff = readHandOff(general, config, user);
 
     Query company(
@@ -114,6 +116,10 @@ PlanSession signIn(const data::Config &config, const QString &user, const QStrin
     openConnection(config, QLatin1String(kAccounting), accountingAlias, dbLogin);
     const QSqlDatabase program = openConnection(config, QLatin1String(kProgram), programAlias, dbLogin,
                                                 {{{QLatin1String(kGeneralToken), kGeneralAlias}}, false});
+    requireCompleteInstallation(
+        {{program, schema::Database::Program, programAlias},
+         {connection(QLatin1String(kCommercial)), schema::Database::Commercial, commercialAlias},
+         {connection(QLatin1String(kAccounting)), schema::Database::Accounting, accountingAlias}});
 
     Query users(program, QStringLiteral("SELECT PASSWOR FROM UTILIZADORES WHERE NRO = :WUtil"));
     users.bind(QStringLiteral("WUtil"), handOff.user).exec();
