@@ -64,6 +64,7 @@ private slots:
     void handOffOfThisComputer();
     void passwordSources_data();
     void passwordSources();
+    void passwordAskedOnceTheUserIsFound();
 
 private:
     void prepare(const QString &change);
@@ -319,6 +320,22 @@ void TestPlanCommand::passwordSources()
     const Outcome r = plan({"--user", kUser}, typed);
     QCOMPARE(r.status, status);
     QCOMPARE(r.err, status == 0 ? QString() : QStringLiteral("Palavra-passe Inválida\n"));
+}
+
+void TestPlanCommand::passwordAskedOnceTheUserIsFound()
+{
+    int asked = 0;
+    auto run = [&](const QString &user) {
+        QString out, err;
+        QTextStream o(&out), e(&err);
+        return planning::runPlanCommand(
+            {"--user", user}, [&] { return ++asked, kPassword; }, o, e);
+    };
+    // Refused before the user is known, the command never waits for a password on its input.
+    QCOMPARE(run("NINGUEM"), 1);
+    QCOMPARE(asked, 0);
+    QCOMPARE(run(kUser), 0);
+    QCOMPARE(asked, 1);
 }
 
 QTEST_GUILESS_MAIN(TestPlanCommand)

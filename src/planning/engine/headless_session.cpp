@@ -84,7 +84,7 @@ data::Login credentialFileLogin(const data::Config &config)
     return *login;
 }
 
-PlanSession signIn(const data::Config &config, const QString &user, const QString &password)
+PlanSession signIn(const data::Config &config, const QString &user, const std::function<QString()> &password)
 {
     using namespace data;
     const QSqlDatabase general =
@@ -124,7 +124,7 @@ PlanSession signIn(const data::Config &config, const QString &user, const QStrin
     Query users(program, QStringLiteral("SELECT PASSWOR FROM UTILIZADORES WHERE NRO = :WUtil"));
     users.bind(QStringLiteral("WUtil"), handOff.user).exec();
     if (!users.next()) throw SignInError((QStringLiteral("Utilizador Inexistente : ") + handOff.user).left(40));
-    if (!verifyPassword(password, users.value(0).toString()))
+    if (!verifyPassword(password(), users.value(0).toString()))
         throw SignInError(QStringLiteral("Palavra-passe Inválida"));
     checkPlanningRights(program, handOff.user);
 

@@ -6,6 +6,7 @@
 #include "data/connections.h"
 #include "planning/engine/requirements.h"
 
+#include <functional>
 #include <stdexcept>
 
 namespace planning {
@@ -28,9 +29,11 @@ data::Login credentialFileLogin(const data::Config &config);
 // Connects DBGERAL, finds the hand-off row of `user` (its company, year and working date) and the
 // user's database login, connects the company's commercial (reaching the program database as
 // TESSARIL..), accounting and program databases, checks `password` against the user's stored one
-// and the user's right to open the requirements window (ACEDER "S"). Returns the session values.
-// Throws SignInError with the program's message, or data::DatabaseError when a database refuses.
-PlanSession signIn(const data::Config &config, const QString &user, const QString &password);
+// and the user's right to open the requirements window (ACEDER "S"). `password` is asked only when
+// the user is found, so a sign-in refused before that never waits for it. Returns the session
+// values. Throws SignInError with the program's message, or data::DatabaseError when a database
+// refuses.
+PlanSession signIn(const data::Config &config, const QString &user, const std::function<QString()> &password);
 
 // Closes the four connections signIn opened.
 void signOut();

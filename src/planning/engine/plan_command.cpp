@@ -172,7 +172,7 @@ QString userPassword(const PasswordReader &readPassword)
 int plan(const Arguments &a, const PasswordReader &readPassword, QTextStream &out, QTextStream &err)
 {
     const data::Config config = data::Config::loadDefault();
-    const PlanSession session = signIn(config, a.user, userPassword(readPassword));
+    const PlanSession session = signIn(config, a.user, [&] { return userPassword(readPassword); });
     RequirementsService service(session, data::connection(QLatin1String(data::kCommercial)));
     const ParameterCheck check = service.checkParameters();
     if (!check.ok()) {
