@@ -12,6 +12,17 @@ namespace data {
 namespace {
 const QString aliasPrefix = QStringLiteral("alias.");
 
+// Why a configuration file gives nothing, or "" when it was read.
+QString fileProblem(const QString &path, const QSettings &ini)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) return QStringLiteral("O ficheiro de configuração %1 não existe.").arg(path);
+    if (!info.isFile() || !info.isReadable() || ini.status() != QSettings::NoError)
+        return QStringLiteral("O ficheiro de configuração %1 não pode ser lido.").arg(path);
+    if (ini.allKeys().isEmpty()) return QStringLiteral("O ficheiro de configuração %1 está vazio.").arg(path);
+    return {};
+}
+
 QString configFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/tessaril");
@@ -76,12 +87,15 @@ Config Config::load(const QString &path)
     config.m_path = path;
     config.m_writableByOthers = QFileInfo::exists(path) && writableByOthers(path);
     QSettings ini(path, QSettings::IniFormat);
+    config.m_fileProblem = fileProblem(path, ini);
     for (const QString &group : ini.childGroups()) {
         if (!group.startsWith(aliasPrefix, Qt::CaseInsensitive)) continue;
         ini.beginGroup(group);
         AliasConfig a;
         a.name = group.mid(aliasPrefix.size()).toUpper();
-        const auto backend = backendFromName(ini.value("backend", "sqlite").toString());
+        const QString backendValue = ini.value("backend", "sqlite").toString();
+        const auto backend = backendFromName(backendValue);
+        if (!backend) config.m_unknownBackends.insert(a.name, backendValue);
         if (backend) {
             a.backend = *backend;
             a.file = ini.value("file").toString();
@@ -142,6 +156,11 @@ void Config::save(const QString &path) const
     QFile::setPermissions(path, QFile::permissions(path) & ~(QFileDevice::WriteGroup | QFileDevice::WriteOther));
 }
 
+void Config::requireFile() const
+{
+    if (!m_fileProblem.isEmpty()) throw DatabaseError(m_fileProblem);
+}
+
 void Config::requireSafe() const
 {
     if (m_writableByOthers)
@@ -159,8 +178,14 @@ std::optional<AliasConfig> Config::alias(const QString &name) const
 
 AliasConfig Config::requireAlias(const QString &name) const
 {
+    requireFile();
     requireSafe();
     const auto a = alias(name);
+    const auto unknown = m_unknownBackends.constFind(name.trimmed().toUpper());
+    if (!a && unknown != m_unknownBackends.constEnd())
+        throw DatabaseError(QStringLiteral("O alias de base de dados \"%1\" da configuração (%2) tem backend=%3, que "
+                                           "não é conhecido; os aceites são sqlite, postgres e mssql.")
+                                .arg(unknown.key(), m_path, *unknown));
     if (!a)
         throw DatabaseError(QStringLiteral("O alias de base de dados \"%1\" não está definido na configuração (%2).")
                                 .arg(name.trimmed(), m_path));

@@ -35,17 +35,22 @@ class Config {
 public:
     // $TESSARIL_CONFIG when set, otherwise tessaril.ini in the user's configuration folder.
     static QString defaultPath();
-    // Reads a configuration file; a missing file gives an empty configuration.
+    // Reads a configuration file; a missing, empty or unreadable file gives an empty
+    // configuration, which requireFile() refuses.
     static Config load(const QString &path);
     static Config loadDefault() { return load(defaultPath()); }
     // Throws DatabaseError naming the configuration file when others than its owner may change it:
     // such a file could point the programs at another database or credential provider.
     void requireSafe() const;
+    // Throws DatabaseError naming the configuration file when it was missing, empty or could not
+    // be read: nothing the programs need is known then.
+    void requireFile() const;
 
     void save(const QString &path) const;
 
     std::optional<AliasConfig> alias(const QString &name) const;
-    // The alias, or a DatabaseError that names it.
+    // The alias, or a DatabaseError that names it (and the backend value, when the alias names one
+    // not known); also refused when the file is not safe (requireSafe) or was not read (requireFile).
     AliasConfig requireAlias(const QString &name) const;
     void setAlias(const AliasConfig &alias);
     QStringList aliasNames() const { return m_aliases.keys(); }
@@ -69,7 +74,9 @@ public:
 private:
     QString m_path;
     bool m_writableByOthers = false;
-    QMap<QString, AliasConfig> m_aliases; // keyed by upper-case alias name
+    QString m_fileProblem;                    // why the file gave nothing; empty when it was read
+    QMap<QString, AliasConfig> m_aliases;     // keyed by upper-case alias name
+    QMap<QString, QString> m_unknownBackends; // alias -> its backend value, not one known
     QString m_computerNameFile = defaultComputerNameFile();
     QString m_computerTypeFile = defaultComputerTypeFile();
     QString m_credentialProvider;

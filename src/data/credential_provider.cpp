@@ -15,6 +15,7 @@ QString defaultCredentialProvider()
 
 Login generalLogin(const Config &config)
 {
+    config.requireFile();
     // The configuration names the library, and the library runs inside the program: neither may
     // be changed by others than their owners.
     config.requireSafe();
