@@ -156,11 +156,11 @@ void TestDemo::initTestCase()
 void TestDemo::creatingAgainChangesNothing()
 {
     const QMap<QString, QStringList> first = m_demo->snapshot();
-    // The work tables, the print queue and the session row fill only while the program runs; the
-    // general version row is written at the first sign-in.
-    const QStringList emptyAtStart = {"program.PARAMTMP",     "program.LOGSELENC",   "program.LOGARTIGOS",
-                                      "program.LOGFRNENC",    "program.LOGARTGFORN", "commercial.FRNENCIMPR",
-                                      "general.ACTUAL_VERSAO"};
+    // The work tables (and the users' calculation rows), the print queue and the session row fill
+    // only while the program runs; the general version row is written at the first sign-in.
+    const QStringList emptyAtStart = {"program.PARAMTMP",      "program.LOGSELENC",    "program.LOGARTIGOS",
+                                      "program.LOGFRNENC",     "program.LOGARTGFORN",  "program.LOGCALCULO",
+                                      "commercial.FRNENCIMPR", "general.ACTUAL_VERSAO"};
     for (auto it = first.cbegin(); it != first.cend(); ++it)
         QVERIFY2(it.value().isEmpty() == emptyAtStart.contains(it.key()), qPrintable(it.key()));
 
