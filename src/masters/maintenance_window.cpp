@@ -5,10 +5,10 @@
 #include "masters/lookup_keys.h"
 #include "ui/db_edit.h"
 #include "ui/db_grid.h"
+#include "ui/look.h"
 #include "ui/navigator.h"
 #include "ui/status_bar.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -46,18 +46,10 @@ public:
     }
 };
 
-void paintBackground(QWidget *w, const QColor &colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, colour);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
 } // namespace
 
 MaintenanceWindow::MaintenanceWindow(const WindowDescription &description, WindowState &state, QWidget *parent)
-    : QDialog(parent), m_description(description), m_dataset(m_description.dataset()), m_state(state),
+    : ui::Dialog(parent), m_description(description), m_dataset(m_description.dataset()), m_state(state),
       m_save(m_dataset, QStringLiteral("CODIGO"), m_state.rememberedCode)
 {
     // No handler runs while the window is being built.
@@ -71,7 +63,7 @@ MaintenanceWindow::MaintenanceWindow(const WindowDescription &description, Windo
     auto *fieldsPanel = new QFrame(this);
     fieldsPanel->setObjectName(QStringLiteral("PanelCampos"));
     fieldsPanel->setFrameShape(QFrame::StyledPanel);
-    paintBackground(fieldsPanel, kPanel);
+    ui::paintBackground(fieldsPanel, ui::kWindowColour);
     auto *fieldsRow = new QHBoxLayout(fieldsPanel);
     m_fieldsLayout = new QGridLayout;
     m_fieldsLayout->setHorizontalSpacing(6);
@@ -174,20 +166,22 @@ MaintenanceWindow::MaintenanceWindow(const WindowDescription &description, Windo
     connect(&m_dataset, &data::Dataset::valueChanged, this, [this, record](int row, int field) {
         if (row == m_dataset.currentRow() && field == m_dataset.fieldIndex(QStringLiteral("CODIGO"))) record();
     });
+
+    lifeCycle().onShown([this] { layOutFirstShow(); });
+    lifeCycle().onActivated([this] { FormActivate(); });
+    lifeCycle().onReactivated([this] { FormActivate(); });
+    lifeCycle().onClosing([this] { FormClose(); });
 }
 
 MaintenanceWindow::~MaintenanceWindow()
 {
-    if (!m_closing) FormClose();
+    lifeCycle().ensureClosed();
 }
 
 QLabel *MaintenanceWindow::makeCaption(const QString &text, QWidget *buddy)
 {
-    auto *label = new QLabel(text, buddy->parentWidget());
-    label->setObjectName(QStringLiteral("Label%1").arg(101 + m_labelCount++));
-    label->setBuddy(buddy);
+    QLabel *label = ui::makeCaption(text, m_labelCount++, buddy);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    paintBackground(label, kPanel);
     m_fieldInfo[buddy].label = label;
     return label;
 }
@@ -226,7 +220,7 @@ void MaintenanceWindow::addLegend(const LegendDescription &legend)
     panel->setObjectName(legend.name);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Raised);
-    paintBackground(panel, QColor(255, 255, 225));
+    ui::paintBackground(panel, ui::kLegendColour);
     auto *layout = new QVBoxLayout(panel);
     layout->setSpacing(1);
     if (!legend.title.isEmpty()) {
@@ -307,7 +301,7 @@ QToolButton *MaintenanceWindow::addButton(const QString &name, const QString &te
 void MaintenanceWindow::fieldEnter(QWidget *field)
 {
     const FieldInfo info = m_fieldInfo.value(field);
-    if (info.label) paintBackground(info.label, kHighlight);
+    if (info.label) ui::highlightCaption(info.label, true);
     if (info.legend) info.legend->show();
     if (!info.hint.isEmpty()) setHint(info.hint);
 }
@@ -315,7 +309,7 @@ void MaintenanceWindow::fieldEnter(QWidget *field)
 void MaintenanceWindow::fieldLeave(QWidget *field)
 {
     const FieldInfo info = m_fieldInfo.value(field);
-    if (info.label) paintBackground(info.label, kPanel);
+    if (info.label) ui::highlightCaption(info.label, false);
     if (info.legend) info.legend->hide();
     setHint({});
 }
@@ -333,64 +327,32 @@ void MaintenanceWindow::hideLegends()
 
 // --- Activation, rights, events ---
 
-bool MaintenanceWindow::event(QEvent *e)
+void MaintenanceWindow::layOutFirstShow()
 {
-    switch (e->type()) {
-    case QEvent::WindowDeactivate:
-        // A modal child (message, lookup list, print dialog) coming up over the window: its
-        // closing gives the window back the focus, which is no new activation.
-        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this) m_modalChildOpen = true;
-        break;
-    case QEvent::WindowActivate:
-        if (m_modalChildOpen) {
-            m_modalChildOpen = false;
-        } else if (!m_closing) {
-            // After Qt has given the focus back to the window's control.
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (!m_closing && isVisible()) FormActivate();
-                },
-                Qt::QueuedConnection);
-        }
-        break;
-    default:
-        break;
+    m_tabOrder << DBGrid1;
+    for (int i = 0; i + 1 < m_tabOrder.size(); ++i)
+        setTabOrder(m_tabOrder[i], m_tabOrder[i + 1]);
+    // Room for the widest legend, so that showing one moves nothing.
+    int legendWidth = 0;
+    for (QWidget *w : m_fieldInfo.keys())
+        if (QWidget *legend = m_fieldInfo[w].legend) legendWidth = std::max(legendWidth, legend->sizeHint().width());
+    if (legendWidth > 0) {
+        auto *spacer = new QWidget(Edit_Codigo->parentWidget());
+        spacer->setFixedSize(legendWidth, 0);
+        m_legendsLayout->addWidget(spacer);
     }
-    return QDialog::event(e);
-}
-
-void MaintenanceWindow::showEvent(QShowEvent *e)
-{
-    if (!m_shownOnce) {
-        m_shownOnce = true;
-        m_tabOrder << DBGrid1;
-        for (int i = 0; i + 1 < m_tabOrder.size(); ++i)
-            setTabOrder(m_tabOrder[i], m_tabOrder[i + 1]);
-        // Room for the widest legend, so that showing one moves nothing.
-        int legendWidth = 0;
-        for (QWidget *w : m_fieldInfo.keys())
-            if (QWidget *legend = m_fieldInfo[w].legend)
-                legendWidth = std::max(legendWidth, legend->sizeHint().width());
-        if (legendWidth > 0) {
-            auto *spacer = new QWidget(Edit_Codigo->parentWidget());
-            spacer->setFixedSize(legendWidth, 0);
-            m_legendsLayout->addWidget(spacer);
-        }
-        DBGrid1->horizontalHeader()->setStretchLastSection(true);
-        DBGrid1->resizeColumnsToContents();
-        const int designation = [this] {
-            for (int c = 0; c < m_gridModel->columnCount(); ++c)
-                if (m_gridModel->columns().value(c).field == u"DESIGNACAO") return c;
-            return -1;
-        }();
-        if (designation >= 0) DBGrid1->setColumnWidth(designation, std::max(DBGrid1->columnWidth(designation), 260));
-        setFixedSize(sizeHint().expandedTo(QSize(720, 0)));
-        if (const QScreen *screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
-        // The control Qt focuses when the window becomes active.
-        DBGrid1->setFocus(Qt::OtherFocusReason);
-    }
-    QDialog::showEvent(e);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->resizeColumnsToContents();
+    const int designation = [this] {
+        for (int c = 0; c < m_gridModel->columnCount(); ++c)
+            if (m_gridModel->columns().value(c).field == u"DESIGNACAO") return c;
+        return -1;
+    }();
+    if (designation >= 0) DBGrid1->setColumnWidth(designation, std::max(DBGrid1->columnWidth(designation), 260));
+    setFixedSize(sizeHint().expandedTo(QSize(720, 0)));
+    if (const QScreen *screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+    // The control Qt focuses when the window becomes active.
+    DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 
 void MaintenanceWindow::FormActivate()
@@ -698,15 +660,8 @@ void MaintenanceWindow::keyPressEvent(QKeyEvent *e)
     QDialog::keyPressEvent(e);
 }
 
-void MaintenanceWindow::done(int result)
-{
-    if (!m_closing) FormClose();
-    QDialog::done(result);
-}
-
 void MaintenanceWindow::FormClose()
 {
-    m_closing = true;
     DisableEvents();
     // Changes not yet applied are dropped with the rows.
     closeDatasets();

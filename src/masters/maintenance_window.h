@@ -35,9 +35,8 @@
 #include "ui/focus_controller.h"
 #include "ui/grid_save_cycle.h"
 #include "ui/prompter.h"
+#include "ui/window_life_cycle.h"
 
-#include <QColor>
-#include <QDialog>
 #include <QHash>
 #include <QKeySequence>
 #include <QVariant>
@@ -67,12 +66,9 @@ struct WindowState {
     QVariant rememberedCode;
 };
 
-class MaintenanceWindow : public QDialog {
+class MaintenanceWindow : public ui::Dialog {
     Q_OBJECT
 public:
-    static inline const QColor kHighlight{255, 255, 128};
-    static inline const QColor kPanel{175, 202, 228};
-
     // Builds the window that `description` describes over its dataset.
     MaintenanceWindow(const WindowDescription &description, WindowState &state, QWidget *parent = nullptr);
     ~MaintenanceWindow() override;
@@ -152,10 +148,7 @@ protected:
     // The code the record-change step shows for the current row.
     QString currentCodeText() const;
 
-    bool event(QEvent *e) override;
-    void showEvent(QShowEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
-    void done(int result) override;
 
 private:
     struct FieldInfo {
@@ -180,6 +173,8 @@ private:
     void fieldLeave(QWidget *field);
     void setBrowseButtonsEnabled(bool enabled);
     void recordChanged();
+    // The first show: tab order, room for the legends, grid widths, fixed size and centring.
+    void layOutFirstShow();
     QLabel *makeCaption(const QString &text, QWidget *buddy);
     QVariant codeValue(const QString &text, bool *ok) const;
     int duplicateRow(const QVariant &code) const;
@@ -201,9 +196,6 @@ private:
     QList<QFrame *> m_actionLegends;
     data::DatasetModel *m_gridModel = nullptr;
     bool m_eventsEnabled = false;
-    bool m_modalChildOpen = false;
-    bool m_closing = false;
-    bool m_shownOnce = false;
     int m_labelCount = 0;
 };
 
