@@ -6,21 +6,24 @@
 namespace ui {
 
 GridSaveCycle::GridSaveCycle(data::Dataset &dataset, QString keyField, QVariant &remembered)
-    : m_dataset(dataset), m_keyField(std::move(keyField)), m_remembered(remembered)
+    : m_dataset(dataset), m_keyField(std::move(keyField)), m_remembered(&remembered)
 {
 }
+
+GridSaveCycle::GridSaveCycle(data::Dataset &dataset) : m_dataset(dataset), m_remembered(&m_none) {}
 
 void GridSaveCycle::takeCurrentRow()
 {
     if (!m_dataset.isOpen() || m_dataset.isEmpty()) return;
     m_dataset.edit();
-    m_remembered = m_dataset.value(m_keyField);
+    if (!m_keyField.isEmpty()) *m_remembered = m_dataset.value(m_keyField);
 }
 
 void GridSaveCycle::returnToGrid(bool save)
 {
     if (save && m_dataset.isOpen()) applyAndReload();
-    if (m_remembered.isValid() && m_dataset.isOpen()) m_dataset.locate(m_keyField, {m_remembered});
+    if (!m_keyField.isEmpty() && m_remembered->isValid() && m_dataset.isOpen())
+        m_dataset.locate(m_keyField, {*m_remembered});
 }
 
 bool GridSaveCycle::applyAndReload()

@@ -9,6 +9,7 @@
 //   DbGrid1Exit:    m_save.takeCurrentRow();
 //   DbGrid1Enter:   m_save.returnToGrid(cancelFlag == 0);
 //   BotDeleteClick: dataset.remove(); m_save.applyAndReload();
+// A window that finds no row again after the reload leaves out the key: the first row is current.
 #pragma once
 
 #include <QString>
@@ -25,6 +26,10 @@ public:
     // `remembered` may outlive the window, so that a window reopened starts on the row last
     // edited in it.
     GridSaveCycle(data::Dataset &dataset, QString keyField, QVariant &remembered);
+    // Remembers no row: after a reload the first row is current.
+    explicit GridSaveCycle(data::Dataset &dataset);
+    GridSaveCycle(const GridSaveCycle &) = delete;
+    GridSaveCycle &operator=(const GridSaveCycle &) = delete;
 
     // Grid exit: the current row into editing, its key remembered. An empty or closed table has
     // no row to take.
@@ -35,13 +40,14 @@ public:
     // Applies the cached changes, then reloads; false when either failed.
     bool applyAndReload();
 
-    void remember(const QVariant &key) { m_remembered = key; }
-    const QVariant &remembered() const { return m_remembered; }
+    void remember(const QVariant &key) { *m_remembered = key; }
+    const QVariant &remembered() const { return *m_remembered; }
 
 private:
     data::Dataset &m_dataset;
     QString m_keyField;
-    QVariant &m_remembered;
+    QVariant m_none; // what a cycle without a key remembers: nothing
+    QVariant *m_remembered;
 };
 
 } // namespace ui

@@ -317,14 +317,9 @@ void TZEPHTESSFUTIL001::DBGrid1Enter()
     for (QWidget *w : std::initializer_list<QWidget *>{m_BotDelete, m_BotInserir, m_BitTerminar, m_Edit_UtilNro})
         w->setEnabled(true);
     m_inserting = false;
-    try {
-        m_UTILIZADORES.applyUpdates();
-    } catch (const data::DatabaseError &e) {
-        // The change stays in the cache, unsaved.
-        ui::showDatabaseError(e);
-        return;
-    }
-    reopenUsers();
+    // Also a table that failed to open is read again. A refused change stays in the cache,
+    // unsaved, and the code stays as typed; a failed reload has emptied the mirror already.
+    if (m_save.applyAndReload()) Edit_UtilNro1Change();
 }
 
 void TZEPHTESSFUTIL001::DBGrid1Exit(ui::FocusMove &move)
@@ -335,7 +330,7 @@ void TZEPHTESSFUTIL001::DBGrid1Exit(ui::FocusMove &move)
     // The code of an existing user cannot be changed.
     m_Edit_UtilNro->setEnabled(false);
     if (move.to() == m_Edit_UtilNro) move.redirect(m_Edit_Nome);
-    if (m_UTILIZADORES.isOpen() && m_UTILIZADORES.currentRow() >= 0 && !editingRow()) m_UTILIZADORES.edit();
+    m_save.takeCurrentRow();
 }
 
 void TZEPHTESSFUTIL001::BotInserirClick()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/dataset.h"
+#include "ui/grid_save_cycle.h"
 #include "ui/window_life_cycle.h"
 
 #include <QHash>
@@ -66,6 +67,8 @@ private:
     void highlight(QWidget *edit, bool on);
 
     data::Dataset m_UTILIZADORES;
+    // No user is found again after a save: the first user becomes current.
+    ui::GridSaveCycle m_save{m_UTILIZADORES};
     ui::FocusController *m_focus = nullptr;
     ui::DbGrid *m_DBGrid1 = nullptr;
     QLineEdit *m_Edit_UtilNro = nullptr;
