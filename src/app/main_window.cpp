@@ -439,6 +439,13 @@ bool TFACFMENU::readCommercialParameters()
 bool TFACFMENU::readIdentityFiles()
 {
     const data::Config config = data::Config::loadDefault();
+    // Without the configuration file the identity files' places are not known either.
+    try {
+        config.requireFile();
+    } catch (const data::DatabaseError &e) {
+        stopWith(e.message(), true);
+        return false;
+    }
     session::Session &s = session::current();
     const app::IdentityValue name = app::readIdentityFile(config.computerNameFile(), 30);
     if (name.status != app::IdentityValue::Status::Ok) {

@@ -1,5 +1,6 @@
 #include "data/connections.h"
 
+#include "data/database_messages.h"
 #include "data/errors.h"
 #include "data/sql.h"
 #include "data/sqlite_text.h"
@@ -20,45 +21,41 @@ QHash<QString, std::shared_ptr<Dialect>> &dialects()
     return map;
 }
 
-[[noreturn]] void failAlias(const QString &alias, const QString &why)
+[[noreturn]] void failAlias(const AliasConfig &alias, const QString &why)
 {
-    throw DatabaseError(QStringLiteral("Base de dados \"%1\": %2").arg(alias, why));
+    throw openFailure(alias, why);
 }
 
 // Schema and database names from the configuration become part of statements; only plain
 // identifiers are accepted.
-QString checkedIdentifier(const QString &alias, const QString &name)
+QString checkedIdentifier(const AliasConfig &alias, const QString &name)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
     if (!plain.match(name).hasMatch())
-        failAlias(alias, QStringLiteral("o nome \"%1\" não é um identificador válido.").arg(name));
+        failAlias(alias, QStringLiteral("O nome \"%1\" não é um identificador válido").arg(name));
     return name;
 }
 
-QString serverError(const QSqlDatabase &db)
+[[noreturn]] void failOpen(const QSqlDatabase &db)
 {
-    const QSqlError e = db.lastError();
-    const QString text = e.databaseText().trimmed();
-    return text.isEmpty() ? e.text().trimmed() : text;
+    throw databaseFailure(db.connectionName(), DatabaseAction::Open, db.lastError());
 }
 
 void openSqlite(QSqlDatabase &db, const AliasConfig &a, const Config &config, const OpenOptions &options,
                 Dialect &dialect)
 {
-    if (a.file.isEmpty()) failAlias(a.name, QStringLiteral("o ficheiro não está definido na configuração."));
-    if (!options.create && !QFileInfo::exists(a.file))
-        failAlias(a.name, QStringLiteral("o ficheiro %1 não existe.").arg(a.file));
+    if (a.file.isEmpty()) failAlias(a, QStringLiteral("O ficheiro não está definido na configuração"));
+    if (!options.create && !QFileInfo::exists(a.file)) failAlias(a, QStringLiteral("O ficheiro não existe"));
     db.setDatabaseName(a.file);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    if (!db.open()) failAlias(a.name, serverError(db));
+    if (!db.open()) failOpen(db);
     registerSqliteTextComparison(db);
     Query(db).execDirect(QStringLiteral("PRAGMA journal_mode=WAL"));
     for (auto it = options.links.cbegin(); it != options.links.cend(); ++it) {
         const AliasConfig linked = config.requireAlias(it.value());
         if (linked.backend != Backend::SQLite)
-            failAlias(a.name, QStringLiteral("a base de dados ligada %1 não é SQLite.").arg(linked.name));
-        if (!QFileInfo::exists(linked.file))
-            failAlias(linked.name, QStringLiteral("o ficheiro %1 não existe.").arg(linked.file));
+            failAlias(a, QStringLiteral("A base de dados ligada %1 não é SQLite").arg(linked.name));
+        if (!QFileInfo::exists(linked.file)) failAlias(linked, QStringLiteral("O ficheiro não existe"));
         const QString token = it.key().toUpper();
         // The attached name is one of our own fixed tokens, never outside text.
         Query attach(db);
@@ -72,20 +69,20 @@ void openSqlite(QSqlDatabase &db, const AliasConfig &a, const Config &config, co
 void openPostgres(QSqlDatabase &db, const AliasConfig &a, const Config &config, const Login &login,
                   const OpenOptions &options, PostgresDialect &dialect)
 {
-    if (a.schema.isEmpty()) failAlias(a.name, QStringLiteral("o esquema não está definido na configuração."));
-    checkedIdentifier(a.name, a.schema);
+    if (a.schema.isEmpty()) failAlias(a, QStringLiteral("O esquema não está definido na configuração"));
+    checkedIdentifier(a, a.schema);
     db.setHostName(a.host);
     db.setPort(a.port);
     db.setDatabaseName(a.database);
     db.setUserName(login.user);
     db.setPassword(login.password);
-    if (!db.open()) failAlias(a.name, serverError(db));
+    if (!db.open()) failOpen(db);
     const bool exists =
         scalar(db, QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = :s"),
                {{"s", a.schema.toLower()}})
             .toInt() > 0;
     if (!exists) {
-        if (!options.create) failAlias(a.name, QStringLiteral("o esquema %1 não existe.").arg(a.schema));
+        if (!options.create) failAlias(a, QStringLiteral("O esquema não existe"));
         Query(db).execDirect(QStringLiteral("CREATE SCHEMA %1").arg(a.schema.toLower()));
     }
     Query(db).execDirect(QStringLiteral("SET search_path TO %1, public").arg(a.schema.toLower()));
@@ -95,8 +92,8 @@ void openPostgres(QSqlDatabase &db, const AliasConfig &a, const Config &config, 
         const AliasConfig linked = config.requireAlias(it.value());
         if (linked.backend != Backend::PostgreSQL || linked.database != a.database || linked.host != a.host ||
             linked.port != a.port)
-            failAlias(a.name,
-                      QStringLiteral("a base de dados ligada %1 não está na mesma base PostgreSQL.").arg(linked.name));
+            failAlias(a,
+                      QStringLiteral("A base de dados ligada %1 não está na mesma base PostgreSQL").arg(linked.name));
         dialect.setLink(it.key(), linked.schema.toLower());
     }
 }
@@ -104,13 +101,15 @@ void openPostgres(QSqlDatabase &db, const AliasConfig &a, const Config &config, 
 void openSqlServer(QSqlDatabase &db, const AliasConfig &a, const Config &config, const Login &login,
                    const OpenOptions &options, Dialect &dialect)
 {
-    if (a.odbc.isEmpty()) failAlias(a.name, QStringLiteral("a ligação ODBC não está definida na configuração."));
+    if (a.odbc.isEmpty()) failAlias(a, QStringLiteral("A ligação ODBC não está definida na configuração"));
     db.setDatabaseName(a.odbc);
     db.setUserName(login.user);
     db.setPassword(login.password);
-    if (!db.open()) failAlias(a.name, serverError(db));
-    for (auto it = options.links.cbegin(); it != options.links.cend(); ++it)
-        dialect.setLink(it.key(), checkedIdentifier(it.value(), config.requireAlias(it.value()).database));
+    if (!db.open()) failOpen(db);
+    for (auto it = options.links.cbegin(); it != options.links.cend(); ++it) {
+        const AliasConfig linked = config.requireAlias(it.value());
+        dialect.setLink(it.key(), checkedIdentifier(linked, linked.database));
+    }
 }
 
 const char *driverOf(Backend b)
@@ -136,6 +135,8 @@ QSqlDatabase openConnection(const Config &config, const QString &connectionName,
     std::shared_ptr<Dialect> dialect = Dialect::create(a.backend);
     dialects().insert(connectionName, dialect);
     QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(driverOf(a.backend)), connectionName);
+    // Until it is open, a refused statement is a failure to open the database.
+    rememberConnection(connectionName, a, true);
     try {
         switch (a.backend) {
         case Backend::SQLite:
@@ -153,6 +154,7 @@ QSqlDatabase openConnection(const Config &config, const QString &connectionName,
         closeConnection(connectionName);
         throw;
     }
+    rememberConnection(connectionName, a, false);
     return db;
 }
 
@@ -166,6 +168,7 @@ void closeConnection(const QString &connectionName)
         QSqlDatabase::removeDatabase(connectionName);
     }
     dialects().remove(connectionName);
+    forgetConnection(connectionName);
 }
 
 QSqlDatabase connection(const QString &connectionName)

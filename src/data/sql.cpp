@@ -1,6 +1,7 @@
 #include "data/sql.h"
 
 #include "data/connections.h"
+#include "data/database_messages.h"
 #include "data/dialect.h"
 
 #include <QMutex>
@@ -91,16 +92,14 @@ template <typename Attempt> void Query::run(Attempt attempt)
     for (int tries = 1;; ++tries) {
         if (attempt()) return;
         if (!dialectOf(m_db).isBusy(m_query.lastError())) fail();
-        if (tries >= kBusyAttempts || openTransactions().contains(m_db.connectionName())) throw BusyError();
+        if (tries >= kBusyAttempts || openTransactions().contains(m_db.connectionName()))
+            throw BusyError(databaseFailure(m_db.connectionName(), actionOf(m_sql), m_query.lastError()));
     }
 }
 
 void Query::fail() const
 {
-    const QSqlError e = m_query.lastError();
-    QString text = e.databaseText().trimmed();
-    if (text.isEmpty()) text = e.text().trimmed();
-    throw DatabaseError(text);
+    throw databaseFailure(m_db.connectionName(), actionOf(m_sql), m_query.lastError());
 }
 
 int execute(const QSqlDatabase &db, const QString &sql, std::initializer_list<std::pair<const char *, QVariant>> values)
@@ -125,7 +124,7 @@ QVariant scalar(const QSqlDatabase &db, const QString &sql,
 Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
 {
     QSqlDatabase conn = m_db;
-    if (!conn.transaction()) throw DatabaseError(conn.lastError().text());
+    if (!conn.transaction()) throw databaseFailure(m_db.connectionName(), DatabaseAction::Write, conn.lastError());
     m_open = true;
     openTransactions().add(m_db.connectionName());
 }
@@ -143,8 +142,9 @@ void Transaction::commit()
 {
     QSqlDatabase conn = m_db;
     if (!conn.commit()) {
-        if (dialectOf(m_db).isBusy(conn.lastError())) throw BusyError();
-        throw DatabaseError(conn.lastError().text());
+        const DatabaseError described = databaseFailure(m_db.connectionName(), DatabaseAction::Write, conn.lastError());
+        if (dialectOf(m_db).isBusy(conn.lastError())) throw BusyError(described);
+        throw described;
     }
     m_open = false;
     openTransactions().remove(m_db.connectionName());

@@ -22,7 +22,9 @@ inline const QString kDatabaseBusy = QStringLiteral("A base de dados está ocupa
 // it again from its start).
 class BusyError : public DatabaseError {
 public:
-    BusyError() : DatabaseError(kDatabaseBusy) {}
+    // `described`: the message naming the database and the action, ending with kDatabaseBusy
+    // (databaseFailure in data/database_messages.h).
+    explicit BusyError(const DatabaseError &described) : DatabaseError(described) {}
 };
 
 // Tries of a statement outside a transaction before it reports BusyError.

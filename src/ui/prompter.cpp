@@ -52,7 +52,7 @@ Prompter &prompter()
 void showDatabaseError(const data::DatabaseError &error)
 {
     if (dynamic_cast<const data::ReportedError *>(&error)) return;
-    prompter().error(error.message());
+    prompter().error(error.message(), error.detail());
 }
 
 // --- QtPrompter ---
@@ -75,9 +75,10 @@ void QtPrompter::message(const QString &text)
     box.exec();
 }
 
-void QtPrompter::error(const QString &text)
+void QtPrompter::error(const QString &text, const QString &detail)
 {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok, parentWindow());
+    if (!detail.isEmpty()) box.setDetailedText(detail);
     box.exec();
 }
 
@@ -139,9 +140,9 @@ void RecordingPrompter::message(const QString &text)
     m_asked.append({Kind::Message, text});
 }
 
-void RecordingPrompter::error(const QString &text)
+void RecordingPrompter::error(const QString &text, const QString &detail)
 {
-    m_asked.append({Kind::Error, text});
+    m_asked.append({Kind::Error, text, detail});
 }
 
 bool RecordingPrompter::confirm(const QString &text)

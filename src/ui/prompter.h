@@ -46,8 +46,9 @@ public:
     virtual void beep() = 0;
     // A modal box with the text and an OK button.
     virtual void message(const QString &text) = 0;
-    // The standard error dialog: the server's or the program's error text, OK button.
-    virtual void error(const QString &text) = 0;
+    // The standard error dialog: the program's error text, OK button; the database driver's own
+    // text, where there is one, behind the dialog's details.
+    virtual void error(const QString &text, const QString &detail = {}) = 0;
     // A Yes/No box; true for Yes.
     virtual bool confirm(const QString &text) = 0;
     // The modal list "Localizar" over `dataset` with the columns given; the row on which it is
@@ -78,7 +79,7 @@ class QtPrompter : public Prompter {
 public:
     void beep() override;
     void message(const QString &text) override;
-    void error(const QString &text) override;
+    void error(const QString &text, const QString &detail = {}) override;
     bool confirm(const QString &text) override;
     bool lookup(data::Dataset &dataset, const LookupColumns &columns) override;
     QString chooseFile(const FileRequest &request) override;
@@ -98,7 +99,8 @@ public:
     enum class Kind { Beep, Message, Error, Confirm, Lookup, File, PrinterSetup, Preview, Dialog };
     struct Asked {
         Kind kind;
-        QString text; // the message, the dialog's caption, the lookup's column titles joined by "|"
+        QString text;        // the message, the dialog's caption, the lookup's column titles joined by "|"
+        QString detail = {}; // an error's detail
     };
 
     // Script, consumed in order per kind of question.
@@ -119,7 +121,7 @@ public:
 
     void beep() override;
     void message(const QString &text) override;
-    void error(const QString &text) override;
+    void error(const QString &text, const QString &detail = {}) override;
     bool confirm(const QString &text) override;
     bool lookup(data::Dataset &dataset, const LookupColumns &columns) override;
     QString chooseFile(const FileRequest &request) override;

@@ -81,6 +81,7 @@ void TUpdateErrorForm::fill(data::Dataset &dataset, const data::DatabaseError &e
 {
     m_updateType->setText(data::updateKindName(kind));
     m_errorText->setText(error.message());
+    m_errorText->setToolTip(error.detail());
     const data::PendingChange *change = dataset.applyingChange();
     std::vector<int> stored;
     for (int f = 0; f < dataset.fieldCount(); ++f)

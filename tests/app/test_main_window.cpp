@@ -57,6 +57,7 @@ private slots:
     void startFailures_data();
     void startFailures();
     void identityFileLastLineCut();
+    void missingConfigurationSaysSo();
     void upgradeAtSignIn_data();
     void upgradeAtSignIn();
     void workingDateColour();
@@ -248,6 +249,16 @@ void TestMainWindow::startFailures()
     QCOMPARE(recorder->beeps(), 1);
     if (database != u"commercial")
         QCOMPARE(data::scalar(programDb(*m_inst), "SELECT COUNT(*) FROM PARAMTMP").toInt(), 0);
+}
+
+void TestMainWindow::missingConfigurationSaysSo()
+{
+    const QString path = m_inst->dir() + QStringLiteral("/nao_ha.ini");
+    qputenv("TESSARIL_CONFIG", path.toUtf8());
+    signIn();
+    QVERIFY(m_window->terminated());
+    QCOMPARE(recorder->texts(ui::RecordingPrompter::Kind::Error),
+             QStringList{QStringLiteral("O ficheiro de configuração %1 não existe.").arg(path)});
 }
 
 void TestMainWindow::identityFileLastLineCut()

@@ -105,7 +105,9 @@ void TestBusyDatabase::lockKeptBeyondEveryTry()
         data::execute(writer(), kInsert, {{"U", "PLANEADOR"}});
         QFAIL("the write went through a locked file");
     } catch (const data::BusyError &e) {
-        QCOMPARE(e.message(), QStringLiteral("A base de dados está ocupada por outro utilizador; tente de novo"));
+        // After the line naming the database and the action.
+        QCOMPARE(e.message().section(u'\n', -1),
+                 QStringLiteral("A base de dados está ocupada por outro utilizador; tente de novo"));
     } catch (const data::DatabaseError &e) {
         QFAIL(qPrintable(QStringLiteral("not reported as busy: ") + e.message()));
     }

@@ -162,6 +162,10 @@ void TestPlanCommand::refusals_data()
         << user << "program:UPDATE PARGER SET DEPARTAMENTO = ''" << 1 << planning::kNoPurchasingDepartment;
     QTest::newRow("no hand-off row") << QStringList{"--user", "NINGUEM"} << "" << 1
                                      << "Não existe passagem de parâmetros para o utilizador NINGUEM";
+    // The code echoed is cut to the width of a user code.
+    QTest::newRow("no hand-off row, code too long")
+        << QStringList{"--user", "UTILIZADOR_COM_NOME_LONGO"} << "" << 1
+        << "Não existe passagem de parâmetros para o utilizador UTILIZADOR_COM_";
     // A hand-off and a database login, but no such user in the company's program database.
     QTest::newRow("unknown user")
         << QStringList{"--user", "NINGUEM"}

@@ -367,7 +367,11 @@ void TestWidgets::failureWithoutHandlerShowsErrorDialog()
     QVERIFY_THROWS_EXCEPTION(data::DatabaseError, m_ds->applyUpdates());
     const QStringList errors = m_prompter->texts(ui::RecordingPrompter::Kind::Error);
     QCOMPARE(errors.size(), 1);
-    QVERIFY(!errors.first().isEmpty());
+    // In Portuguese, naming the database and the action; the driver's text is the detail too.
+    const QString detail = m_prompter->asked().constLast().detail;
+    QVERIFY(!detail.isEmpty());
+    QCOMPARE(errors.first(), QStringLiteral("Não foi possível gravar na base de dados TESS01 (ficheiro %1).\n%2")
+                                 .arg(m_inst->config().alias("TESS01")->file, detail));
     QVERIFY(m_prompter->texts(ui::RecordingPrompter::Kind::Dialog).isEmpty());
 }
 

@@ -51,7 +51,8 @@ HandOff readHandOff(const QSqlDatabase &general, const data::Config &config, con
                          q.value(4).toDateTime().date()};
         if (here) break;
     }
-    if (!chosen) throw SignInError(QStringLiteral("Não existe passagem de parâmetros para o utilizador %1").arg(user));
+    if (!chosen)
+        throw SignInError(QStringLiteral("Não existe passagem de parâmetros para o utilizador %1").arg(user.left(15)));
     return *chosen;
 }
 
@@ -69,6 +70,7 @@ void checkPlanningRights(const QSqlDatabase &program, const QString &user)
 
 data::Login credentialFileLogin(const data::Config &config)
 {
+    config.requireFile();
     const QString path = config.credentialFile();
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile())
