@@ -11,12 +11,13 @@
 // The tests run a short form (a few kills, 4 users, a small works). The long form, for a release
 // check, takes its sizes from TESSARIL_PLAN_PROBE, for example
 //
+//   export QTEST_FUNCTION_TIMEOUT=3600000
 //   TESSARIL_PLAN_PROBE="scale=600 kills=76 users=12 races=40" build/tests/test_plan_processes
 //   TESSARIL_PLAN_PROBE="scale=100 kills=40 users=12 races=40" build/tests/test_pg_plan_processes
 //
-// (scale 600 takes some minutes to write on SQLite). TESSARIL_PLAN_PROGRAM names another
-// tessaril-plan to probe (an installed one). Each probe prints its figures on a line starting with
-// "probe ".
+// (the works of scale 600 take about two minutes to write, for each probe; the timeout lets a
+// probe run longer than QtTest's five minutes). TESSARIL_PLAN_PROGRAM names another tessaril-plan
+// to probe (an installed one). Each probe prints its figures on a line starting with "probe ".
 #pragma once
 
 #include "data/connections.h"
@@ -155,6 +156,7 @@ public:
     Finished run(int user, const QStringList &limits) { return start(user, limits)->finish(); }
 
     // The user's rows of the three work tables, without the user's code, sorted within each table.
+    // Quantities to 12 digits: a server may add a sum's terms in another order from run to run.
     QStringList workTables(int user)
     {
         QStringList all;
@@ -167,7 +169,7 @@ public:
                 QStringList fields;
                 const QSqlRecord record = q.raw().record();
                 for (int c = 0; c < record.count(); ++c)
-                    if (record.fieldName(c).compare(u"UTIL", Qt::CaseInsensitive) != 0) fields << q.value(c).toString();
+                    if (record.fieldName(c).compare(u"UTIL", Qt::CaseInsensitive) != 0) fields << text(q.value(c));
                 rows << fields.join(u'|');
             }
             rows.sort();
@@ -177,6 +179,11 @@ public:
     }
 
 private:
+    static QString text(const QVariant &v)
+    {
+        return v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 12) : v.toString();
+    }
+
     std::unique_ptr<testsupport::Installation> m_inst;
 };
 
@@ -283,22 +290,26 @@ inline void sameUserTwiceGetsOneCalculation(Probe &probe, const ProbeSize &size,
     const QStringList expected = probe.workTables(1);
     const QString refused = planning::kCalculationInProgress + u'\n';
     int met = 0;
-    for (int r = 0; r < size.races; ++r) {
+    QStringList failed;
+    for (int r = 1; r <= size.races; ++r) {
         auto first = probe.start(1, kYear);
         auto second = probe.start(1, kYear);
         int calculated = 0;
         for (const Finished &f : {first->finish(), second->finish()}) {
-            if (f.status == 0) {
-                QCOMPARE(f.out, alone.out);
+            if (f.status == 0 && f.out == alone.out)
                 ++calculated;
-            } else {
-                QVERIFY2(f.status == 1 && f.err == refused, qPrintable(describe(f)));
+            else if (f.status == 1 && f.err == refused)
                 ++met;
-            }
+            else
+                failed << QStringLiteral("pair %1: %2").arg(r).arg(describe(f));
         }
-        QVERIFY(calculated >= 1);
-        QCOMPARE(probe.workTables(1), expected);
+        if (calculated == 0) failed << QStringLiteral("pair %1: no calculation").arg(r);
+        if (probe.workTables(1) != expected) failed << QStringLiteral("pair %1: other work tables").arg(r);
     }
+    QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("%1 failures in %2 pairs: %3")
+                                              .arg(failed.size())
+                                              .arg(size.races)
+                                              .arg(failed.join(QStringLiteral("; ")))));
     qInfo().noquote() << QStringLiteral("probe plan-races-%1: %2 pairs of runs of one user at once: %3 met and "
                                         "gave one calculation and the message, 0 failed")
                              .arg(backend)
