@@ -5,6 +5,7 @@
 #include "data/connections.h"
 #include "data/installation_mark.h"
 #include "setup/commands.h"
+#include "support/setup_runs.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -13,18 +14,11 @@
 
 namespace {
 
-struct Outcome {
-    int status;
-    QString out;
-    QString err;
-};
+using Outcome = testsupport::SetupOutcome;
 
 Outcome run(const QStringList &args)
 {
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int status = setup::runSetup(args, o, e);
-    return {status, out, err};
+    return testsupport::runSetup(args);
 }
 
 // Every file under a folder with a digest of its content.

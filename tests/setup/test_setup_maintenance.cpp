@@ -5,24 +5,18 @@
 #include "data/connections.h"
 #include "data/sql.h"
 #include "setup/commands.h"
+#include "support/setup_runs.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-struct Outcome {
-    int status;
-    QString out;
-    QString err;
-};
+using Outcome = testsupport::SetupOutcome;
 
 Outcome run(const QStringList &args)
 {
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int status = setup::runSetup(args, o, e);
-    return {status, out, err};
+    return testsupport::runSetup(args);
 }
 
 const char *const kAliases[] = {"VIDAVAVUD", "TESS01", "FACT01", "CONT01"};
