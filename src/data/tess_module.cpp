@@ -11,6 +11,12 @@ TDTTESS::TDTTESS()
     useTable(TIPOCUSTO, Database::Program, QStringLiteral("TIPOCUSTO"), QStringLiteral("CODIGO"));
     TIPOCUSTO.setObjectName(QStringLiteral("TIPOCUSTO"));
     TIPOCUSTO.setUpdateErrorHandler(&TDTTESS::TIPOCUSTOUpdateError);
+    useTable(PARGER, Database::Program, QStringLiteral("PARGER"), QStringLiteral("CODIGO"));
+    PARGER.setObjectName(QStringLiteral("PARGER"));
+    PARGER.setUpdateErrorHandler(&TDTTESS::TIPOCUSTOUpdateError);
+    useTable(OPERACOES, Database::Program, QStringLiteral("OPERACOES"), QStringLiteral("CODIGO"));
+    OPERACOES.setObjectName(QStringLiteral("OPERACOES"));
+    OPERACOES.setUpdateErrorHandler(&TDTTESS::TIPOCUSTOUpdateError);
 }
 
 UpdateAction TDTTESS::TIPOCUSTOUpdateError(Dataset &dataset, const DatabaseError &error, UpdateKind kind)

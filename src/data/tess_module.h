@@ -15,9 +15,13 @@ public:
 
     // Cost types: "Select * From TIPOCUSTO ORDER BY CODIGO", changes keyed on OLD_CODIGO.
     Dataset TIPOCUSTO{QLatin1String(kProgram)};
+    // General parameters: "Select * From PARGER Order By CODIGO", one row, CODIGO = 1.
+    Dataset PARGER{QLatin1String(kProgram)};
+    // Operations: "Select * From OPERACOES Order By CODIGO".
+    Dataset OPERACOES{QLatin1String(kProgram)};
 
-    // Error handler of TIPOCUSTO: a refused change goes to the update-error dialog, whose answer
-    // (retry, skip, abort) decides what becomes of it.
+    // Error handler of TIPOCUSTO, PARGER and OPERACOES: a refused change goes to the update-error
+    // dialog, whose answer (retry, skip, abort) decides what becomes of it.
     static UpdateAction TIPOCUSTOUpdateError(Dataset &dataset, const DatabaseError &error, UpdateKind kind);
 };
 
