@@ -2,6 +2,7 @@
 
 #include "data/tess_module.h"
 #include "masters/cost_types.h"
+#include "masters/general_parameters.h"
 #include "ui/prompter.h"
 
 #include <memory>
@@ -24,12 +25,24 @@ template <class Window, class Report> std::function<void(QWidget *)> opener()
     };
 }
 
+// The general parameters window, which opens other windows of this table by their rights program.
+void openGeneralParameters(QWidget *owner)
+{
+    if (!data::TDTTESS::instance()) return;
+    masters::TTESSF000 window(
+        [](const QString &program, QWidget *from) {
+            if (const WindowEntry *entry = findByRightsProgram(program)) openFunction(*entry, from);
+        },
+        owner);
+    ui::prompter().showModal(window);
+}
+
 } // namespace
 
 const std::vector<WindowEntry> &functions()
 {
     static const std::vector<WindowEntry> table = {
-        {"TAB000Click", "TAB000", "ParGer", "Parametros Gerais"},
+        {"TAB000Click", "TAB000", "ParGer", "Parametros Gerais", openGeneralParameters},
         {"TAB001Click", "TAB001", "TipoCusto", "Tipos de Custos", opener<masters::TTESSF001, masters::TTESSFPR001>()},
         {"TAB002Click", "TAB002", "Operacoes", "Operacoes"},
         {"TAB003Click", "TAB003", "GrupoMaq", "Grupo de Maquinas"},
