@@ -222,16 +222,38 @@ ui::DbEdit *TTESSF000::addField(QGridLayout *grid, int row, const QString &capti
     return edit;
 }
 
-QLabel *TTESSF000::addDesignationLabel(QGridLayout *grid, int row, int column, const QString &name)
+QLabel *TTESSF000::makeDesignationLabel(QWidget *page, const QString &name)
 {
-    auto *label = new QLabel(grid->parentWidget());
+    auto *label = new QLabel(page);
     label->setObjectName(name);
     label->setMinimumWidth(widthFor(label, 40));
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, QColor(0, 0, 128));
     label->setPalette(p);
-    grid->addWidget(label, row, column, 1, -1);
     return label;
+}
+
+void TTESSF000::lineUp(QGridLayout *grid, ui::DbEdit *field, const QList<QWidget *> &beside)
+{
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(field), &row, &column, &rows, &columns);
+    grid->removeWidget(field);
+    auto *line = new QHBoxLayout;
+    line->setSpacing(6);
+    line->addWidget(field);
+    for (QWidget *w : beside)
+        line->addWidget(w);
+    line->addStretch(1);
+    grid->addLayout(line, row, column, 1, -1);
+}
+
+QToolButton *TTESSF000::makeOpenButton(QWidget *page, const QString &name, const QString &hint)
+{
+    QToolButton *b = ui::actionButton(page, name, u"..."_s, hint);
+    b->setStatusTip(hint);
+    // Raised, so that it reads as a button beside the field.
+    b->setAutoRaise(false);
+    return b;
 }
 
 void TTESSF000::buildFichasPage()
@@ -240,31 +262,32 @@ void TTESSF000::buildFichasPage()
     Edit_TipoPreco = addField(grid, 0, u"Preço p/Cálculo Mát.Prima : "_s, u"Edit_TipoPreco"_s, u"TIPOPRECO"_s,
                               widthFor(this, 5), u"(F.T)-(CUP)-(PMC)-(PUE)"_s);
     Edit_TipoPreco->setUpperCase(true);
-    grid->addWidget(new QLabel(u"(F.T)-(CUP)-(PMC)-(PUE)"_s, pageFichas), 0, 2, 1, -1);
+    lineUp(grid, Edit_TipoPreco, {new QLabel(u"(F.T)-(CUP)-(PMC)-(PUE)"_s, pageFichas)});
 
     Edit_Estrutura_TC = addField(grid, 1, u"Operação Estrutura ?"_s, u"Edit_Estrutura_TC"_s, u"ESTRUTURA"_s,
                                  widthFor(this, 7), u"Tecla <INS> Localizar Operação"_s);
-    BotOperacoes = ui::actionButton(pageFichas, u"BotOperacoes"_s, u"..."_s, u"Abertura de Operacoes"_s);
+    BotOperacoes = makeOpenButton(pageFichas, u"BotOperacoes"_s, u"Abertura de Operacoes"_s);
     connect(BotOperacoes, &QToolButton::clicked, this, [this] { BotOperacoesClick(); });
-    grid->addWidget(BotOperacoes, 1, 2);
-    Label_Estrutura_TC = addDesignationLabel(grid, 1, 3, u"Label_Estrutura_TC"_s);
+    Label_Estrutura_TC = makeDesignationLabel(pageFichas, u"Label_Estrutura_TC"_s);
+    lineUp(grid, Edit_Estrutura_TC, {BotOperacoes, Label_Estrutura_TC});
 
-    addField(grid, 2, u"Desperdício Geral ?"_s, u"Edit_DespGeral"_s, u"DESP_GERAL"_s, widthFor(this, 10))
-        ->setDisplayFormat(data::DisplayFormat::number(u"#,##0.00"_s));
-    grid->addWidget(new QLabel(u"(%)"_s, pageFichas), 2, 2, 1, -1);
+    ui::DbEdit *waste =
+        addField(grid, 2, u"Desperdício Geral ?"_s, u"Edit_DespGeral"_s, u"DESP_GERAL"_s, widthFor(this, 10));
+    waste->setDisplayFormat(data::DisplayFormat::number(u"#,##0.00"_s));
+    lineUp(grid, waste, {new QLabel(u"(%)"_s, pageFichas)});
 
     grid->addWidget(heading(u"Para inputação de desperdício"_s, pageFichas), 3, 0, 1, -1);
     Edit_Maquinas_TC = addField(grid, 4, u"Tipo de Custo Máquinas ?"_s, u"Edit_Maquinas_TC"_s, u"MAQUINAS_TC"_s,
                                 widthFor(this, 7), u"Tecla <INS> Localizar Tipo de Custo"_s);
-    BotTipoCusto = ui::actionButton(pageFichas, u"BotTipoCusto"_s, u"..."_s, u"Abertura de Tipos de Custo"_s);
+    BotTipoCusto = makeOpenButton(pageFichas, u"BotTipoCusto"_s, u"Abertura de Tipos de Custo"_s);
     connect(BotTipoCusto, &QToolButton::clicked, this, [this] { BotTipoCustoClick(); });
-    grid->addWidget(BotTipoCusto, 4, 2);
-    Label_Maquinas_TC = addDesignationLabel(grid, 4, 3, u"Label_Maquinas_TC"_s);
+    Label_Maquinas_TC = makeDesignationLabel(pageFichas, u"Label_Maquinas_TC"_s);
+    lineUp(grid, Edit_Maquinas_TC, {BotTipoCusto, Label_Maquinas_TC});
 
     grid->addWidget(heading(u"Logistica - Requisições Internas"_s, pageFichas), 5, 0, 1, -1);
     Edit_Depart = addField(grid, 6, u"Departamento : "_s, u"Edit_Depart"_s, u"DEPARTAMENTO"_s, widthFor(this, 22),
                            u"Tecla <INS> Localizar Departamento"_s);
-    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(1, 1);
 }
 
 void TTESSF000::buildOrcamNumPage()
@@ -301,27 +324,32 @@ void TTESSF000::buildPlaneamentoPage()
     QGridLayout *grid = pageGrid(pagePlaneamento);
     const QString search = u"Tecla <INS> Procurar ..."_s;
     const int code = widthFor(this, 8);
+    // A stock code with its designation beside it.
+    const auto stockField = [&](int row, const QString &caption, const QString &name, const QString &column,
+                                const QString &labelName, QLabel *&label) {
+        ui::DbEdit *edit = addField(grid, row, caption, name, column, code, search);
+        label = makeDesignationLabel(pagePlaneamento, labelName);
+        lineUp(grid, edit, {label});
+        return edit;
+    };
     grid->addWidget(heading(u"Tratamento de Stock - Consumo de Materiais"_s, pagePlaneamento), 0, 0, 1, -1);
-    Edit_TrsConsumo =
-        addField(grid, 1, u"Cod.Mov. para Consumo : "_s, u"Edit_TrsConsumo"_s, u"TRS_CONSUMO"_s, code, search);
-    Label_TrsConsumo = addDesignationLabel(grid, 1, 2, u"Label_TrsConsumo"_s);
-    Edit_TrsDevol =
-        addField(grid, 2, u"Cod.Mov. para Devolução Armz. : "_s, u"Edit_TrsDevol"_s, u"TRS_DEVOL"_s, code, search);
-    Label_TrsDevol = addDesignationLabel(grid, 2, 2, u"Label_TrsDevol"_s);
-    Edit_ArmNro = addField(grid, 3, u"Armazém Consumo : "_s, u"Edit_ArmNro"_s, u"ARMNRO"_s, code, search);
-    Label_Armazem = addDesignationLabel(grid, 3, 2, u"Label_Armazem"_s);
-
+    Edit_TrsConsumo = stockField(1, u"Cod.Mov. para Consumo : "_s, u"Edit_TrsConsumo"_s, u"TRS_CONSUMO"_s,
+                                 u"Label_TrsConsumo"_s, Label_TrsConsumo);
+    Edit_TrsDevol = stockField(2, u"Cod.Mov. para Devolução Armz. : "_s, u"Edit_TrsDevol"_s, u"TRS_DEVOL"_s,
+                               u"Label_TrsDevol"_s, Label_TrsDevol);
+    Edit_ArmNro = stockField(3, u"Armazém Consumo : "_s, u"Edit_ArmNro"_s, u"ARMNRO"_s, u"Label_Armazem"_s,
+                             Label_Armazem);
     grid->addWidget(heading(u"Tratamento de Stock - Entrada de Produto Acabado"_s, pagePlaneamento), 4, 0, 1, -1);
-    Edit_TrsEnt = addField(grid, 5, u"Cod.Mov. para Entrada : "_s, u"Edit_TrsEnt"_s, u"TRS_PRODUTO"_s, code, search);
-    Label_TrsEnt = addDesignationLabel(grid, 5, 2, u"Label_TrsEnt"_s);
-    Edit_ArmzPrd = addField(grid, 6, u"Armazém : "_s, u"Edit_ArmzPrd"_s, u"ARMZ_PRODUTO"_s, code, search);
-    Label_ArmzPrd = addDesignationLabel(grid, 6, 2, u"Label_ArmzPrd"_s);
+    Edit_TrsEnt = stockField(5, u"Cod.Mov. para Entrada : "_s, u"Edit_TrsEnt"_s, u"TRS_PRODUTO"_s,
+                             u"Label_TrsEnt"_s, Label_TrsEnt);
+    Edit_ArmzPrd = stockField(6, u"Armazém : "_s, u"Edit_ArmzPrd"_s, u"ARMZ_PRODUTO"_s, u"Label_ArmzPrd"_s,
+                              Label_ArmzPrd);
 
     grid->addItem(new QSpacerItem(0, 10), 7, 0);
     for (int n = 1; n <= 5; ++n)
         addField(grid, 7 + n, n == 1 ? u"Vias - Requisições a Armazém : "_s : QString(), u"Edit_ReqVia%1"_s.arg(n),
                  u"REQVIA%1"_s.arg(n), widthFor(this, 17));
-    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(1, 1);
 }
 
 void TTESSF000::addLookup(ui::DbEdit *edit, const QString &text, std::function<void()> choose)
@@ -395,6 +423,8 @@ void TTESSF000::FormActivate()
     m_eventsEnabled = true;
     m_focus.setHandlersEnabled(true);
     TBClick();
+    // The field Qt focused at the first show was entered before the handlers were attached.
+    if (auto *field = qobject_cast<ui::DbEdit *>(focusWidget())) fieldEntered(field);
     BitTerminar->setEnabled(true);
 }
 

@@ -85,7 +85,10 @@ private:
     // given one.
     ui::DbEdit *addField(QGridLayout *grid, int row, const QString &caption, const QString &name,
                          const QString &column, int width, const QString &hint = {}, int gridColumn = 1);
-    QLabel *addDesignationLabel(QGridLayout *grid, int row, int column, const QString &name);
+    QLabel *makeDesignationLabel(QWidget *page, const QString &name);
+    QToolButton *makeOpenButton(QWidget *page, const QString &name, const QString &hint);
+    // Puts `beside` after the field, on one line with it.
+    void lineUp(QGridLayout *grid, ui::DbEdit *field, const QList<QWidget *> &beside);
     void addLookup(ui::DbEdit *edit, const QString &text, std::function<void()> choose);
     void fieldEntered(QWidget *field);
     void fieldLeft();
