@@ -11,6 +11,7 @@
 #include "ui/application.h"
 #include "ui/db_edit.h"
 #include "ui/status_bar.h"
+#include "ui/update_error_form.h"
 
 #include <QLabel>
 #include <QTabBar>
@@ -46,6 +47,8 @@ private slots:
 
     void missingRowIsMadeAndSavedOnClosing();
     void existingRowKeepsWhatTheWindowDoesNotShow();
+    void saveRefusedOnClosing_data();
+    void saveRefusedOnClosing();
     void fieldChecks_data();
     void fieldChecks();
     void labelsShowTheStoredCodes();
@@ -176,6 +179,36 @@ void TestGeneralParameters::existingRowKeepsWhatTheWindowDoesNotShow()
     QCOMPARE(stored("ORDNRO1").toInt(), 77);
     QCOMPARE(stored("ORDFABVIA1").toString(), QString("ARQUIVO"));
     QCOMPARE(stored("TRS_CONSUMO").toInt(), 10);
+}
+
+void TestGeneralParameters::saveRefusedOnClosing_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("retry") << int(ui::TUpdateErrorForm::Retry) << "CUP";
+    QTest::newRow("skip") << int(ui::TUpdateErrorForm::Skip) << "PUE";
+    QTest::newRow("abort") << int(ui::TUpdateErrorForm::Abort) << "PUE";
+}
+
+// Another user changed the price type while the window was open: the save on closing asks the
+// update-error dialog, whose answer decides which value stays.
+void TestGeneralParameters::saveRefusedOnClosing()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, kept);
+    addParametersRow();
+    auto w = open();
+    QVERIFY(w);
+    data::execute(m_session->program(), "UPDATE PARGER SET TIPOPRECO = 'PUE' WHERE CODIGO = 1");
+    type(w->Edit_TipoPreco, "CUP");
+    QTest::keyClick(w->Edit_TipoPreco, Qt::Key_Tab);
+    m_session->prompter->answerDialog([answer](QDialog &) { return answer; });
+    press(w->BitTerminar);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(m_session->prompter->texts(Kind::Dialog), QStringList{"Erro de actualização no Servidor"});
+    QVERIFY(m_session->prompter->texts(Kind::Error).isEmpty());
+    QCOMPARE(stored("TIPOPRECO").toString(), kept);
+    QCOMPARE(m_session->count("PARGER"), 1);
 }
 
 void TestGeneralParameters::fieldChecks_data()
