@@ -1,8 +1,13 @@
 #include "app/window_table.h"
 
 #include "data/tess_module.h"
+#include "masters/colour_combinations.h"
+#include "masters/components.h"
 #include "masters/cost_types.h"
 #include "masters/general_parameters.h"
+#include "masters/machines.h"
+#include "masters/operations.h"
+#include "masters/print_types.h"
 #include "ui/prompter.h"
 
 #include <memory>
@@ -44,11 +49,12 @@ const std::vector<WindowEntry> &functions()
     static const std::vector<WindowEntry> table = {
         {"TAB000Click", "TAB000", "ParGer", "Parametros Gerais", openGeneralParameters},
         {"TAB001Click", "TAB001", "TipoCusto", "Tipos de Custos", opener<masters::TTESSF001, masters::TTESSFPR001>()},
-        {"TAB002Click", "TAB002", "Operacoes", "Operacoes"},
-        {"TAB003Click", "TAB003", "GrupoMaq", "Grupo de Maquinas"},
-        {"TAB004Click", "TAB004", "Maquinas", "Maquinas"},
-        {"TAB005Click", "TAB005", "Componentes", "Componentes"},
-        {"TAB006Click", "TAB006", "TipoEstamp", "Tipos de Estampado"},
+        {"TAB002Click", "TAB002", "Operacoes", "Operacoes", opener<masters::TTESSF002, masters::TTESSFPR002>()},
+        {"TAB003Click", "TAB003", "GrupoMaq", "Grupo de Maquinas", opener<masters::TTESSF004, masters::TTESSFPR004>()},
+        {"TAB004Click", "TAB004", "Maquinas", "Maquinas", opener<masters::TTESSF003, masters::TTESSFPR003>()},
+        {"TAB005Click", "TAB005", "Componentes", "Componentes", opener<masters::TTESSF005, masters::TTESSFPR005>()},
+        {"TAB006Click", "TAB006", "TipoEstamp", "Tipos de Estampado",
+         opener<masters::TTESSF006, masters::TTESSFPR006>()},
         {"FICTEC001Click", "FICTEC001", "FicTec001", "Preparacao do Desenho"},
         {"FICTEC002Click", "FICTEC002", "FicTec002", "Quadros"},
         {"FICTEC003Click", "FICTEC003", "FicTec003", "Cunhos"},
@@ -57,6 +63,8 @@ const std::vector<WindowEntry> &functions()
         {"FICTEC006Click", "FICTEC006", "FicTec006", "Fichas Tecnicas, Estampados"},
         {"FICTEC007Click", "FICTEC007", nullptr, "Listagem de Ficha Tecnica"},
         {"PLAN000Click", "PLAN000", "Plano002", "Calculo de Necessidades"},
+        // The base colours, opened from the technical-sheet window: no menu item, no notebook row.
+        {"TFACF022A", nullptr, nullptr, "Combinacoes de Cores", opener<masters::TFACF022A, masters::TFACFPR022A>()},
     };
     return table;
 }

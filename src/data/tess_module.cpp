@@ -17,6 +17,12 @@ TDTTESS::TDTTESS()
     useTable(OPERACOES, Database::Program, QStringLiteral("OPERACOES"), QStringLiteral("CODIGO"));
     OPERACOES.setObjectName(QStringLiteral("OPERACOES"));
     OPERACOES.setUpdateErrorHandler(&TDTTESS::TIPOCUSTOUpdateError);
+    for (auto [dataset, table] : {std::pair{&MAQUINAS, "MAQUINAS"}, std::pair{&GRUPOMAQUINAS, "GRUPOMAQUINAS"},
+                                  std::pair{&COMPONENTES, "COMPONENTES"}, std::pair{&TIPOESTAMP, "TIPOESTAMP"}}) {
+        useTable(*dataset, Database::Program, QLatin1String(table), QStringLiteral("CODIGO"));
+        dataset->setObjectName(QLatin1String(table));
+        dataset->setUpdateErrorHandler(&TDTTESS::TIPOCUSTOUpdateError);
+    }
 }
 
 UpdateAction TDTTESS::TIPOCUSTOUpdateError(Dataset &dataset, const DatabaseError &error, UpdateKind kind)

@@ -19,8 +19,16 @@ public:
     Dataset PARGER{QLatin1String(kProgram)};
     // Operations: "Select * From OPERACOES Order By CODIGO".
     Dataset OPERACOES{QLatin1String(kProgram)};
+    // Machines and their groups: "Select * From MAQUINAS Order By CODIGO" (a text code), and
+    // "Select * From GRUPOMAQUINAS Order By CODIGO".
+    Dataset MAQUINAS{QLatin1String(kProgram)};
+    Dataset GRUPOMAQUINAS{QLatin1String(kProgram)};
+    // Components and print types: "Select * From COMPONENTES Order By CODIGO", "Select * From
+    // TIPOESTAMP Order By CODIGO".
+    Dataset COMPONENTES{QLatin1String(kProgram)};
+    Dataset TIPOESTAMP{QLatin1String(kProgram)};
 
-    // Error handler of TIPOCUSTO, PARGER and OPERACOES: a refused change goes to the update-error
+    // Error handler of every dataset of the module: a refused change goes to the update-error
     // dialog, whose answer (retry, skip, abort) decides what becomes of it.
     static UpdateAction TIPOCUSTOUpdateError(Dataset &dataset, const DatabaseError &error, UpdateKind kind);
 };

@@ -60,12 +60,14 @@ Report ListingForm::report() const
     r.pageHeader.setHeight(std::max<qreal>(r.pageHeader.height(), y + 1));
     r.columnHeader = columnTitles(m_layout.columns);
     r.detail = columnDetail(m_layout.columns);
-    if (!m_layout.numberPictures.isEmpty()) {
-        r.detail.beforePrint([pictures = m_layout.numberPictures](BandPrint &p) {
+    if (!m_layout.numberPictures.isEmpty() || !m_layout.computed.isEmpty()) {
+        r.detail.beforePrint([pictures = m_layout.numberPictures, computed = m_layout.computed](BandPrint &p) {
             for (const auto &[field, picture] : pictures) {
                 const QVariant v = p.value(field);
                 p.setText(field, v.isNull() ? QString() : data::formatNumber(v.toDouble(), picture));
             }
+            for (const auto &[field, text] : computed)
+                p.setText(field, text(p));
             return true;
         });
     }

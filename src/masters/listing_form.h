@@ -26,13 +26,16 @@ class Dataset;
 namespace masters {
 
 struct ListingLayout {
-    QString title;        // page title: "Tipos de Custo"
-    QString documentName; // the print job's name: the caption of the table's window
-    QList<reports::Column> columns;
+    QString title = {};        // page title: "Tipos de Custo"
+    QString documentName = {}; // the print job's name: the caption of the table's window
+    QList<reports::Column> columns = {};
     bool orderCaption = true; // machine groups, components and print types print none
     bool rangeHeader = false; // "Do Artigo : " / "Ao Artigo : " under the title
     // Number fields printed by a picture the way the windows show them ("#,##0.00": "1.234,50").
     QList<std::pair<QString, QString>> numberPictures = {};
+    // Columns whose text is worked out before each line (a designation looked up by a code): the
+    // column's field and the text it prints.
+    QList<std::pair<QString, std::function<QString(const reports::BandPrint &)>>> computed = {};
 };
 
 class ListingForm {

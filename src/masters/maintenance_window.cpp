@@ -2,6 +2,7 @@
 #include "ui/action_button.h"
 
 #include "session/session.h"
+#include "masters/designations.h"
 #include "masters/lookup_keys.h"
 #include "ui/db_edit.h"
 #include "ui/db_grid.h"
@@ -77,10 +78,16 @@ MaintenanceWindow::MaintenanceWindow(const WindowDescription &description, Windo
 
     Edit_Codigo = new QLineEdit(fieldsPanel);
     Edit_Codigo->setObjectName(QStringLiteral("Edit_Codigo"));
-    m_fieldsLayout->addWidget(makeCaption(QStringLiteral("Código : "), Edit_Codigo), 0, 0);
+    m_fieldsLayout->addWidget(makeCaption(m_description.codeCaption, Edit_Codigo), 0, 0);
     m_fieldsLayout->addWidget(Edit_Codigo, 0, 1, Qt::AlignLeft);
     Edit_Codigo->setFixedWidth(m_description.code.integer ? 80 : 110);
-    m_tabOrder << Edit_Codigo;
+    if (m_description.code.typed) {
+        m_tabOrder << Edit_Codigo;
+    } else {
+        // The code is always the last + 1: nobody types it.
+        Edit_Codigo->setReadOnly(true);
+        Edit_Codigo->setFocusPolicy(Qt::NoFocus);
+    }
 
     Edit_Codigo1 = new ui::DbEdit(fieldsPanel);
     Edit_Codigo1->setObjectName(QStringLiteral("Edit_Codigo1"));
@@ -89,14 +96,18 @@ MaintenanceWindow::MaintenanceWindow(const WindowDescription &description, Windo
     Edit_Codigo1->setFocusPolicy(Qt::NoFocus);
     Edit_Codigo1->hide();
 
-    Edit_Designacao = addField({.name = QStringLiteral("Edit_Designacao"),
+    Edit_Designacao = addField({.name = m_description.designationName,
                                 .column = QStringLiteral("DESIGNACAO"),
-                                .caption = QStringLiteral("Designação : ")});
-    Edit_Designacao->setMinimumWidth(300);
+                                .caption = m_description.designationCaption});
+    Edit_Designacao->setMinimumWidth(m_description.designationWidth);
     for (const FieldDescription &field : m_description.fields) {
         ui::DbEdit *e = addField(field);
-        if (!std::holds_alternative<std::monostate>(field.rule)) addCheck(e, ruleCheck(e, field.rule));
-        if (const auto *exists = std::get_if<MustExist>(&field.rule)) m_referenced << &exists->referenced();
+        const bool smallInteger = smallIntegerColumn(m_description.table, field.column);
+        if (smallInteger || !std::holds_alternative<std::monostate>(field.rule))
+            addCheck(e, ruleCheck(e, field.rule, smallInteger));
+        if (const auto *exists = std::get_if<MustExist>(&field.rule)) addReference(e, *exists);
+        if (std::holds_alternative<Unique>(field.rule) && !m_checkCopy)
+            m_checkCopy = std::make_unique<data::Dataset>(m_dataset.connectionName());
     }
     for (const LegendDescription &legend : m_description.legends)
         addLegend(legend);
@@ -118,7 +129,7 @@ MaintenanceWindow::MaintenanceWindow(const WindowDescription &description, Windo
     BotInserir = addButton(QStringLiteral("BotInserir"), QStringLiteral("&Inserir"), QStringLiteral("Inserir"));
     BotCancelar = addButton(QStringLiteral("BotCancelar"), QStringLiteral("&Cancelar"), QStringLiteral("Cancelar"));
     BotDelete = addButton(QStringLiteral("BotDelete"), QStringLiteral("&Eliminar"), QStringLiteral("Eliminar"));
-    BotPrint = addButton(QStringLiteral("BotPrint"), QStringLiteral("Im&primir"), QStringLiteral("Imprimir"));
+    BotPrint = addButton(m_description.print.button, QStringLiteral("Im&primir"), QStringLiteral("Imprimir"));
     BitTerminar = addButton(QStringLiteral("BitTerminar"), QStringLiteral("&Terminar"), QStringLiteral("Terminar"));
     for (QToolButton *b : {BotInserir, BotCancelar, BotDelete, BotPrint}) {
         buttons->addWidget(b);
@@ -195,20 +206,43 @@ ui::DbEdit *MaintenanceWindow::addField(const FieldDescription &field)
     edit->setUpperCase(field.upperCase);
     edit->setDisplayFormat(field.format);
     if (field.width > 0) edit->setFixedWidth(field.width);
-    const int row = m_fieldsLayout->rowCount();
-    m_fieldsLayout->addWidget(makeCaption(field.caption, edit), row, 0);
-    if (field.suffix.isEmpty()) {
-        m_fieldsLayout->addWidget(edit, row, 1, Qt::AlignLeft);
+    QLabel *caption = nullptr;
+    if (field.sameLine && m_lastLine) {
+        // Beside the field before: its caption, if any, in the line; the line's caption is the
+        // one highlighted.
+        if (!field.caption.isEmpty()) {
+            m_lastLine->insertWidget(m_lastLine->count() - 1, makeCaption(field.caption, edit));
+            m_fieldInfo[edit].label = m_lastLineCaption;
+        }
+        m_lastLine->insertWidget(m_lastLine->count() - 1, edit);
+        caption = field.caption.isEmpty() ? nullptr : m_lastLineCaption;
     } else {
-        auto *line = new QHBoxLayout;
-        line->addWidget(edit);
-        line->addWidget(new QLabel(field.suffix, panel));
-        line->addStretch(1);
-        m_fieldsLayout->addLayout(line, row, 1);
+        const int row = m_fieldsLayout->rowCount();
+        caption = makeCaption(field.caption, edit);
+        m_fieldsLayout->addWidget(caption, row, 0);
+        m_lastLine = new QHBoxLayout;
+        m_lastLine->setSpacing(6);
+        m_lastLine->addWidget(edit);
+        m_lastLine->addStretch(1);
+        m_fieldsLayout->addLayout(m_lastLine, row, 1);
+        m_lastLineCaption = caption;
     }
+    if (!field.suffix.isEmpty()) m_lastLine->insertWidget(m_lastLine->count() - 1, new QLabel(field.suffix, panel));
+    m_lines.insert(edit, m_lastLine);
+    m_fieldInfo[edit].label = field.highlighted ? caption : nullptr;
+    m_fieldInfo[edit].caption = caption;
     m_fieldInfo[edit].hint = field.hint;
     m_edits.insert(field.name, edit);
-    m_tabOrder << edit;
+    if (!field.newRowValue.isEmpty()) m_newRowValues << std::pair{field.column, field.newRowValue};
+    if (field.disabled) {
+        edit->setEnabled(false);
+    } else if (field.readOnly) {
+        // Computed: shown, never typed, passed over by Tab.
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::ClickFocus);
+    } else {
+        m_tabOrder << edit;
+    }
     m_focus.onEnter(edit, [this, edit] { fieldEnter(edit); });
     m_focus.onExit(edit, [this, edit](ui::FocusMove &) { fieldLeave(edit); });
     return edit;
@@ -252,31 +286,133 @@ void MaintenanceWindow::addCheck(QWidget *field, std::function<void(ui::FocusMov
     const bool always = field == Edit_Designacao; // the designation check decides about the flag itself
     m_focus.onExit(field, [this, field, check = std::move(check), always](ui::FocusMove &m) {
         fieldLeave(field);
-        if (!always && m_state.cancelFlag == 1) return;
+        if (!always && cancelling()) return;
         check(m);
         if (m.refused()) fieldEnter(field);
     });
 }
 
-std::function<void(ui::FocusMove &)> MaintenanceWindow::ruleCheck(ui::DbEdit *edit, const FieldRule &rule)
+bool MaintenanceWindow::cancelling() const
+{
+    return m_state.cancelFlag == 1 && !m_description.departures.withoutCancelFlag;
+}
+
+std::function<void(ui::FocusMove &)> MaintenanceWindow::ruleCheck(ui::DbEdit *edit, const FieldRule &rule,
+                                                                  bool smallInteger)
 {
     struct Check {
         MaintenanceWindow *window;
         ui::DbEdit *edit;
         ui::FocusMove &move;
         void operator()(std::monostate) const {}
-        void operator()(const InRange &r) const { window->checkRange(move, edit->field(), r.low, r.high, r.message); }
+        void operator()(const InRange &r) const
+        {
+            window->checkRange(move, edit->field(), r.low, r.high, r.message, r.emptyMessage);
+        }
         void operator()(const OneOf &r) const
         {
             if (!r.letters.contains(edit->text())) window->refuse(move, r.message);
         }
-        void operator()(const MustExist &r) const
+        void operator()(const MustExist &r) const { window->checkReference(move, edit, r); }
+        void operator()(const Unique &r) const
         {
-            if (!readCode(r.referenced(), window->currentValue(edit->field()))) window->refuse(move, r.message);
+            if (window->usedByAnotherRow(edit->field())) window->refuse(move, r.message);
         }
         void operator()(const SpecialCheck &check) const { check(*window, move); }
     };
-    return [this, edit, rule](ui::FocusMove &m) { std::visit(Check{this, edit, m}, rule); };
+    return [this, edit, rule, smallInteger](ui::FocusMove &m) {
+        // A number the column cannot hold is refused first, whatever the field's own rule.
+        if (smallInteger && !fitsSmallInteger(currentValue(edit->field()))) {
+            ui::prompter().beep();
+            ui::prompter().error(smallIntegerRangeMessage(edit->text(), edit->caption()));
+            m.stay();
+            return;
+        }
+        std::visit(Check{this, edit, m}, rule);
+    };
+}
+
+bool MaintenanceWindow::fitsSmallInteger(const QVariant &value)
+{
+    return value.isNull() || (value.toLongLong() >= -32768 && value.toLongLong() <= 32767);
+}
+
+void MaintenanceWindow::addReference(ui::DbEdit *edit, const MustExist &rule)
+{
+    m_referenced << rule.referenced;
+    if (!rule.label.isEmpty()) {
+        auto *label = new QLabel(edit->parentWidget());
+        label->setObjectName(rule.label);
+        label->setMinimumWidth(220);
+        m_lastLine->insertWidget(m_lastLine->count() - 1, label);
+        m_designations << Reference{edit, label, rule};
+    }
+    if (rule.lookup.isEmpty()) return;
+    addLookup(edit, QStringLiteral("Procurar"), QKeySequence(Qt::Key_Insert), [this, edit, rule] {
+        data::Dataset &referenced = rule.referenced();
+        if (!referenced.isOpen() || !ui::prompter().lookup(referenced, rule.lookup)) return;
+        const QVariant code = referenced.value(QStringLiteral("CODIGO"));
+        if (code.isNull() || (rule.limit > 0 && code.toLongLong() >= rule.limit)) return;
+        if (m_dataset.state() == data::Dataset::State::Browse) m_dataset.edit();
+        m_dataset.setValue(edit->field(), code);
+        showDesignation(edit);
+    });
+}
+
+void MaintenanceWindow::checkReference(ui::FocusMove &move, ui::DbEdit *edit, const MustExist &rule)
+{
+    if (QLabel *label = designationLabel(edit)) label->clear();
+    const QVariant code = currentValue(edit->field());
+    if (code.isNull() || code.toString().trimmed().isEmpty()) {
+        refuse(move, rule.emptyMessage.isEmpty() ? rule.message : rule.emptyMessage);
+        return;
+    }
+    if (rule.limit > 0 && code.toLongLong() >= rule.limit) {
+        refuse(move, rule.limitMessage);
+        return;
+    }
+    data::Dataset &referenced = rule.referenced();
+    if (!readCode(referenced, code)) {
+        refuse(move, rule.message);
+        return;
+    }
+    if (QLabel *label = designationLabel(edit)) label->setText(referenced.value(rule.nameField).toString());
+    for (const QString &field : rule.copied)
+        m_dataset.setValue(field, referenced.value(field));
+}
+
+QLabel *MaintenanceWindow::designationLabel(const QWidget *field) const
+{
+    for (const Reference &r : m_designations)
+        if (r.edit == field) return r.label;
+    return nullptr;
+}
+
+void MaintenanceWindow::showDesignation(ui::DbEdit *edit)
+{
+    for (const Reference &r : m_designations) {
+        if (r.edit != edit) continue;
+        const Designation name{.dataset = r.rule.referenced, .nameField = r.rule.nameField};
+        name.show(r.label, currentValue(edit->field()));
+    }
+}
+
+void MaintenanceWindow::clearDesignations()
+{
+    for (const Reference &r : m_designations)
+        r.label->clear();
+}
+
+bool MaintenanceWindow::usedByAnotherRow(const QString &field) const
+{
+    const QString value = currentValue(field).toString().trimmed();
+    if (value.isEmpty() || !m_checkCopy || !m_checkCopy->isOpen()) return false;
+    const QVariant code = currentValue(QStringLiteral("CODIGO"));
+    for (int r = 0; r < m_checkCopy->rowCount(); ++r) {
+        if (m_checkCopy->value(r, field).toString().trimmed() != value) continue;
+        if (m_checkCopy->value(r, QStringLiteral("CODIGO")).toString() != code.toString()) return true;
+    }
+    return false;
 }
 
 void MaintenanceWindow::addLookup(QLineEdit *edit, const QString &text, const QKeySequence &key,
@@ -301,7 +437,7 @@ QToolButton *MaintenanceWindow::addButton(const QString &name, const QString &te
 void MaintenanceWindow::fieldEnter(QWidget *field)
 {
     const FieldInfo info = m_fieldInfo.value(field);
-    if (info.label) ui::highlightCaption(info.label, true);
+    if (info.label && m_description.departures.highlightsCaptions) ui::highlightCaption(info.label, true);
     if (info.legend) info.legend->show();
     if (!info.hint.isEmpty()) setHint(info.hint);
 }
@@ -360,10 +496,12 @@ void MaintenanceWindow::FormActivate()
     StatusBar->setPanelText(1, session::current().footerMark);
     ReadAcessosUtil();
     DisableAcessosBotoes();
+    const Departures &departures = m_description.departures;
+    if (departures.setUpOnFirstActivationOnly && m_activations++ > 0) return;
     // A row being typed in stays as it is when the window comes back from another window:
     // resetting the flags here would skip its checks and save it unchecked on a later entry.
     if (m_dataset.isOpen() && m_dataset.state() != data::Dataset::State::Browse) return;
-    m_state.cancelFlag = 1;
+    m_state.cancelFlag = departures.activationSaves ? 0 : 1;
     m_state.insertFlag = 0;
     try {
         openDatasets();
@@ -405,15 +543,29 @@ void MaintenanceWindow::DisableEvents()
 void MaintenanceWindow::openDatasets()
 {
     if (!m_dataset.isOpen()) m_dataset.open();
-    for (data::Dataset *referenced : m_referenced)
-        if (!referenced->isOpen()) referenced->open();
+    for (const auto &referenced : m_referenced)
+        if (!referenced().isOpen()) referenced().open();
+    reloadCheckCopy();
 }
 
 void MaintenanceWindow::closeDatasets()
 {
     m_dataset.close();
-    for (data::Dataset *referenced : m_referenced)
-        referenced->close();
+    for (const auto &referenced : m_referenced)
+        referenced().close();
+    if (m_checkCopy) m_checkCopy->close();
+}
+
+void MaintenanceWindow::reloadCheckCopy()
+{
+    if (!m_checkCopy) return;
+    try {
+        m_checkCopy->close();
+        m_checkCopy->setSql(m_dataset.sql());
+        m_checkCopy->open();
+    } catch (const data::DatabaseError &e) {
+        ui::showDatabaseError(e);
+    }
 }
 
 // --- Grid entry and exit ---
@@ -435,7 +587,9 @@ void MaintenanceWindow::setBrowseButtonsEnabled(bool enabled)
 void MaintenanceWindow::DbGrid1Enter()
 {
     setBrowseButtonsEnabled(true);
-    m_save.returnToGrid(m_state.cancelFlag == 0);
+    const bool save = m_state.cancelFlag == 0 || m_description.departures.withoutCancelFlag;
+    m_save.returnToGrid(save);
+    if (save && m_dataset.isOpen()) reloadCheckCopy();
     m_state.insertFlag = 0;
     m_state.cancelFlag = 0;
     recordChanged();
@@ -470,6 +624,7 @@ void MaintenanceWindow::BotInserirClick()
 {
     if (!m_dataset.isOpen()) return;
     hideLegends();
+    clearDesignations();
     m_state.insertFlag = 1;
     m_dataset.last();
     if (m_description.code.proposed && m_description.code.integer) {
@@ -481,7 +636,23 @@ void MaintenanceWindow::BotInserirClick()
         Edit_Codigo->setText(QString::number(highest + 1));
     }
     m_dataset.append();
-    m_focus.moveFocus(Edit_Codigo);
+    if (m_description.code.typed) {
+        m_focus.moveFocus(Edit_Codigo);
+        return;
+    }
+    // The proposed code is checked at once; a refused one leaves no new row.
+    ui::FocusMove move(Edit_Codigo, Edit_Designacao, Qt::OtherFocusReason);
+    Edit_CodigoExit(move);
+    if (move.refused()) {
+        m_state.insertFlag = 0;
+        cancelRow();
+        recordChanged();
+        return;
+    }
+    if (move.to() == DBGrid1)
+        enterGrid();
+    else
+        m_focus.moveFocus(move.to());
 }
 
 void MaintenanceWindow::BotCancelarClick()
@@ -503,6 +674,7 @@ void MaintenanceWindow::BotDeleteClick()
     // A refused deletion stays cached.
     m_dataset.remove();
     m_save.applyAndReload();
+    reloadCheckCopy();
 }
 
 void MaintenanceWindow::showPrintDialog()
@@ -543,7 +715,12 @@ void MaintenanceWindow::recordChanged()
 
 void MaintenanceWindow::Edit_Codigo1Change()
 {
-    if (m_state.insertFlag == 0) Edit_Codigo->setText(currentCodeText());
+    if (m_state.insertFlag != 0) return;
+    Edit_Codigo->setText(currentCodeText());
+    if (m_description.departures.remembersCurrentRow && m_dataset.isOpen() && m_dataset.currentRow() >= 0)
+        m_save.remember(m_dataset.value(QStringLiteral("CODIGO")));
+    for (const Reference &r : m_designations)
+        showDesignation(r.edit);
 }
 
 QVariant MaintenanceWindow::codeValue(const QString &text, bool *ok) const
@@ -601,15 +778,27 @@ void MaintenanceWindow::Edit_CodigoExit(ui::FocusMove &move)
         move.redirect(DBGrid1);
         return;
     }
+    if (rules.integer && smallIntegerColumn(m_description.table, QStringLiteral("CODIGO")) && !fitsSmallInteger(code)) {
+        // The number passes the code check but not the column: nothing is written.
+        ui::prompter().beep();
+        ui::prompter().error(smallIntegerRangeMessage(text, ui::fieldCaption(Edit_Codigo)));
+        move.stay();
+        return;
+    }
     if (m_dataset.state() != data::Dataset::State::Insert) m_dataset.append();
     m_dataset.setValue(QStringLiteral("CODIGO"), code);
+    for (const auto &[field, value] : m_newRowValues)
+        m_dataset.setValue(field, value);
     newRowDefaults();
     move.redirect(Edit_Designacao);
 }
 
 void MaintenanceWindow::Edit_DesignacaoExit(ui::FocusMove &move)
 {
-    if (m_state.cancelFlag == 1 && !m_description.departures.designationCheckedWhileCancelling) return;
+    if (cancelling() && !m_description.departures.designationCheckedWhileCancelling) return;
+    // No row is being edited (one cancelled on the way out by Cancelar, an empty table): nothing
+    // to check.
+    if (m_dataset.state() == data::Dataset::State::Browse) return;
     if (Edit_Designacao->text().trimmed().isEmpty()) refuse(move, QStringLiteral("Designação Inválida !!!"));
 }
 
@@ -623,11 +812,11 @@ void MaintenanceWindow::refuse(ui::FocusMove &move, const QString &message)
 }
 
 bool MaintenanceWindow::checkRange(ui::FocusMove &move, const QString &field, double low, double high,
-                                   const QString &outOfRange)
+                                   const QString &outOfRange, const QString &empty)
 {
     const QVariant v = currentValue(field);
     if (v.isNull()) {
-        refuse(move, QStringLiteral("Valor Inválido"));
+        refuse(move, empty);
         return false;
     }
     const double n = v.toDouble();
@@ -663,6 +852,16 @@ void MaintenanceWindow::keyPressEvent(QKeyEvent *e)
 void MaintenanceWindow::FormClose()
 {
     DisableEvents();
+    m_activations = 0;
+    if (m_description.departures.savesOnClose && m_dataset.isOpen()) {
+        try {
+            m_dataset.applyUpdates();
+        } catch (const data::ReportedError &) {
+            // Shown already; the change is lost with the rows.
+        } catch (const data::DatabaseError &e) {
+            ui::showDatabaseError(e);
+        }
+    }
     // Changes not yet applied are dropped with the rows.
     closeDatasets();
 }

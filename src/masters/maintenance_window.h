@@ -16,11 +16,12 @@
 //   class TTESSFSPR001 : public OrderDialog { ... OrderDialog(report, TTESSF001::description().orderDialog(), parent)
 //   };
 //
-// Departures the description names: a text code, other code messages or no proposed code
-// (CodeRules); the designation checked also while cancelling (Departures); a print step that
-// leaves the order alone (PrintStep); rights of the base module. Anything else (activation that
-// saves, a grid exit that does not edit a row with code 0, Imprimir previewing at once) overrides
-// the step, which is virtual.
+// Departures the description names: a text code, a code nobody types, other code messages or no
+// proposed code (CodeRules); fields on one line, disabled, read-only or with a value for new rows;
+// codes of other tables with their designation label and lookup, values no other row may have
+// (the field rules); activation that saves or sets up once, no cancel flag, saving on close, no
+// caption highlight (Departures); a print step that leaves the order alone or previews at once
+// (PrintStep); rights of the base module. Anything else overrides the step, which is virtual.
 //
 // Every focus move goes through the window's ui::FocusController, so a field check refuses a
 // move before the control the user was going to is entered.
@@ -41,9 +42,11 @@
 #include <QKeySequence>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 class QFrame;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -114,18 +117,23 @@ public:
     // Beep, the message in a box with OK (none when empty), the focus stays on the field.
     void refuse(ui::FocusMove &move, const QString &message = {});
     // A number field: empty gives "Valor Inválido", a value outside [low, high] `outOfRange`.
-    bool checkRange(ui::FocusMove &move, const QString &field, double low, double high, const QString &outOfRange);
+    bool checkRange(ui::FocusMove &move, const QString &field, double low, double high, const QString &outOfRange,
+                    const QString &empty = QStringLiteral("Valor Inválido"));
     // Read<Table>: the row of `referenced` whose CODIGO is `code` becomes current; false when none.
     static bool readCode(data::Dataset &referenced, const QVariant &code);
     // The field of the current row; null when there is none.
     QVariant currentValue(const QString &field) const;
+    // The label beside a coded field that shows the referenced designation; null when none.
+    QLabel *designationLabel(const QWidget *field) const;
+    // The line of a field's edit, to which a window may add a control (a button beside it).
+    QHBoxLayout *lineOf(QWidget *field) const { return m_lines.value(field); }
 
 protected:
     // A popup item of a coded field ("Procurar", Insert); it runs only while the handlers are
     // attached.
     void addLookup(QLineEdit *edit, const QString &text, const QKeySequence &key, std::function<void()> handler);
     // The label of a field (for windows that place extra labels beside it).
-    QLabel *captionOf(QWidget *field) const { return m_fieldInfo.value(field).label; }
+    QLabel *captionOf(QWidget *field) const { return m_fieldInfo.value(field).caption; }
     QGridLayout *fieldsLayout() const { return m_fieldsLayout; }
     void setHint(const QString &text);
 
@@ -133,6 +141,8 @@ protected:
     // At activation and close: the table's dataset and those its coded fields refer to.
     virtual void openDatasets();
     virtual void closeDatasets();
+    // The read-only copy the uniqueness checks look in, reloaded with the table.
+    void reloadCheckCopy();
     // Creates the table's search/print dialog, shows it modally and frees it (the description's
     // print step).
     virtual void showPrintDialog();
@@ -152,7 +162,8 @@ protected:
 
 private:
     struct FieldInfo {
-        QLabel *label = nullptr;
+        QLabel *label = nullptr;   // highlighted while the field has the focus
+        QLabel *caption = nullptr; // its own caption
         QString hint;
         QWidget *legend = nullptr;
     };
@@ -168,7 +179,16 @@ private:
     // redirects it.
     void addCheck(QWidget *field, std::function<void(ui::FocusMove &)> check);
     // The check a rule describes.
-    std::function<void(ui::FocusMove &)> ruleCheck(ui::DbEdit *edit, const FieldRule &rule);
+    std::function<void(ui::FocusMove &)> ruleCheck(ui::DbEdit *edit, const FieldRule &rule, bool smallInteger);
+    // The check skips are on: the cancel flag is 1 in a window that has one.
+    bool cancelling() const;
+    static bool fitsSmallInteger(const QVariant &value);
+    // A coded field: its referenced dataset, designation label and lookup.
+    void addReference(ui::DbEdit *edit, const MustExist &rule);
+    void checkReference(ui::FocusMove &move, ui::DbEdit *edit, const MustExist &rule);
+    void showDesignation(ui::DbEdit *edit);
+    void clearDesignations();
+    bool usedByAnotherRow(const QString &field) const;
     void fieldEnter(QWidget *field);
     void fieldLeave(QWidget *field);
     void setBrowseButtonsEnabled(bool enabled);
@@ -183,8 +203,20 @@ private:
     data::Dataset &m_dataset;
     WindowState &m_state;
     ui::GridSaveCycle m_save;
-    // The datasets that the fields' codes must exist in.
-    QList<data::Dataset *> m_referenced;
+    struct Reference {
+        ui::DbEdit *edit;
+        QLabel *label;
+        MustExist rule;
+    };
+    // The datasets that the fields' codes must exist in, reached when the window opens them.
+    QList<std::function<data::Dataset &()>> m_referenced;
+    QList<Reference> m_designations;
+    std::unique_ptr<data::Dataset> m_checkCopy;
+    QList<std::pair<QString, QString>> m_newRowValues;
+    QHash<QWidget *, QHBoxLayout *> m_lines;
+    QHBoxLayout *m_lastLine = nullptr;
+    QLabel *m_lastLineCaption = nullptr;
+    int m_activations = 0;
     QHash<QString, ui::DbEdit *> m_edits;
     QHash<QString, QFrame *> m_legends;
     session::RightsFlags m_rights;
@@ -224,6 +256,12 @@ template <class Dialog, class Report> void printDialog(QWidget *window)
     if (!report) return;
     Dialog dialog(*report, window);
     ui::prompter().showModal(dialog);
+}
+
+// A print step without a dialog: the preview of the live report form Report at once.
+template <class Report> void previewReport(QWidget *window)
+{
+    if (Report *report = Report::instance()) report->preview(window, false);
 }
 
 } // namespace masters

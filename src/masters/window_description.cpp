@@ -1,5 +1,6 @@
 #include "masters/window_description.h"
 
+#include "data/schema.h"
 #include "masters/order_dialog.h"
 
 namespace masters {
@@ -16,6 +17,23 @@ QString FieldDescription::validEntry() const
 OrderDialogOptions WindowDescription::orderDialog() const
 {
     return {.objectName = print.dialog, .caption = caption, .table = table, .withOrder = print.withOrder};
+}
+
+bool smallIntegerColumn(const QString &table, const QString &column)
+{
+    for (const data::schema::Table &t : data::schema::tables()) {
+        if (table.compare(QLatin1String(t.name), Qt::CaseInsensitive) != 0) continue;
+        if (const data::schema::Column *c = data::schema::findColumn(t, column))
+            return c->type == data::ColumnType::SmallInt;
+    }
+    return false;
+}
+
+QString smallIntegerRangeMessage(const QString &text, const QString &caption)
+{
+    const QString message = QStringLiteral("'%1' não é um valor válido: o valor tem de estar entre -32768 e 32767")
+                                .arg(text.trimmed());
+    return caption.isEmpty() ? message : caption + QStringLiteral(" : ") + message;
 }
 
 } // namespace masters

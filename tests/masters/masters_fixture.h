@@ -97,6 +97,19 @@ struct Session {
         session::rights().add(QStringLiteral("GESTAO TESSARIL"), QStringLiteral("Tabelas Especificas"), program, kUser,
                               {QStringLiteral("S"), insert, QStringLiteral("S"), remove, QStringLiteral("N"), print});
     }
+    // The same on a window's own place in the rights tables (its application, chapter and program).
+    void grant(const masters::WindowDescription &window, const QString &insert, const QString &remove,
+               const QString &print)
+    {
+        session::rights().add(window.baseModule ? QStringLiteral("MODULO BASE") : QStringLiteral("GESTAO TESSARIL"),
+                              window.chapter, window.program, kUser,
+                              {QStringLiteral("S"), insert, QStringLiteral("S"), remove, QStringLiteral("N"), print});
+    }
+    // The database that holds a window's table.
+    QSqlDatabase databaseOf(const masters::WindowDescription &window) const
+    {
+        return data::connection(window.dataset().connectionName());
+    }
 
     // One cost type per code, named "Tipo <code>" unless given.
     void addCostType(int code, const QString &name = {}, int clas = 1, const QString &tu = QStringLiteral("N"))
@@ -122,7 +135,7 @@ struct Session {
         for (qsizetype i = 0; i < columns.size(); ++i)
             marks << QStringLiteral("?");
         // Table and column names are the program's own, from the description.
-        QSqlQuery q(program());
+        QSqlQuery q(databaseOf(window));
         q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(window.table, columns.join(u", "), marks.join(u", ")));
         for (const QVariant &v : values)
@@ -132,6 +145,10 @@ struct Session {
     int count(const QString &table) const
     {
         return data::scalar(program(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+    }
+    int count(const masters::WindowDescription &window) const
+    {
+        return data::scalar(databaseOf(window), QStringLiteral("SELECT COUNT(*) FROM %1").arg(window.table)).toInt();
     }
 
     // The window shown and active, its activation steps run, with nothing asked yet; null when it

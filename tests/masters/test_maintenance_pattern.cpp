@@ -4,12 +4,18 @@
 // one row per window; a new window joins the table with a line and inherits every case. A valid
 // row is what each field's description says a user may type there.
 #include "app/window_table.h"
+#include "masters/colour_combinations.h"
+#include "masters/components.h"
 #include "masters/cost_types.h"
+#include "masters/machines.h"
+#include "masters/operations.h"
+#include "masters/print_types.h"
 #include "masters_fixture.h"
 #include "support/real_messages.h"
 #include "support/user_driving.h"
 #include "ui/application.h"
 #include "ui/db_edit.h"
+#include "reports/preview.h"
 #include "ui/db_grid.h"
 
 #include <QSqlError>
@@ -32,12 +38,29 @@ struct MaintainedWindow {
     masters::WindowState &(*state)();
     std::unique_ptr<MaintenanceWindow> (*create)();
     const char *menuHandler; // the function of the main program that opens it
+    // The rows of other tables that what a user may type in the fields refers to.
+    void (*prepare)(Session &) = nullptr;
 };
 
-template <class Window> MaintainedWindow maintained(const char *name, const char *menuHandler)
+template <class Window>
+MaintainedWindow maintained(const char *name, const char *menuHandler, void (*prepare)(Session &) = nullptr)
 {
     return {name, &Window::description, &Window::state,
-            [] { return std::unique_ptr<MaintenanceWindow>(std::make_unique<Window>()); }, menuHandler};
+            [] { return std::unique_ptr<MaintenanceWindow>(std::make_unique<Window>()); }, menuHandler, prepare};
+}
+
+// Cost type 1 for an operation.
+void costTypeOne(Session &s)
+{
+    s.addCostType(1, "Serigrafia", 1, "P");
+}
+
+// Group 1 and cost centre C1 of the working year for a machine.
+void groupAndCostCentre(Session &s)
+{
+    data::execute(s.program(), "INSERT INTO GRUPOMAQUINAS (CODIGO, DESIGNACAO, TIPOMAQ) VALUES (1, 'Estampar', 1)");
+    data::execute(data::connection(data::kAccounting),
+                  "INSERT INTO CCUSTO (ANO, CODIGO, DESIGN) VALUES ('2026', 'C1', 'Estamparia')");
 }
 
 // Every maintenance window.
@@ -45,6 +68,12 @@ const QList<MaintainedWindow> &windows()
 {
     static const QList<MaintainedWindow> all{
         maintained<masters::TTESSF001>("cost types", "TAB001Click"),
+        maintained<masters::TTESSF002>("operations", "TAB002Click", costTypeOne),
+        maintained<masters::TTESSF003>("machines", "TAB004Click", groupAndCostCentre),
+        maintained<masters::TTESSF004>("machine groups", "TAB003Click"),
+        maintained<masters::TTESSF005>("components", "TAB005Click"),
+        maintained<masters::TTESSF006>("print types", "TAB006Click"),
+        maintained<masters::TFACF022A>("colours", "TFACF022A"),
     };
     return all;
 }
@@ -58,11 +87,24 @@ const MaintainedWindow &row()
 }
 
 // The codes a new row is given, in the terms of the window's code rules.
-enum class CodeCase { Highest, OverRange, Lowest, BelowRange, Negative, Existing, Empty };
+enum class CodeCase { Highest, OverRange, OverColumn, Lowest, BelowRange, Negative, Existing, Empty };
 
 void clickRow(MaintenanceWindow &w, int row)
 {
     testsupport::clickCell(w.DBGrid1, row, 1);
+}
+
+// The row holding a code, in the window's order (a text code sorts "12" before "3").
+int rowOf(const MaintenanceWindow &w, qlonglong code)
+{
+    for (int r = 0; r < w.dataset().rowCount(); ++r)
+        if (w.dataset().value(r, "CODIGO").toLongLong() == code) return r;
+    return -1;
+}
+
+void clickCode(MaintenanceWindow &w, qlonglong code)
+{
+    clickRow(w, rowOf(w, code));
 }
 
 qlonglong currentCode(const MaintenanceWindow &w)
@@ -70,24 +112,38 @@ qlonglong currentCode(const MaintenanceWindow &w)
     return w.dataset().value("CODIGO").toLongLong();
 }
 
-// Inserir, the code typed over the one proposed, and Enter.
+// Inserir, the code typed over the one proposed, and Enter. Where nobody types the code, Inserir
+// gives the proposed one, which must be `code`.
 void insertWithCode(MaintenanceWindow &w, const QString &code)
 {
     press(w.BotInserir);
+    if (!w.windowDescription().code.typed) {
+        QCOMPARE(w.Edit_Codigo->text(), code);
+        return;
+    }
     type(w.Edit_Codigo, code);
     QTest::keyClick(w.Edit_Codigo, Qt::Key_Return);
+}
+
+// The fields a user types into, in tab order.
+QList<masters::FieldDescription> typedFields(const WindowDescription &d)
+{
+    QList<masters::FieldDescription> out;
+    for (const masters::FieldDescription &f : d.fields)
+        if (!f.disabled && !f.readOnly) out << f;
+    return out;
 }
 
 // The last of the window's edits in tab order.
 QLineEdit *lastEdit(const MaintenanceWindow &w)
 {
-    const auto &fields = w.windowDescription().fields;
+    const auto fields = typedFields(w.windowDescription());
     return fields.isEmpty() ? w.Edit_Designacao : w.edit(fields.constLast().name);
 }
 
 QString designation(const Session &s, const WindowDescription &d, qlonglong code)
 {
-    return data::scalar(s.program(), QStringLiteral("SELECT DESIGNACAO FROM %1 WHERE CODIGO = :C").arg(d.table),
+    return data::scalar(s.databaseOf(d), QStringLiteral("SELECT DESIGNACAO FROM %1 WHERE CODIGO = :C").arg(d.table),
                         {{"C", code}})
         .toString();
 }
@@ -161,7 +217,8 @@ void TestMaintenancePattern::initTestCase_data()
 void TestMaintenancePattern::init()
 {
     m_session = std::make_unique<Session>();
-    m_session->grant(described().program, "S", "S", "S");
+    m_session->grant(described(), "S", "S", "S");
+    if (row().prepare) row().prepare(*m_session);
     row().state() = masters::WindowState();
 }
 
@@ -173,7 +230,7 @@ void TestMaintenancePattern::cleanup()
 void TestMaintenancePattern::enterValidFields(MaintenanceWindow &w)
 {
     QTest::keyClick(w.Edit_Designacao, Qt::Key_Return);
-    for (const masters::FieldDescription &field : described().fields) {
+    for (const masters::FieldDescription &field : typedFields(described())) {
         QCOMPARE(focused(), field.name);
         type(w.edit(field.name), field.validEntry());
         QTest::keyClick(w.edit(field.name), Qt::Key_Return);
@@ -204,7 +261,8 @@ void TestMaintenancePattern::proposesHighestCodePlusOne()
     QVERIFY(w->BotInserir->isVisible() && w->BotInserir->isEnabled());
     press(w->BotInserir);
     QCOMPARE(w->Edit_Codigo->text(), proposed);
-    QCOMPARE(focused(), QString("Edit_Codigo"));
+    // A code nobody types is checked at once: the designation is next.
+    QCOMPARE(focused(), described().code.typed ? QString("Edit_Codigo") : described().designationName);
     QCOMPARE(w->dataset().state(), data::Dataset::State::Insert);
     QCOMPARE(w->windowState().insertFlag, 1);
     // Leaving the grid disabled the browse buttons; Cancelar stays.
@@ -216,6 +274,7 @@ void TestMaintenancePattern::codeCheck_data()
     QTest::addColumn<int>("codeCase");
     QTest::newRow("highest accepted") << int(CodeCase::Highest);
     QTest::newRow("over the range") << int(CodeCase::OverRange);
+    QTest::newRow("over a small-integer column") << int(CodeCase::OverColumn);
     QTest::newRow("lowest accepted") << int(CodeCase::Lowest);
     QTest::newRow("below the range") << int(CodeCase::BelowRange);
     QTest::newRow("negative") << int(CodeCase::Negative);
@@ -227,6 +286,11 @@ void TestMaintenancePattern::codeCheck()
 {
     QFETCH(int, codeCase);
     const masters::CodeRules &rules = described().code;
+    if (!rules.typed) QSKIP("nobody types the code in this window");
+    // A small-integer code column holds no more than 32767, whatever the code check lets pass.
+    const bool smallInteger = rules.integer && masters::smallIntegerColumn(described().table, "CODIGO");
+    if (CodeCase(codeCase) == CodeCase::OverColumn && !smallInteger) QSKIP("the code column is no small integer");
+    const qlonglong highest = smallInteger ? std::min<qlonglong>(rules.maximum, 32767) : rules.maximum;
     // Outside the range: refused where the window checks it.
     const QString invalid = rules.rangeChecked ? rules.invalidMessage : QString();
     const QString outside = rules.rangeChecked ? "Edit_Codigo" : "Edit_Designacao";
@@ -238,7 +302,9 @@ void TestMaintenancePattern::codeCheck()
     const auto [code, message, focus] = [&]() -> Expected {
         switch (CodeCase(codeCase)) {
         case CodeCase::Highest:
-            return {QString::number(rules.maximum), {}, "Edit_Designacao"};
+            return {QString::number(highest), {}, "Edit_Designacao"};
+        case CodeCase::OverColumn:
+            return {"32768", {}, "Edit_Codigo"};
         case CodeCase::Lowest:
             return {QString::number(rules.minimum), {}, "Edit_Designacao"};
         case CodeCase::OverRange:
@@ -261,6 +327,15 @@ void TestMaintenancePattern::codeCheck()
 
     QCOMPARE(focused(), focus);
     QCOMPARE(m_session->prompter->messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    // The column's refusal is the platform's range message, naming the value.
+    const QStringList errors = m_session->prompter->texts(Kind::Error);
+    if (CodeCase(codeCase) == CodeCase::OverColumn) {
+        QCOMPARE(errors, QStringList{masters::smallIntegerRangeMessage("32768", ui::fieldCaption(w->Edit_Codigo))});
+        QVERIFY(errors.constFirst().contains("32768") && errors.constFirst().contains("32767"));
+        QVERIFY(w->dataset().value("CODIGO").isNull());
+    } else {
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    }
     const bool accepted = focus == u"Edit_Designacao";
     QCOMPARE(m_session->prompter->beeps(), accepted ? 0 : 1);
     if (accepted) {
@@ -273,12 +348,13 @@ void TestMaintenancePattern::codeCheck()
         QCOMPARE(w->dataset().state(), data::Dataset::State::Browse);
         QCOMPARE(w->Edit_Codigo->text(), QString("41"));
     }
-    QCOMPARE(m_session->count(described().table), 3);
+    QCOMPARE(m_session->count(described()), 3);
 }
 
 void TestMaintenancePattern::codeNotAWholeNumber()
 {
     if (!described().code.integer) QSKIP("the window's code is a text");
+    if (!described().code.typed) QSKIP("nobody types the code in this window");
     addRows({9});
     auto w = open();
     QVERIFY(w);
@@ -291,11 +367,12 @@ void TestMaintenancePattern::codeNotAWholeNumber()
     QVERIFY(w->dataset().value("CODIGO").isNull());
     QVERIFY(!w->windowState().rememberedCode.isValid());
     press(w->BotCancelar);
-    QCOMPARE(m_session->count(described().table), 1);
+    QCOMPARE(m_session->count(described()), 1);
 }
 
 void TestMaintenancePattern::duplicateCodeThroughRealMessageShowsItsRow()
 {
+    if (!described().code.typed) QSKIP("nobody types the code in this window");
     addRows({3, 12, 41});
     auto w = open();
     QVERIFY(w);
@@ -325,34 +402,35 @@ void TestMaintenancePattern::duplicateCodeThroughRealMessageShowsItsRow()
     clickRow(*w, w->dataset().currentRow());
     QCOMPARE(focused(), QString("DBGrid1"));
     QVERIFY(m_session->prompter->asked().isEmpty());
-    QSqlQuery q(m_session->program());
-    QVERIFY(q.exec(QStringLiteral("SELECT CODIGO, DESIGNACAO FROM %1 ORDER BY CODIGO").arg(described().table)));
-    QStringList rows;
+    QSqlQuery q(m_session->databaseOf(described()));
+    QVERIFY(q.exec(QStringLiteral("SELECT CODIGO, DESIGNACAO FROM %1").arg(described().table)));
+    QMap<qlonglong, QString> rows;
     while (q.next())
-        rows << q.value(0).toString() + " " + q.value(1).toString();
-    QCOMPARE(rows, QStringList({"3 Tipo 3", "12 Revisto", "41 Tipo 41"}));
+        rows.insert(q.value(0).toLongLong(), q.value(1).toString());
+    QCOMPARE(rows.values(), QStringList({"Tipo 3", "Revisto", "Tipo 41"}));
 }
 
 // Going back to the code of the row being inserted and leaving it again accepts it: the new row
 // holding the code is no duplicate of itself.
 void TestMaintenancePattern::duplicateCheckIgnoresRowBeingInserted()
 {
+    if (!described().code.typed) QSKIP("nobody types the code in this window");
     addRows({3});
     auto w = open();
     QVERIFY(w);
     insertWithCode(*w, "4");
-    QCOMPARE(focused(), QString("Edit_Designacao"));
+    QCOMPARE(focused(), described().designationName);
     type(w->Edit_Designacao, "Novo");
     QTest::mouseClick(w->Edit_Codigo, Qt::LeftButton);
     QCOMPARE(focused(), QString("Edit_Codigo"));
     QTest::keyClick(w->Edit_Codigo, Qt::Key_Return);
 
-    QCOMPARE(focused(), QString("Edit_Designacao"));
+    QCOMPARE(focused(), described().designationName);
     QVERIFY(m_session->prompter->asked().isEmpty());
     QCOMPARE(w->dataset().rowCount(), 2);
     enterValidFields(*w);
     QCOMPARE(focused(), QString("DBGrid1"));
-    QCOMPARE(m_session->count(described().table), 2);
+    QCOMPARE(m_session->count(described()), 2);
     QCOMPARE(designation(*m_session, described(), 4), QString("Novo"));
 }
 
@@ -369,9 +447,9 @@ void TestMaintenancePattern::insertedRowIsSavedOnReturnToGrid()
     QCOMPARE(focused(), QString("DBGrid1"));
     QVERIFY(m_session->prompter->asked().isEmpty());
     QCOMPARE(designation(*m_session, described(), 42), QString("Estampagem"));
-    for (const masters::FieldDescription &field : described().fields) {
+    for (const masters::FieldDescription &field : typedFields(described())) {
         const QVariant stored =
-            data::scalar(m_session->program(),
+            data::scalar(m_session->databaseOf(described()),
                          QStringLiteral("SELECT %1 FROM %2 WHERE CODIGO = 42").arg(field.column, described().table));
         QVERIFY2(storedAsTyped(stored, field, field.validEntry()), qPrintable(field.name + " " + stored.toString()));
     }
@@ -385,11 +463,11 @@ void TestMaintenancePattern::leavingGridEditsAndReturningSaves()
     addRows({3, 12, 41});
     auto w = open();
     QVERIFY(w);
-    clickRow(*w, 1);
+    clickCode(*w, 12);
     QCOMPARE(currentCode(*w), 12);
     // Clicking any edit takes the row into editing and lands on the designation.
     QTest::mouseClick(lastEdit(*w), Qt::LeftButton);
-    QCOMPARE(focused(), QString("Edit_Designacao"));
+    QCOMPARE(focused(), described().designationName);
     QCOMPARE(w->dataset().state(), data::Dataset::State::Edit);
     QCOMPARE(w->windowState().rememberedCode.toLongLong(), 12);
     type(w->Edit_Designacao, "Acabamento");
@@ -425,16 +503,18 @@ void TestMaintenancePattern::failureOnReturnToGridShownOnce()
     QFETCH(QString, failure);
     QFETCH(int, dialogs);
     QFETCH(int, errors);
+    // Without an update-error handler a refused save shows the database's error instead.
+    if (dialogs > 0 && !described().dataset().hasUpdateErrorHandler()) std::swap(dialogs, errors);
     addRows({3, 12, 41});
     auto w = open();
     QVERIFY(w);
-    clickRow(*w, 1);
+    clickCode(*w, 12);
     QTest::mouseClick(w->Edit_Designacao, Qt::LeftButton);
     QCOMPARE(w->dataset().state(), data::Dataset::State::Edit);
     if (!designation.isEmpty()) type(w->Edit_Designacao, designation);
-    QSqlQuery q(m_session->program());
+    QSqlQuery q(m_session->databaseOf(described()));
     QVERIFY2(q.exec(failure.arg(described().table)), qPrintable(q.lastError().text()));
-    clickRow(*w, 1);
+    clickCode(*w, 12);
 
     QCOMPARE(focused(), QString("DBGrid1"));
     QCOMPARE(m_session->prompter->texts(Kind::Dialog).size(), dialogs);
@@ -453,12 +533,12 @@ void TestMaintenancePattern::cancelRestoresStoredRow()
     addRows({3, 12});
     auto w = open();
     QVERIFY(w);
-    clickRow(*w, 1);
+    clickCode(*w, 12);
     QTest::mouseClick(lastEdit(*w), Qt::LeftButton);
     type(w->Edit_Designacao, "");
     QTest::keyClick(w->Edit_Designacao, Qt::Key_Tab); // refused: empty designation
     QCOMPARE(m_session->prompter->messages(), QStringList{"Designação Inválida !!!"});
-    QCOMPARE(focused(), QString("Edit_Designacao"));
+    QCOMPARE(focused(), described().designationName);
     press(w->BotCancelar);
 
     QCOMPARE(focused(), QString("DBGrid1"));
@@ -497,7 +577,7 @@ void TestMaintenancePattern::cancelDuringInsertAddsNothing()
     QTest::mouseClick(w->Edit_Designacao, Qt::LeftButton);
     type(w->Edit_Designacao, "Revisto");
     clickRow(*w, w->dataset().currentRow());
-    QCOMPARE(m_session->count(described().table), 2);
+    QCOMPARE(m_session->count(described()), 2);
     QVERIFY(m_session->prompter->texts(Kind::Error).isEmpty());
     QCOMPARE(designation(*m_session, described(), code), QString("Revisto"));
 }
@@ -509,14 +589,14 @@ void TestMaintenancePattern::cancelOnEmptyTableSkipsDesignationCheck()
     auto w = open();
     QVERIFY(w);
     insertWithCode(*w, "1");
-    QCOMPARE(focused(), QString("Edit_Designacao"));
+    QCOMPARE(focused(), described().designationName);
     press(w->BotCancelar);
 
     QCOMPARE(focused(), QString("DBGrid1"));
     QVERIFY(m_session->prompter->asked().isEmpty());
     QCOMPARE(w->dataset().rowCount(), 0);
     QCOMPARE(w->dataset().state(), data::Dataset::State::Browse);
-    QCOMPARE(m_session->count(described().table), 0);
+    QCOMPARE(m_session->count(described()), 0);
 }
 
 void TestMaintenancePattern::closingWhileEditingSavesNothingAndReopenStartsOnLastRow()
@@ -525,18 +605,20 @@ void TestMaintenancePattern::closingWhileEditingSavesNothingAndReopenStartsOnLas
     {
         auto w = open();
         QVERIFY(w);
-        clickRow(*w, 1);
+        clickCode(*w, 12);
         QTest::mouseClick(w->Edit_Designacao, Qt::LeftButton);
         type(w->Edit_Designacao, "Nunca gravado");
         w->close(); // the system menu's close
         QVERIFY(!w->dataset().isOpen());
     }
-    QCOMPARE(designation(*m_session, described(), 12), QString("Tipo 12"));
+    // A window that saves on close keeps the change; the others drop it.
+    QCOMPARE(designation(*m_session, described(), 12),
+             described().departures.savesOnClose ? QString("Nunca gravado") : QString("Tipo 12"));
     auto again = open();
     QVERIFY(again);
     QCOMPARE(currentCode(*again), 12);
     QCOMPARE(again->Edit_Codigo->text(), QString("12"));
-    QCOMPARE(again->Edit_Designacao->text(), QString("Tipo 12"));
+    QCOMPARE(again->Edit_Designacao->text(), designation(*m_session, described(), 12));
 }
 
 void TestMaintenancePattern::deleteAsksAndApplies()
@@ -544,17 +626,20 @@ void TestMaintenancePattern::deleteAsksAndApplies()
     addRows({3, 12, 41});
     auto w = open();
     QVERIFY(w);
-    clickRow(*w, 2);
+    clickCode(*w, 41);
     m_session->prompter->answerConfirm(false);
     press(w->BotDelete);
     QCOMPARE(m_session->prompter->texts(Kind::Confirm), QStringList{"ELIMINAÇÃO !!! Confirma ?"});
-    QCOMPARE(m_session->count(described().table), 3);
+    QCOMPARE(m_session->count(described()), 3);
     m_session->prompter->answerConfirm(true);
     press(w->BotDelete);
-    QCOMPARE(m_session->count(described().table), 2);
+    QCOMPARE(m_session->count(described()), 2);
     QVERIFY(designation(*m_session, described(), 41).isEmpty());
-    QCOMPARE(currentCode(*w), 3);
-    QCOMPARE(w->Edit_Codigo->text(), QString("3"));
+    // The reload makes the first row current.
+    QCOMPARE(w->dataset().rowCount(), 2);
+    QCOMPARE(rowOf(*w, 41), -1);
+    QCOMPARE(w->dataset().currentRow(), 0);
+    QCOMPARE(w->Edit_Codigo->text(), w->dataset().value(0, "CODIGO").toString());
 }
 
 void TestMaintenancePattern::rights_data()
@@ -575,13 +660,15 @@ void TestMaintenancePattern::rights()
     QFETCH(QStringList, flags);
     QFETCH(QStringList, visible);
     session::rights().clear();
-    if (!flags.isEmpty()) m_session->grant(described().program, flags[0], flags[1], flags[2]);
+    if (!flags.isEmpty()) m_session->grant(described(), flags[0], flags[1], flags[2]);
     addRows({1});
     auto w = open();
     QVERIFY(w);
     QStringList shown;
     for (QToolButton *b : {w->BotInserir, w->BotCancelar, w->BotDelete, w->BotPrint, w->BitTerminar})
         if (b->isVisible()) shown << b->objectName();
+    // The print button carries the window's own name for it.
+    visible.replaceInStrings("BotPrint", described().print.button);
     QCOMPARE(shown, visible);
     for (QToolButton *b : w->findChildren<QToolButton *>())
         QCOMPARE(b->focusPolicy(), Qt::NoFocus);
@@ -590,7 +677,7 @@ void TestMaintenancePattern::rights()
 void TestMaintenancePattern::withoutInsertRightRowsStillChange()
 {
     session::rights().clear();
-    m_session->grant(described().program, "N", "N", "N");
+    m_session->grant(described(), "N", "N", "N");
     addRows({7});
     auto w = open();
     QVERIFY(w);
@@ -609,12 +696,12 @@ void TestMaintenancePattern::reactivationKeepsRowBeingTyped()
     type(w->Edit_Designacao, "");
     // The window becomes active again (back from another application) with the row being typed.
     w->FormActivate();
-    QCOMPARE(focused(), QString("Edit_Designacao"));
+    QCOMPARE(focused(), described().designationName);
     QCOMPARE(w->windowState().cancelFlag, 0);
     // Its check still runs when the field is left.
     QTest::keyClick(w->Edit_Designacao, Qt::Key_Return);
     QCOMPARE(m_session->prompter->messages(), QStringList{"Designação Inválida !!!"});
-    QCOMPARE(focused(), QString("Edit_Designacao"));
+    QCOMPARE(focused(), described().designationName);
 }
 
 // The main program's function opens the window with its report form: the window's print step
@@ -623,19 +710,26 @@ void TestMaintenancePattern::openedFromMenuWithItsReportForm()
 {
     const app::WindowEntry *entry = app::findWindow(row().menuHandler);
     QVERIFY(entry && entry->open);
+    // A window without a print dialog previews its report at once, which needs a row.
+    const bool previewAtOnce = described().print.dialog.isEmpty();
+    if (previewAtOnce) addRows({1});
     QStringList shown;
     m_session->prompter->answerDialog([&](QDialog &d) {
         shown << d.objectName();
-        if (auto *w = qobject_cast<MaintenanceWindow *>(&d)) w->BotPrintClick();
+        if (auto *w = qobject_cast<MaintenanceWindow *>(&d)) {
+            // The recording prompter shows nothing, so no activation opened the rows to preview.
+            if (previewAtOnce) w->dataset().open();
+            w->BotPrintClick();
+        }
         return int(QDialog::Accepted);
     });
     m_session->prompter->answerDialog([&](QDialog &d) {
-        shown << d.objectName();
+        shown << (qobject_cast<reports::PreviewDialog *>(&d) ? QString("preview") : d.objectName());
         return int(QDialog::Rejected);
     });
     QWidget owner;
     entry->open(&owner);
-    QCOMPARE(shown, QStringList({described().objectName, described().print.dialog}));
+    QCOMPARE(shown, QStringList({described().objectName, previewAtOnce ? QString("preview") : described().print.dialog}));
     QCOMPARE(m_session->prompter->texts(Kind::Dialog), QStringList({described().caption, described().caption}));
     QVERIFY(owner.findChildren<MaintenanceWindow *>().isEmpty());
     m_session->prompter->clear();
