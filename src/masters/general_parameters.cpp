@@ -70,9 +70,11 @@ TTESSF000::TTESSF000(WindowOpener openWindow, QWidget *parent)
       warehouses(QLatin1String(data::kCommercial)), m_openWindow(std::move(openWindow)),
       m_parameters(tess().PARGER), m_costType{.dataset = []() -> data::Dataset & { return tess().TIPOCUSTO; }},
       m_operation{.dataset = []() -> data::Dataset & { return tess().OPERACOES; }},
-      m_movement{.dataset = [this]() -> data::Dataset & { return movements; }, .codeField = u"TRSCOD"_s,
+      m_movement{.dataset = [this]() -> data::Dataset & { return movements; },
+                 .codeField = u"TRSCOD"_s,
                  .nameField = u"TRSNOM"_s},
-      m_warehouse{.dataset = [this]() -> data::Dataset & { return warehouses; }, .codeField = u"CODIGO"_s,
+      m_warehouse{.dataset = [this]() -> data::Dataset & { return warehouses; },
+                  .codeField = u"CODIGO"_s,
                   .nameField = u"NOME"_s}
 {
     // No handler runs while the window is being built.
@@ -86,7 +88,8 @@ TTESSF000::TTESSF000(WindowOpener openWindow, QWidget *parent)
     departments.setSql(u"Select * From DEP_COMPRAS Order By DEPARTAMENTO"_s);
     departments.setTable(u"DEP_COMPRAS"_s);
     movements.setObjectName(u"STKTRS"_s);
-    movements.setSql(u"Select TrsCod, TrsNom, TrsTip, Devolucao, Consumo, CCusto, TipoMov From STKTRS Order By TrsCod"_s);
+    movements.setSql(
+        u"Select TrsCod, TrsNom, TrsTip, Devolucao, Consumo, CCusto, TipoMov From STKTRS Order By TrsCod"_s);
     movements.setTable(u"STKTRS"_s);
     warehouses.setObjectName(u"STKARMAZEM"_s);
     warehouses.setSql(u"Select Codigo, Nome From STKARMAZEM Order By Codigo"_s);
@@ -147,18 +150,18 @@ TTESSF000::TTESSF000(WindowOpener openWindow, QWidget *parent)
 
     addLookup(Edit_Maquinas_TC, u"Localizar"_s, [this] {
         data::Dataset &costTypes = tess().TIPOCUSTO;
-        if (!ui::prompter().lookup(costTypes, {{u"CODIGO"_s, u"Tipo Custo"_s},
-                                               {u"DESIGNACAO"_s, u"Designação"_s},
-                                               {u"DESPERD"_s, u"% Desperd."_s}}))
+        if (!ui::prompter().lookup(
+                costTypes,
+                {{u"CODIGO"_s, u"Tipo Custo"_s}, {u"DESIGNACAO"_s, u"Designação"_s}, {u"DESPERD"_s, u"% Desperd."_s}}))
             return;
         m_parameters.setValue(u"MAQUINAS_TC"_s, costTypes.value(u"CODIGO"_s));
         Label_Maquinas_TC->setText(costTypes.value(u"DESIGNACAO"_s).toString());
     });
     addLookup(Edit_Estrutura_TC, u"Localizar"_s, [this] {
         data::Dataset &operations = tess().OPERACOES;
-        if (!ui::prompter().lookup(operations, {{u"CODIGO"_s, u"Operação"_s},
-                                                {u"DESIGNACAO"_s, u"Designação"_s},
-                                                {u"PRECO"_s, u"Valor"_s}}))
+        if (!ui::prompter().lookup(
+                operations,
+                {{u"CODIGO"_s, u"Operação"_s}, {u"DESIGNACAO"_s, u"Designação"_s}, {u"PRECO"_s, u"Valor"_s}}))
             return;
         m_parameters.setValue(u"ESTRUTURA"_s, operations.value(u"CODIGO"_s));
         Label_Estrutura_TC->setText(operations.value(u"DESIGNACAO"_s).toString());
@@ -337,13 +340,13 @@ void TTESSF000::buildPlaneamentoPage()
                                  u"Label_TrsConsumo"_s, Label_TrsConsumo);
     Edit_TrsDevol = stockField(2, u"Cod.Mov. para Devolução Armz. : "_s, u"Edit_TrsDevol"_s, u"TRS_DEVOL"_s,
                                u"Label_TrsDevol"_s, Label_TrsDevol);
-    Edit_ArmNro = stockField(3, u"Armazém Consumo : "_s, u"Edit_ArmNro"_s, u"ARMNRO"_s, u"Label_Armazem"_s,
-                             Label_Armazem);
+    Edit_ArmNro =
+        stockField(3, u"Armazém Consumo : "_s, u"Edit_ArmNro"_s, u"ARMNRO"_s, u"Label_Armazem"_s, Label_Armazem);
     grid->addWidget(heading(u"Tratamento de Stock - Entrada de Produto Acabado"_s, pagePlaneamento), 4, 0, 1, -1);
-    Edit_TrsEnt = stockField(5, u"Cod.Mov. para Entrada : "_s, u"Edit_TrsEnt"_s, u"TRS_PRODUTO"_s,
-                             u"Label_TrsEnt"_s, Label_TrsEnt);
-    Edit_ArmzPrd = stockField(6, u"Armazém : "_s, u"Edit_ArmzPrd"_s, u"ARMZ_PRODUTO"_s, u"Label_ArmzPrd"_s,
-                              Label_ArmzPrd);
+    Edit_TrsEnt = stockField(5, u"Cod.Mov. para Entrada : "_s, u"Edit_TrsEnt"_s, u"TRS_PRODUTO"_s, u"Label_TrsEnt"_s,
+                             Label_TrsEnt);
+    Edit_ArmzPrd =
+        stockField(6, u"Armazém : "_s, u"Edit_ArmzPrd"_s, u"ARMZ_PRODUTO"_s, u"Label_ArmzPrd"_s, Label_ArmzPrd);
 
     grid->addItem(new QSpacerItem(0, 10), 7, 0);
     for (int n = 1; n <= 5; ++n)
@@ -450,8 +453,10 @@ void TTESSF000::DisableAcessosBotoes()
 void TTESSF000::ensureRow()
 {
     const QString code = u"CODIGO"_s;
-    if (!m_parameters.locate(code, {1})) m_parameters.append();
-    else m_parameters.edit();
+    if (!m_parameters.locate(code, {1}))
+        m_parameters.append();
+    else
+        m_parameters.edit();
     m_parameters.setValue(code, 1);
 }
 
@@ -476,10 +481,11 @@ void TTESSF000::TBClick()
 void TTESSF000::attachStockChecks(bool attach)
 {
     using Check = void (TTESSF000::*)(ui::FocusMove &);
-    const std::pair<ui::DbEdit *, Check> checks[] = {
-        {Edit_TrsConsumo, &TTESSF000::Edit_TrsConsumoExit}, {Edit_TrsDevol, &TTESSF000::Edit_TrsDevolExit},
-        {Edit_TrsEnt, &TTESSF000::Edit_TrsEntExit},         {Edit_ArmNro, &TTESSF000::Edit_ArmNroExit},
-        {Edit_ArmzPrd, &TTESSF000::Edit_ArmzPrdExit}};
+    const std::pair<ui::DbEdit *, Check> checks[] = {{Edit_TrsConsumo, &TTESSF000::Edit_TrsConsumoExit},
+                                                     {Edit_TrsDevol, &TTESSF000::Edit_TrsDevolExit},
+                                                     {Edit_TrsEnt, &TTESSF000::Edit_TrsEntExit},
+                                                     {Edit_ArmNro, &TTESSF000::Edit_ArmNroExit},
+                                                     {Edit_ArmzPrd, &TTESSF000::Edit_ArmzPrdExit}};
     for (const auto &[edit, check] : checks) {
         if (attach)
             m_focus.onExit(edit, [this, check](ui::FocusMove &m) { (this->*check)(m); });

@@ -66,8 +66,8 @@ public:
     QWidget *pageFichas, *pageOrcamNum, *pageOrcamObs, *pagePlaneamento;
     ui::DbEdit *Edit_TipoPreco, *Edit_Estrutura_TC, *Edit_Maquinas_TC, *Edit_Depart;
     ui::DbEdit *Edit_TrsConsumo, *Edit_TrsDevol, *Edit_ArmNro, *Edit_TrsEnt, *Edit_ArmzPrd;
-    QLabel *Label_Estrutura_TC, *Label_Maquinas_TC, *Label_TrsConsumo, *Label_TrsDevol, *Label_TrsEnt,
-        *Label_Armazem, *Label_ArmzPrd;
+    QLabel *Label_Estrutura_TC, *Label_Maquinas_TC, *Label_TrsConsumo, *Label_TrsDevol, *Label_TrsEnt, *Label_Armazem,
+        *Label_ArmzPrd;
     QToolButton *BotOperacoes, *BotTipoCusto, *BitTerminar;
     ui::StatusBar *StatusBar;
 
@@ -83,8 +83,8 @@ private:
     void buildPlaneamentoPage();
     // A bound edit of PARGER's `column` in `gridColumn` of `row`, with its caption before it when
     // given one.
-    ui::DbEdit *addField(QGridLayout *grid, int row, const QString &caption, const QString &name,
-                         const QString &column, int width, const QString &hint = {}, int gridColumn = 1);
+    ui::DbEdit *addField(QGridLayout *grid, int row, const QString &caption, const QString &name, const QString &column,
+                         int width, const QString &hint = {}, int gridColumn = 1);
     QLabel *makeDesignationLabel(QWidget *page, const QString &name);
     QToolButton *makeOpenButton(QWidget *page, const QString &name, const QString &hint);
     // Puts `beside` after the field, on one line with it.

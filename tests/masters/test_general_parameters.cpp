@@ -225,57 +225,94 @@ void TestGeneralParameters::fieldChecks_data()
     const QString noMovement = "Codigo de Movimento Inexistente ...";
     const QString noWarehouse = "Armazém Inexistente ...";
     QTest::newRow("price type other") << int(Fichas) << "Edit_TipoPreco"
-                                      << "ABC" << price << true << "" << "";
+                                      << "ABC" << price << true << ""
+                                      << "";
     QTest::newRow("price type empty") << int(Fichas) << "Edit_TipoPreco"
-                                      << "" << price << true << "" << "";
+                                      << "" << price << true << ""
+                                      << "";
     QTest::newRow("price type F.T") << int(Fichas) << "Edit_TipoPreco"
-                                    << "f.t" << "" << false << "" << "";
+                                    << "f.t"
+                                    << "" << false << ""
+                                    << "";
     QTest::newRow("machines 0") << int(Fichas) << "Edit_Maquinas_TC"
-                                << "0" << "" << false << "Label_Maquinas_TC" << "";
+                                << "0"
+                                << "" << false << "Label_Maquinas_TC"
+                                << "";
     QTest::newRow("machines empty") << int(Fichas) << "Edit_Maquinas_TC"
-                                    << "" << "" << false << "Label_Maquinas_TC" << "";
+                                    << ""
+                                    << "" << false << "Label_Maquinas_TC"
+                                    << "";
     QTest::newRow("machines unknown") << int(Fichas) << "Edit_Maquinas_TC"
-                                      << "99" << costType << true << "Label_Maquinas_TC" << "";
-    QTest::newRow("machines class 1")
-        << int(Fichas) << "Edit_Maquinas_TC"
-        << "5" << "Escolha um Tipo de Custo para Máquinas ... Classificação =[4]" << true << "Label_Maquinas_TC" << "";
+                                      << "99" << costType << true << "Label_Maquinas_TC"
+                                      << "";
+    QTest::newRow("machines class 1") << int(Fichas) << "Edit_Maquinas_TC"
+                                      << "5"
+                                      << "Escolha um Tipo de Custo para Máquinas ... Classificação =[4]" << true
+                                      << "Label_Maquinas_TC"
+                                      << "";
     QTest::newRow("machines class 4") << int(Fichas) << "Edit_Maquinas_TC"
-                                      << "4" << "" << false << "Label_Maquinas_TC" << "MÁQUINAS DE ESTAMPAR";
+                                      << "4"
+                                      << "" << false << "Label_Maquinas_TC"
+                                      << "MÁQUINAS DE ESTAMPAR";
     QTest::newRow("structure unknown") << int(Fichas) << "Edit_Estrutura_TC"
-                                       << "8" << costType << true << "Label_Estrutura_TC" << "";
+                                       << "8" << costType << true << "Label_Estrutura_TC"
+                                       << "";
     QTest::newRow("structure 0") << int(Fichas) << "Edit_Estrutura_TC"
-                                 << "0" << "" << false << "Label_Estrutura_TC" << "";
+                                 << "0"
+                                 << "" << false << "Label_Estrutura_TC"
+                                 << "";
     QTest::newRow("structure 7") << int(Fichas) << "Edit_Estrutura_TC"
-                                 << "7" << "" << false << "Label_Estrutura_TC" << "ESTRUTURA FABRIL";
+                                 << "7"
+                                 << "" << false << "Label_Estrutura_TC"
+                                 << "ESTRUTURA FABRIL";
     QTest::newRow("department free") << int(Fichas) << "Edit_Depart"
-                                     << "OUTRO" << "" << false << "" << "";
+                                     << "OUTRO"
+                                     << "" << false << ""
+                                     << "";
     // A refused stock code leaves the label as it was.
-    QTest::newRow("consumption of another type")
-        << int(Planeamento) << "Edit_TrsConsumo"
-        << "11" << "Codigo de Movimento Inválido ..." << false << "Label_TrsConsumo" << "CONSUMO INTERNO";
+    QTest::newRow("consumption of another type") << int(Planeamento) << "Edit_TrsConsumo"
+                                                 << "11"
+                                                 << "Codigo de Movimento Inválido ..." << false << "Label_TrsConsumo"
+                                                 << "CONSUMO INTERNO";
     QTest::newRow("consumption unknown") << int(Planeamento) << "Edit_TrsConsumo"
-                                         << "99" << noMovement << false << "Label_TrsConsumo" << "CONSUMO INTERNO";
+                                         << "99" << noMovement << false << "Label_TrsConsumo"
+                                         << "CONSUMO INTERNO";
     QTest::newRow("consumption SCI") << int(Planeamento) << "Edit_TrsConsumo"
-                                     << "10" << "" << false << "Label_TrsConsumo" << "CONSUMO INTERNO";
+                                     << "10"
+                                     << "" << false << "Label_TrsConsumo"
+                                     << "CONSUMO INTERNO";
     QTest::newRow("consumption empty") << int(Planeamento) << "Edit_TrsConsumo"
-                                       << "" << "" << false << "Label_TrsConsumo" << "";
-    QTest::newRow("return of another type")
-        << int(Planeamento) << "Edit_TrsDevol"
-        << "11" << "" << false << "Label_TrsDevol" << "DEVOLUÇÃO AO ARMAZÉM";
+                                       << ""
+                                       << "" << false << "Label_TrsConsumo"
+                                       << "";
+    QTest::newRow("return of another type") << int(Planeamento) << "Edit_TrsDevol"
+                                            << "11"
+                                            << "" << false << "Label_TrsDevol"
+                                            << "DEVOLUÇÃO AO ARMAZÉM";
     QTest::newRow("return unknown") << int(Planeamento) << "Edit_TrsDevol"
-                                    << "12" << noMovement << false << "Label_TrsDevol" << "DEVOLUÇÃO AO ARMAZÉM";
+                                    << "12" << noMovement << false << "Label_TrsDevol"
+                                    << "DEVOLUÇÃO AO ARMAZÉM";
     QTest::newRow("entry unknown") << int(Planeamento) << "Edit_TrsEnt"
-                                   << "21" << noMovement << false << "Label_TrsEnt" << "ENTRADA DE ACABADO";
+                                   << "21" << noMovement << false << "Label_TrsEnt"
+                                   << "ENTRADA DE ACABADO";
     QTest::newRow("entry 20") << int(Planeamento) << "Edit_TrsEnt"
-                              << "20" << "" << false << "Label_TrsEnt" << "ENTRADA DE ACABADO";
+                              << "20"
+                              << "" << false << "Label_TrsEnt"
+                              << "ENTRADA DE ACABADO";
     QTest::newRow("warehouse unknown") << int(Planeamento) << "Edit_ArmNro"
-                                       << "3" << noWarehouse << false << "Label_Armazem" << "MATÉRIAS PRIMAS";
+                                       << "3" << noWarehouse << false << "Label_Armazem"
+                                       << "MATÉRIAS PRIMAS";
     QTest::newRow("warehouse 1") << int(Planeamento) << "Edit_ArmNro"
-                                 << "1" << "" << false << "Label_Armazem" << "MATÉRIAS PRIMAS";
+                                 << "1"
+                                 << "" << false << "Label_Armazem"
+                                 << "MATÉRIAS PRIMAS";
     QTest::newRow("product warehouse unknown") << int(Planeamento) << "Edit_ArmzPrd"
-                                               << "9" << noWarehouse << false << "Label_ArmzPrd" << "PRODUTO ACABADO";
+                                               << "9" << noWarehouse << false << "Label_ArmzPrd"
+                                               << "PRODUTO ACABADO";
     QTest::newRow("product warehouse 2") << int(Planeamento) << "Edit_ArmzPrd"
-                                         << "2" << "" << false << "Label_ArmzPrd" << "PRODUTO ACABADO";
+                                         << "2"
+                                         << "" << false << "Label_ArmzPrd"
+                                         << "PRODUTO ACABADO";
 }
 
 void TestGeneralParameters::fieldChecks()
@@ -413,13 +450,27 @@ void TestGeneralParameters::rights_data()
     QTest::addColumn<QString>("insert");     // INSERIR of "Parametros Gerais"; empty: no row
     QTest::addColumn<QString>("operations"); // ACEDER of "Operacoes"; empty: no row
     QTest::addColumn<QString>("costTypes");  // ACEDER of "Tipos de Custos"; empty: no row
-    QTest::newRow("all") << "S" << "S" << "S";
-    QTest::newRow("read only") << "N" << "S" << "S";
-    QTest::newRow("no operations") << "S" << "N" << "S";
-    QTest::newRow("lower-case s") << "s" << "S" << "S";
-    QTest::newRow("no cost types") << "S" << "S" << "N";
-    QTest::newRow("no rows") << "" << "" << "";
-    QTest::newRow("access neither S nor N") << "S" << "X" << "";
+    QTest::newRow("all") << "S"
+                         << "S"
+                         << "S";
+    QTest::newRow("read only") << "N"
+                               << "S"
+                               << "S";
+    QTest::newRow("no operations") << "S"
+                                   << "N"
+                                   << "S";
+    QTest::newRow("lower-case s") << "s"
+                                  << "S"
+                                  << "S";
+    QTest::newRow("no cost types") << "S"
+                                   << "S"
+                                   << "N";
+    QTest::newRow("no rows") << ""
+                             << ""
+                             << "";
+    QTest::newRow("access neither S nor N") << "S"
+                                            << "X"
+                                            << "";
 }
 
 void TestGeneralParameters::rights()
