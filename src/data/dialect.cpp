@@ -1,6 +1,7 @@
 #include "data/dialect.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 
@@ -178,13 +179,38 @@ QString SqliteDialect::identityColumn(ColumnType type) const
     return columnType(type, 0);
 }
 
+namespace {
+QString identityIndexName(const QString &table, const QString &column)
+{
+    return QStringLiteral("IX_%1_%2").arg(table, column);
+}
+QString identityTriggerName(const QString &table, const QString &column)
+{
+    return QStringLiteral("%1_%2_IDENTITY").arg(table, column);
+}
+} // namespace
+
 QStringList SqliteDialect::identitySupport(const QString &table, const QString &column) const
 {
-    return {QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_%2_IDENTITY AFTER INSERT ON %1 "
-                           "WHEN NEW.%2 IS NULL BEGIN "
-                           "UPDATE %1 SET %2 = (SELECT COALESCE(MAX(%2), 0) + 1 FROM %1) WHERE rowid = NEW.rowid; "
+    // The next value is the largest so far plus one, over the whole table; the index lets the
+    // trigger read the largest at once instead of scanning every row, so inserts stay linear.
+    return {QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                .arg(identityIndexName(table, column), table, column),
+            QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 "
+                           "WHEN NEW.%3 IS NULL BEGIN "
+                           "UPDATE %2 SET %3 = (SELECT COALESCE(MAX(%3), 0) + 1 FROM %2) WHERE rowid = NEW.rowid; "
                            "END")
-                .arg(table, column)};
+                .arg(identityTriggerName(table, column), table, column)};
+}
+
+bool SqliteDialect::hasIdentitySupport(const QSqlDatabase &db, const QString &table, const QString &column) const
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'index' AND name = ? COLLATE NOCASE) "
+                             "OR (type = 'trigger' AND name = ? COLLATE NOCASE)"));
+    q.addBindValue(identityIndexName(table, column));
+    q.addBindValue(identityTriggerName(table, column));
+    return q.exec() && q.next() && q.value(0).toInt() == 2;
 }
 
 QString SqliteDialect::datePart(DatePart part, const QString &expr) const

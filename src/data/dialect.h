@@ -50,7 +50,18 @@ public:
     // Column definition of an identity (database-assigned) column, type included.
     virtual QString identityColumn(ColumnType type) const = 0;
     // Extra statements an identity column needs on this backend (SQLite assigns it by trigger).
+    // They may run again on a database that has them: an existing table gets what it lacks.
     virtual QStringList identitySupport(const QString &table, const QString &column) const;
+    // Whether the database holds the identity support of a table's column.
+    virtual bool hasIdentitySupport(const QSqlDatabase &db, const QString &table, const QString &column) const
+    {
+        Q_UNUSED(db)
+        Q_UNUSED(table)
+        Q_UNUSED(column)
+        return true;
+    }
+    // The most values one statement may bind.
+    virtual int maxBoundParameters() const = 0;
     // SQL expression extracting a date part of an expression as a whole number.
     virtual QString datePart(DatePart part, const QString &expr) const = 0;
     // A value as this backend's driver is to be given it. Dates and times are bound as written:
@@ -90,6 +101,9 @@ public:
     QString columnType(ColumnType type, int width) const override;
     QString identityColumn(ColumnType type) const override;
     QStringList identitySupport(const QString &table, const QString &column) const override;
+    bool hasIdentitySupport(const QSqlDatabase &db, const QString &table, const QString &column) const override;
+    // The limit of every SQLite build (later ones allow more).
+    int maxBoundParameters() const override { return 999; }
     QString datePart(DatePart part, const QString &expr) const override;
     bool isBusy(const QSqlError &error) const override;
 
@@ -105,6 +119,8 @@ public:
     Backend backend() const override { return Backend::PostgreSQL; }
     QString columnType(ColumnType type, int width) const override;
     QString identityColumn(ColumnType type) const override;
+    // The protocol counts a statement's parameters in 16 bits.
+    int maxBoundParameters() const override { return 65535; }
     QString datePart(DatePart part, const QString &expr) const override;
     QVariant boundValue(const QVariant &value) const override;
     QString driverTableName(const QString &table) const override;
@@ -126,6 +142,8 @@ public:
     Backend backend() const override { return Backend::SqlServer; }
     QString columnType(ColumnType type, int width) const override;
     QString identityColumn(ColumnType type) const override;
+    // Below the server's 2100, which counts what the driver itself adds to a call.
+    int maxBoundParameters() const override { return 2000; }
     QString datePart(DatePart part, const QString &expr) const override;
 
 protected:

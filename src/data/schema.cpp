@@ -124,11 +124,26 @@ QString ddlScript(Database db, const Dialect &dialect)
     return script;
 }
 
+namespace {
+void addMissingIdentitySupport(const QSqlDatabase &conn, const Dialect &dialect, const Table &table)
+{
+    const QString name = QLatin1String(table.name);
+    for (const Column &c : table.columns) {
+        if (!c.identity || dialect.hasIdentitySupport(conn, name, QLatin1String(c.name))) continue;
+        for (const QString &stmt : dialect.identitySupport(name, QLatin1String(c.name)))
+            Query(conn).execDirect(stmt);
+    }
+}
+} // namespace
+
 QStringList createMissing(const QSqlDatabase &conn, const Dialect &dialect, Database db)
 {
     QStringList created;
     for (const Table *t : tablesOf(db)) {
-        if (dialect.tableExists(conn, QLatin1String(t->name))) continue;
+        if (dialect.tableExists(conn, QLatin1String(t->name))) {
+            addMissingIdentitySupport(conn, dialect, *t);
+            continue;
+        }
         for (const QString &stmt : createStatements(*t, dialect)) {
             Query q(conn);
             q.execDirect(stmt);

@@ -48,8 +48,9 @@ UpdateStatements updateStatements(const Table &table);
 QStringList createStatements(const Table &table, const Dialect &dialect);
 // The whole script of one database, for an administrator.
 QString ddlScript(Database db, const Dialect &dialect);
-// Creates the tables of a database that are missing (existing tables are kept as they are);
-// returns the names of the tables created. Throws DatabaseError.
+// Creates the tables of a database that are missing (existing tables keep their columns and rows)
+// and the identity support an existing table lacks (the index that keeps its inserts linear came
+// after the first installations); returns the names of the tables created. Throws DatabaseError.
 QStringList createMissing(const QSqlDatabase &conn, const Dialect &dialect, Database db);
 
 } // namespace data::schema

@@ -60,9 +60,15 @@ QStringList problemsOf(const QSqlDatabase &db, Database role)
             problems << QStringLiteral("falta a tabela %1").arg(table);
             continue;
         }
-        for (const data::schema::Column &c : t->columns)
-            if (!dialect.columnExists(db, table, QLatin1String(c.name)))
-                problems << QStringLiteral("falta a coluna %1.%2").arg(table, QLatin1String(c.name));
+        for (const data::schema::Column &c : t->columns) {
+            const QString column = QLatin1String(c.name);
+            if (!dialect.columnExists(db, table, column))
+                problems << QStringLiteral("falta a coluna %1.%2").arg(table, column);
+            else if (c.identity && !dialect.hasIdentitySupport(db, table, column))
+                problems << QStringLiteral("falta a numeração automática de %1.%2 ou o seu índice "
+                                           "(tessaril-setup create acrescenta-os)")
+                                .arg(table, column);
+        }
     }
     if (!data::isMarkedComplete(db, role))
         problems << QStringLiteral("a instalação desta base de dados não foi concluída (tessaril-setup create)");

@@ -1,10 +1,14 @@
-// Statement rewriting per backend, configuration errors and password storage.
+// Statement rewriting per backend, configuration errors, password storage and SQLite's identity
+// numbering.
 #include "data/config.h"
 #include "data/connections.h"
 #include "data/dialect.h"
 #include "data/errors.h"
 #include "data/password.h"
+#include "data/schema.h"
+#include "data/sql.h"
 
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,6 +20,7 @@ private slots:
     void missingAliasNamesIt();
     void missingSqliteFileCreatesNothing();
     void passwords();
+    void sqliteIdentityNumbersTheWholeTable();
 };
 
 void TestDialect::rewrite_data()
@@ -133,6 +138,56 @@ void TestDialect::passwords()
     QVERIFY(!data::verifyPassword("", first));
     // A user whose password was never set is not let in with an empty one.
     QVERIFY(!data::verifyPassword("", ""));
+}
+
+// The trigger gives a row without a number the largest number of the table plus one, whatever its
+// header; the index on the column lets it read that largest without a scan, and a table of an
+// installation made without the index gets it from createMissing with its numbering unchanged.
+void TestDialect::sqliteIdentityNumbersTheWholeTable()
+{
+    QTemporaryDir dir;
+    data::Config config;
+    data::AliasConfig a;
+    a.name = "TESS09";
+    a.file = dir.filePath("tess09.db");
+    config.setAlias(a);
+    data::OpenOptions options;
+    options.create = true;
+    {
+        const QSqlDatabase db = data::openConnection(config, "T3", "TESS09", {}, options);
+        const data::Dialect &dialect = data::dialectOf(db);
+        using data::schema::Database;
+        QVERIFY(data::schema::createMissing(db, dialect, Database::Program).contains("QUADROSDET"));
+
+        const auto insertLine = [&](int code, const QVariant &detail = QVariant()) {
+            data::execute(db, "INSERT INTO QUADROSDET (CODIGO, DETAIL, ARTIGO) VALUES (:C, :D, 'X')",
+                          {{"C", code}, {"D", detail}});
+            return data::scalar(db, "SELECT DETAIL FROM QUADROSDET WHERE rowid = last_insert_rowid()").toInt();
+        };
+        QCOMPARE(insertLine(7), 1);
+        QCOMPARE(insertLine(3), 2);
+        QCOMPARE(insertLine(7), 3);
+        QCOMPARE(insertLine(5, 10), 10); // a number given is kept
+        QCOMPARE(insertLine(5), 11);
+        data::execute(db, "DELETE FROM QUADROSDET WHERE DETAIL = 11");
+        QCOMPARE(insertLine(9), 11); // the largest remaining plus one
+
+        data::Query explain(db, "EXPLAIN QUERY PLAN SELECT COALESCE(MAX(DETAIL), 0) + 1 FROM QUADROSDET");
+        explain.exec();
+        QString plan;
+        while (explain.next())
+            plan += explain.raw().record().value("detail").toString() + u' ';
+        QVERIFY2(plan.contains("INDEX IX_QUADROSDET_DETAIL"), qPrintable(plan));
+        QVERIFY(dialect.hasIdentitySupport(db, "QUADROSDET", "DETAIL"));
+
+        data::Query(db).execDirect("DROP INDEX IX_QUADROSDET_DETAIL");
+        QVERIFY(!dialect.hasIdentitySupport(db, "QUADROSDET", "DETAIL"));
+        QCOMPARE(data::schema::createMissing(db, dialect, Database::Program), QStringList());
+        QVERIFY(dialect.hasIdentitySupport(db, "QUADROSDET", "DETAIL"));
+        QCOMPARE(data::scalar(db, "SELECT COUNT(*) FROM QUADROSDET").toInt(), 5);
+        QCOMPARE(insertLine(7), 12);
+    }
+    data::closeConnection("T3");
 }
 
 QTEST_GUILESS_MAIN(TestDialect)

@@ -30,6 +30,7 @@ private slots:
     void cleanup();
     void checkReportsEachDatabase_data();
     void checkReportsEachDatabase();
+    void createAddsTheIdentityIndexAnInstallationLacks();
     void backupWhileAProgramWritesAndRestore();
     void restoreRefused_data();
     void restoreRefused();
@@ -104,6 +105,9 @@ void TestSetupMaintenance::checkReportsEachDatabase_data()
     QTest::newRow("missing column") << "CONT01"
                                     << "ALTER TABLE CCUSTO DROP COLUMN DESIGN"
                                     << "falta a coluna CCUSTO.DESIGN";
+    QTest::newRow("identity index missing") << "TESS01"
+                                            << "DROP INDEX IX_PASTASDET_DETAIL"
+                                            << "falta a numeração automática de PASTASDET.DETAIL ou o seu índice";
     QTest::newRow("unfinished") << "VIDAVAVUD"
                                 << "DELETE FROM INSTALACAO"
                                 << "não foi concluída";
@@ -139,6 +143,27 @@ void TestSetupMaintenance::checkReportsEachDatabase()
         QCOMPARE(line.endsWith(u"em ordem"), alias != QLatin1String(each));
     }
     QVERIFY2(o.out.contains(problem), qPrintable(o.out));
+}
+
+// An installation whose numbered tables have no index on the number (made before it existed) gets
+// it from a second create, with its rows and the numbering they continue unchanged.
+void TestSetupMaintenance::createAddsTheIdentityIndexAnInstallationLacks()
+{
+    for (const char *sql : {"DROP INDEX IX_QUADROSDET_DETAIL", "DROP INDEX IX_PASTASDET_DETAIL",
+                            "INSERT INTO QUADROSDET (CODIGO, ARTIGO) VALUES (1, 'A')",
+                            "INSERT INTO QUADROSDET (CODIGO, DETAIL, ARTIGO) VALUES (1, 40, 'B')"})
+        data::execute(program("TESS01"), QLatin1String(sql));
+    data::closeConnection(m_connections.takeLast());
+    QCOMPARE(run({"check", m_dir->filePath("inst")}).status, setup::kFailed);
+
+    const Outcome again = run({"create", "--config", ini(), "--company", "1", "--name", "EMPRESA", "--program-alias",
+                               "TESS01", "--commercial-alias", "FACT01", "--accounting-alias", "CONT01"});
+    QVERIFY2(again.status == setup::kDone, qPrintable(again.err));
+    const Outcome checked = run({"check", m_dir->filePath("inst")});
+    QVERIFY2(checked.status == setup::kDone, qPrintable(checked.out));
+    data::execute(program("TESS01"), "INSERT INTO QUADROSDET (CODIGO, ARTIGO) VALUES (2, 'C')");
+    QCOMPARE(count("TESS01", "SELECT COUNT(*) FROM QUADROSDET"), 3);
+    QCOMPARE(count("TESS01", "SELECT DETAIL FROM QUADROSDET WHERE ARTIGO = 'C'"), 41);
 }
 
 // The copy holds what was committed when it was taken, also with a program writing at that moment;
