@@ -3,6 +3,7 @@
 #include "masters/machines.h"
 
 #include "data/connections.h"
+#include "data/dataset_format.h"
 #include "data/tess_module.h"
 #include "masters/designations.h"
 #include "reports/paint.h"
@@ -226,34 +227,70 @@ const WindowDescription &TTESSF003::description()
 void TTESSFPR003::addBands(reports::Report &report) const
 {
     using reports::TextStyle;
-    // A block of four lines per machine: label and value side by side, three pairs a line.
-    const qreal line = 5;
-    reports::Band block(4 * line + 3);
+    // A block of lines per machine: on each line pairs of label and value from the left, each
+    // label as wide as its text, a gap between pairs.
+    const qreal line = 5, gap = 4;
+    const int lines = 5;
+    reports::Band block(lines * line + 3);
     const TextStyle value = TextStyle::heading();
-    auto pair = [&](qreal x, int row, const QString &label, const QString &field, qreal width,
-                    const reports::Format &format = {}) {
-        const qreal labelWidth = reports::textWidthMm(label, TextStyle()) + 1;
-        block.label(QRectF(x, row * line, labelWidth, line), label);
-        block.field(QRectF(x + labelWidth, row * line, width, line), field, format, value);
+    qreal x = 0;
+    int row = -1;
+    auto newLine = [&] {
+        ++row;
+        x = 0;
     };
-    const reports::Format decimals = reports::Format::fixed(2, true);
-    pair(0, 0, u"Máquina Nº : "_s, u"CODIGO"_s, 24);
-    block.field(QRectF(44, 0, 90, line), u"DESIGNACAO"_s, {}, value);
-    block.field(QRectF(138, 0, 48, line), u"SIGLA"_s, {}, value);
-    pair(0, 1, u"Grupo : "_s, u"GRUPO"_s, 10, reports::Format::integer());
+    auto label = [&](const QString &text) {
+        const qreal width = reports::textWidthMm(text, TextStyle()) + 1;
+        block.label(QRectF(x, row * line, width, line), text);
+        x += width;
+    };
+    auto field = [&](const QString &name, qreal width, const reports::Format &format = {}) {
+        block.field(QRectF(x, row * line, width, line), name, format, value);
+        x += width + gap;
+    };
+    auto text = [&](const QString &name, qreal width, std::function<QString(const reports::BandPrint &)> make) {
+        block.computed(QRectF(x, row * line, width, line), std::move(make), value, name);
+        x += width + gap;
+    };
+    // Numbers the way the window shows them ("1.500,00").
+    auto number = [&](const QString &name, qreal width) {
+        text(name, width, [name](const reports::BandPrint &p) {
+            const QVariant v = p.value(name);
+            return v.isNull() ? QString() : data::formatNumber(v.toDouble(), u"#,##0.00"_s);
+        });
+    };
     const Designation group{.dataset = groups};
-    block.computed(QRectF(24, line, 64, line), [group](const reports::BandPrint &p) { return group.of(p.value(u"GRUPO"_s)); },
-                   value, u"GRUPO_DESIGNACAO"_s);
-    pair(92, 1, u"C.Custo : "_s, u"CCUSTO"_s, 24);
-    pair(136, 1, u"Unid.Prod. Min : "_s, u"UNDPRD"_s, 12);
-    pair(0, 2, u"Cód.Máq. Produção :  : "_s, u"INTERFACE_COD"_s, 14, reports::Format::integer());
-    pair(62, 2, u"Painel Máquinas Nº : "_s, u"PAINEL"_s, 14, reports::Format::integer());
-    pair(124, 2, u"Custo : "_s, u"PRECO"_s, 30, decimals);
-    pair(0, 3, u"Produção Min. (I) : "_s, u"PRDHOR1"_s, 18, decimals);
-    pair(48, 3, u"Produção Min. (II) : "_s, u"PRDHOR2"_s, 18, decimals);
-    pair(96, 3, u"Tmp. Acerto Min. (I) : "_s, u"TEMPO_ACERTO1"_s, 14, decimals);
-    pair(143, 3, u"Tmp. Acerto Min. (II) : "_s, u"TEMPO_ACERTO2"_s, 14, decimals);
-    block.line(QPointF(0, 4 * line + 1.5), QPointF(reports::PageSetup().bodyWidth(), 4 * line + 1.5));
+    newLine();
+    label(u"Máquina Nº : "_s);
+    field(u"CODIGO"_s, 24);
+    field(u"DESIGNACAO"_s, 90);
+    field(u"SIGLA"_s, 32);
+    newLine();
+    label(u"Grupo : "_s);
+    field(u"GRUPO"_s, 10, reports::Format::integer());
+    text(u"GRUPO_DESIGNACAO"_s, 62, [group](const reports::BandPrint &p) { return group.of(p.value(u"GRUPO"_s)); });
+    label(u"C.Custo : "_s);
+    field(u"CCUSTO"_s, 22);
+    label(u"Unid.Prod. Min : "_s);
+    field(u"UNDPRD"_s, 12);
+    newLine();
+    label(u"Cód.Máq. Produção :  : "_s);
+    field(u"INTERFACE_COD"_s, 14, reports::Format::integer());
+    label(u"Painel Máquinas Nº : "_s);
+    field(u"PAINEL"_s, 14, reports::Format::integer());
+    label(u"Custo : "_s);
+    number(u"PRECO"_s, 30);
+    newLine();
+    label(u"Produção Min. (I) : "_s);
+    number(u"PRDHOR1"_s, 24);
+    label(u"Produção Min. (II) : "_s);
+    number(u"PRDHOR2"_s, 24);
+    newLine();
+    label(u"Tmp. Acerto Min. (I) : "_s);
+    number(u"TEMPO_ACERTO1"_s, 24);
+    label(u"Tmp. Acerto Min. (II) : "_s);
+    number(u"TEMPO_ACERTO2"_s, 24);
+    block.line(QPointF(0, lines * line + 1.5), QPointF(reports::PageSetup().bodyWidth(), lines * line + 1.5));
     report.columnHeader = reports::Band();
     report.detail = block;
 }

@@ -97,7 +97,7 @@ MaintenanceWindow::MaintenanceWindow(const WindowDescription &description, Windo
     Edit_Codigo1->hide();
 
     Edit_Designacao = addField({.name = m_description.designationName,
-                                .column = QStringLiteral("DESIGNACAO"),
+                                .column = m_description.designationColumn,
                                 .caption = m_description.designationCaption});
     Edit_Designacao->setMinimumWidth(m_description.designationWidth);
     for (const FieldDescription &field : m_description.fields) {
@@ -137,6 +137,7 @@ MaintenanceWindow::MaintenanceWindow(const WindowDescription &description, Windo
     }
     buttons->addStretch(1);
     buttons->addWidget(BitTerminar);
+    if (!m_description.departures.withTerminar) BitTerminar->hide();
     connect(BotInserir, &QToolButton::clicked, this, [this] { BotInserirClick(); });
     connect(BotCancelar, &QToolButton::clicked, this, [this] { BotCancelarClick(); });
     connect(BotDelete, &QToolButton::clicked, this, [this] { BotDeleteClick(); });
@@ -145,6 +146,7 @@ MaintenanceWindow::MaintenanceWindow(const WindowDescription &description, Windo
 
     StatusBar = new ui::StatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    if (!m_description.departures.footerPanel) StatusBar->panel(1)->hide();
 
     auto *left = new QVBoxLayout;
     left->addWidget(fieldsPanel);
@@ -363,7 +365,7 @@ void MaintenanceWindow::checkReference(ui::FocusMove &move, ui::DbEdit *edit, co
 {
     if (QLabel *label = designationLabel(edit)) label->clear();
     const QVariant code = currentValue(edit->field());
-    if (code.isNull() || code.toString().trimmed().isEmpty()) {
+    if (code.isNull() || code.toString().trimmed().isEmpty() || (rule.zeroIsEmpty && code.toLongLong() == 0)) {
         refuse(move, rule.emptyMessage.isEmpty() ? rule.message : rule.emptyMessage);
         return;
     }
@@ -493,7 +495,7 @@ void MaintenanceWindow::layOutFirstShow()
 
 void MaintenanceWindow::FormActivate()
 {
-    StatusBar->setPanelText(1, session::current().footerMark);
+    if (m_description.departures.footerPanel) StatusBar->setPanelText(1, session::current().footerMark);
     ReadAcessosUtil();
     DisableAcessosBotoes();
     const Departures &departures = m_description.departures;
@@ -525,7 +527,7 @@ void MaintenanceWindow::DisableAcessosBotoes()
     BotCancelar->setVisible(inserts);
     if (session::granted(m_rights.ELIMINAR)) BotDelete->setVisible(true);
     if (session::granted(m_rights.IMPRIMIR)) BotPrint->setVisible(true);
-    BitTerminar->setVisible(true);
+    BitTerminar->setVisible(m_description.departures.withTerminar);
 }
 
 void MaintenanceWindow::EnableEvents()
@@ -670,7 +672,7 @@ void MaintenanceWindow::BotDeleteClick()
 {
     hideLegends();
     if (!m_dataset.isOpen() || m_dataset.isEmpty()) return;
-    if (!ui::prompter().confirm(QStringLiteral("ELIMINAÇÃO !!! Confirma ?"))) return;
+    if (!ui::prompter().confirm(m_description.deleteQuestion)) return;
     // A refused deletion stays cached.
     m_dataset.remove();
     m_save.applyAndReload();
@@ -795,6 +797,7 @@ void MaintenanceWindow::Edit_CodigoExit(ui::FocusMove &move)
 
 void MaintenanceWindow::Edit_DesignacaoExit(ui::FocusMove &move)
 {
+    if (!m_description.designationRequired) return;
     if (cancelling() && !m_description.departures.designationCheckedWhileCancelling) return;
     // No row is being edited (one cancelled on the way out by Cancelar, an empty table): nothing
     // to check.

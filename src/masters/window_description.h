@@ -60,6 +60,7 @@ struct MustExist {
     std::function<data::Dataset &()> referenced;
     QString message;        // "Tipo de Custo Inexistente"
     QString emptyMessage{}; // none: `message`
+    bool zeroIsEmpty = false; // the code 0 is refused as the empty value is
     // Codes from `limit` up are refused with `limitMessage` before the search (0: no limit).
     qlonglong limit = 0;
     QString limitMessage{};
@@ -171,6 +172,10 @@ struct Departures {
     bool savesOnClose = false;
     // Caption labels are highlighted while their field has the focus.
     bool highlightsCaptions = true;
+    // Without Terminar the window is closed by its close box only.
+    bool withTerminar = true;
+    // The status bar shows the common footer text in its second panel; without it, one panel.
+    bool footerPanel = true;
 };
 
 struct WindowDescription {
@@ -187,6 +192,11 @@ struct WindowDescription {
     QString designationName = QStringLiteral("Edit_Designacao");
     QString designationCaption = QStringLiteral("Designação : ");
     int designationWidth = 300;
+    // The field after the code, where a new code and the grid exit send the focus; a designation
+    // that must not be empty unless the window names another column for it.
+    QString designationColumn = QStringLiteral("DESIGNACAO");
+    bool designationRequired = true;
+    QString deleteQuestion = QStringLiteral("ELIMINAÇÃO !!! Confirma ?");
     CodeRules code = {};
     // The fields after the code and the designation, in tab order.
     QList<FieldDescription> fields = {};
