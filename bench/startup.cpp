@@ -1,72 +1,209 @@
-// Time from process start to the main window shown and signed in, beside a bare Qt Widgets
-// process that shows one empty main window and exits, both measured in this run.
-//   bench_startup [--runs N] DEMO_DIR...     (each DIR made by tessaril-setup demo DIR [--scale N])
+// Time from process start to the main window shown and signed in, beside a reference process
+// measured in the same run: a bare Qt Widgets window with a menu bar and a label, plus one
+// Argon2id verification of a hash made with the program's own parameters (the part of start-up
+// that is deliberately slow).
+//
+//   bench_startup [--runs N] [--scales 1,300] [DEMO_DIR...]
+//
+// Each DEMO_DIR is an installation made by `tessaril-setup demo DIR [--scale N] [--backend ...]`.
+// Without one, demo installations of each scale are written here into temporary folders: on
+// SQLite, and on PostgreSQL when TESSARIL_TEST_PG names a cluster (scripts/pg-cluster), each in a
+// database of its own that is dropped at the end. Each figure is the fastest of N runs, the
+// reference and the program taking turns.
+#include "support/installation.h"
+#include "data/connections.h"
+#include "data/password.h"
+#include "data/sql.h"
+#include "setup/demo.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
-// The reference: an empty main window, shown, then the process ends.
-int bare(int argc, char **argv)
+const char *kHashVariable = "BENCH_STARTUP_HASH";
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+// The reference: a main window with a menu bar and a label, shown, one password verification,
+// then the process ends.
+int reference(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QMainWindow window;
+    window.menuBar()->addMenu(QStringLiteral("&A - Geral"))->addAction(QStringLiteral("&C - Sair"));
+    window.setCentralWidget(new QLabel(QStringLiteral("Gestão de Tessaril"), &window));
     window.show();
+    if (!data::verifyPassword(setup::kDemoPassword, qEnvironmentVariable(kHashVariable))) return 3;
     QTimer::singleShot(0, &app, &QApplication::quit);
     return app.exec();
 }
 
-double medianSeconds(const QString &program, const QStringList &args, const QProcessEnvironment &env, int runs)
+double secondsOf(const QString &program, const QStringList &args, const QProcessEnvironment &env)
 {
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QElapsedTimer t;
-        t.start();
-        p.start(program, args);
-        p.waitForFinished(120000);
-        times << t.nsecsElapsed() / 1e9;
-        if (p.exitCode() != 0) QTextStream(stderr) << program << " exited with " << p.exitCode() << "\n";
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer t;
+    t.start();
+    p.start(program, args);
+    p.waitForFinished(120000);
+    const double seconds = t.nsecsElapsed() / 1e9;
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        QTextStream(stderr) << program << " ended with " << p.exitCode() << "\n";
+    return seconds;
+}
+
+// A PostgreSQL database of the test cluster for one demo installation, dropped at the end.
+class ScratchDatabase {
+public:
+    explicit ScratchDatabase(const testsupport::PgServer &server) : m_server(server)
+    {
+        // The name is our own number, never outside text.
+        m_name = QStringLiteral("tessaril_bench_startup_%1").arg(QRandomGenerator::global()->generate() % 1000000u);
+        admin(QStringLiteral("CREATE DATABASE %1").arg(m_name));
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    ~ScratchDatabase()
+    {
+        try {
+            admin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_name));
+        } catch (const data::DatabaseError &e) {
+            QTextStream(stderr) << "bench_startup: " << e.message() << "\n";
+        }
+    }
+    QString name() const { return m_name; }
+
+private:
+    void admin(const QString &statement)
+    {
+        data::Config config;
+        data::AliasConfig a;
+        a.name = QStringLiteral("ADMIN");
+        a.backend = data::Backend::PostgreSQL;
+        a.host = m_server.host;
+        a.port = m_server.port;
+        a.database = m_server.database;
+        a.schema = QStringLiteral("public");
+        config.setAlias(a);
+        const QString connection = QStringLiteral("BENCH_ADMIN");
+        data::openConnection(config, connection, a.name, {m_server.user, QString()});
+        data::Query(data::connection(connection)).execDirect(statement);
+        data::closeConnection(connection);
+    }
+
+    testsupport::PgServer m_server;
+    QString m_name;
+};
+
+// A demo installation written by the bench.
+struct Demo {
+    QString label;
+    QTemporaryDir dir;
+    std::unique_ptr<ScratchDatabase> pg;
+    QString configPath;
+};
+
+std::unique_ptr<Demo> writeDemo(data::Backend backend, int scale)
+{
+    auto demo = std::make_unique<Demo>();
+    demo->label = QStringLiteral("%1-scale-%2").arg(data::backendName(backend)).arg(scale);
+    setup::DemoOptions o;
+    o.dir = demo->dir.path();
+    o.scale = scale;
+    o.backend = backend;
+    if (backend == data::Backend::PostgreSQL) {
+        const testsupport::PgServer server = *testsupport::testPostgres();
+        demo->pg = std::make_unique<ScratchDatabase>(server);
+        o.pgHost = server.host;
+        o.pgPort = server.port;
+        o.pgDatabase = demo->pg->name();
+        o.pgUser = server.user;
+    }
+    QElapsedTimer t;
+    t.start();
+    demo->configPath = setup::createDemo(o);
+    out() << "bench startup " << demo->label << ": installation written in "
+          << QString::number(t.elapsed() / 1000.0, 'f', 1) << " s\n";
+    out().flush();
+    return demo;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && QByteArray(argv[1]) == "--bare") return bare(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "--reference") return reference(argc, argv);
     QCoreApplication app(argc, argv);
-    QStringList dirs = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
     int runs = 7;
-    if (dirs.size() >= 2 && dirs[0] == u"--runs") {
-        runs = dirs[1].toInt();
-        dirs = dirs.mid(2);
+    QList<int> scales{1, 300};
+    while (args.size() >= 2 && args[0].startsWith(u"--")) {
+        if (args[0] == u"--runs") {
+            runs = std::max(1, args[1].toInt());
+        } else if (args[0] == u"--scales") {
+            scales.clear();
+            for (const QString &s : args[1].split(u','))
+                scales << s.toInt();
+        } else {
+            QTextStream(stderr) << "bench_startup [--runs N] [--scales 1,300] [DEMO_DIR...]\n";
+            return 2;
+        }
+        args = args.mid(2);
     }
+
+    std::vector<std::unique_ptr<Demo>> demos;
+    QList<std::pair<QString, QString>> installations; // label, configuration file
+    try {
+        if (args.isEmpty()) {
+            QList<data::Backend> backends{data::Backend::SQLite};
+            if (testsupport::testPostgres()) backends << data::Backend::PostgreSQL;
+            else out() << "bench startup postgres: skipped, TESSARIL_TEST_PG is not set\n";
+            for (data::Backend b : backends)
+                for (int scale : scales) {
+                    demos.push_back(writeDemo(b, scale));
+                    installations.append({demos.back()->label, demos.back()->configPath});
+                }
+        }
+    } catch (const data::DatabaseError &e) {
+        QTextStream(stderr) << "bench_startup: " << e.message() << "\n";
+        return 1;
+    }
+    for (const QString &dir : std::as_const(args))
+        installations.append({QFileInfo(dir).fileName(), QDir(dir).absoluteFilePath(QStringLiteral("tessaril.ini"))});
+
     const QString program = QFileInfo(app.applicationDirPath() + "/../src/TESSARIL").absoluteFilePath();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    const double reference = medianSeconds(app.applicationFilePath(), {"--bare"}, env, runs);
-    QTextStream out(stdout);
-    for (const QString &dir : dirs) {
+    env.insert(QLatin1String(kHashVariable), data::hashPassword(setup::kDemoPassword));
+    for (const auto &[label, configPath] : std::as_const(installations)) {
         QProcessEnvironment e = env;
-        e.insert("TESSARIL_CONFIG", QDir(dir).absoluteFilePath("tessaril.ini"));
+        e.insert("TESSARIL_CONFIG", configPath);
         e.insert("TESSARIL_EXIT_WHEN_READY", "1");
-        const double ours = medianSeconds(program, {}, e, runs);
-        out << "bench startup " << QFileInfo(dir).fileName() << ": ours " << QString::number(ours, 'f', 3)
-            << " s, reference " << QString::number(reference, 'f', 3) << " s, ratio "
-            << QString::number(ours / reference, 'f', 2) << "\n";
+        double ours = 1e9, ref = 1e9;
+        for (int i = 0; i < runs; ++i) {
+            ref = std::min(ref, secondsOf(app.applicationFilePath(), {QStringLiteral("--reference")}, env));
+            ours = std::min(ours, secondsOf(program, {}, e));
+        }
+        out() << "bench startup " << label << ": ours " << QString::number(ours, 'f', 3) << " s, reference "
+              << QString::number(ref, 'f', 3) << " s, ratio " << QString::number(ours / ref, 'f', 2) << "\n";
+        out().flush();
     }
     return 0;
 }

@@ -5,8 +5,19 @@ namespace app {
 void DataModules::create(const data::Config &config, const data::TDTDATABASE::Aliases &aliases,
                          const data::Login &login)
 {
+    connect(config, aliases, login);
+    createOthers();
+}
+
+void DataModules::connect(const data::Config &config, const data::TDTDATABASE::Aliases &aliases,
+                          const data::Login &login, const std::function<void(const QSqlDatabase &)> &whenOpen)
+{
     release();
-    database = std::make_unique<data::TDTDATABASE>(config, aliases, login);
+    database = std::make_unique<data::TDTDATABASE>(config, aliases, login, whenOpen);
+}
+
+void DataModules::createOthers()
+{
     tess = std::make_unique<data::TDTTESS>();
     versao = std::make_unique<TDTVERSAO>(data::connection(QLatin1String(data::kGeneral)), database->DbTess());
     empresas = std::make_unique<data::TDTEMPRESAS>();

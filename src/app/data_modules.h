@@ -20,6 +20,12 @@ public:
     // TDTTABELAS, TDTFILES, TDTSTKPRD, TDTGTS. Throws data::DatabaseError; what was created
     // before the failure stays until release().
     void create(const data::Config &config, const data::TDTDATABASE::Aliases &aliases, const data::Login &login);
+    // create() in two steps, for sign-in to read from the company's databases in between:
+    // TDTDATABASE alone (releasing any modules first), then the others in their order.
+    // `whenOpen` as for TDTDATABASE.
+    void connect(const data::Config &config, const data::TDTDATABASE::Aliases &aliases, const data::Login &login,
+                 const std::function<void(const QSqlDatabase &)> &whenOpen = {});
+    void createOthers();
     // TDTTESS, TDTEMPRESAS, TDTTABELAS, TDTFILES, TDTSTKPRD, TDTGTS, TDTDATABASE; the version
     // scripts go with them.
     void release();

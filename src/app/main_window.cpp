@@ -349,8 +349,22 @@ bool TFACFMENU::MudEmpr()
         stopWith(e.message(), true);
         return false;
     }
-    // The hand-off, the company, its databases, the data modules and the user's password.
-    if (const auto failure = app::signIn(config, m_modules)) {
+    // The hand-off, the company, its databases, the data modules and the user's password. While
+    // the password is checked, the rights and the commercial parameters are read for the steps
+    // after it; a read that fails here is done again at its own step, which reports the failure.
+    bool rightsRead = false;
+    const auto readAhead = [this, &rightsRead] {
+        try {
+            session::rights().load(m_modules.database->DbTess());
+            rightsRead = true;
+        } catch (const data::DatabaseError &) {
+        }
+        try {
+            if (!m_modules.tabelas->FACPARGER.isOpen()) m_modules.tabelas->FACPARGER.open();
+        } catch (const data::DatabaseError &) {
+        }
+    };
+    if (const auto failure = app::signIn(config, m_modules, readAhead)) {
         stopWith(failure->message, failure->databaseError);
         return false;
     }
@@ -359,6 +373,7 @@ bool TFACFMENU::MudEmpr()
         s.WBdVersao = app::checkVersion(*m_modules.versao, s.WEmpNro).left(6);
         s.WVersao = app::kProgramVersion;
         if (s.WBdVersao != s.WVersao) {
+            rightsRead = false; // read again, after the upgrade
             TGERFVERSAO upgrade(*m_modules.versao, this);
             upgrade.exec();
             if (upgrade.failure()) {
@@ -371,8 +386,10 @@ bool TFACFMENU::MudEmpr()
         return false;
     }
     // The menu by the user's rights, read once for the run.
-    m_modules.empresas->APLICACAODET.refresh();
-    session::rights().load(m_modules.database->DbTess());
+    if (!rightsRead) {
+        m_modules.empresas->APLICACAODET.refresh();
+        session::rights().load(m_modules.database->DbTess());
+    }
     for (QAction *a : std::as_const(m_items))
         a->setEnabled(true);
     m_NB->setEnabled(true);

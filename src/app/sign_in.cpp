@@ -21,6 +21,51 @@ SignInFailure stop(const QString &message)
     return {message, false};
 }
 
+// The user's row of the program database, or why it could not be read.
+struct StoredUser {
+    bool found = false;
+    QString password;
+    std::optional<data::DatabaseError> readFailure;
+};
+
+// A database's completion mark, or why it could not be read.
+struct MarkRead {
+    bool complete = false;
+    std::optional<data::DatabaseError> readFailure;
+
+    // What requireCompleteInstallation does for the database.
+    void require(data::schema::Database role, const QString &alias) const
+    {
+        if (readFailure) throw *readFailure;
+        if (!complete) throw data::DatabaseError(data::incompleteDatabaseMessage(role, alias));
+    }
+};
+
+MarkRead readMark(const QSqlDatabase &db, data::schema::Database role)
+{
+    MarkRead mark;
+    try {
+        mark.complete = data::isMarkedComplete(db, role);
+    } catch (const data::DatabaseError &e) {
+        mark.readFailure = e;
+    }
+    return mark;
+}
+
+StoredUser readUser(const QSqlDatabase &program, const QString &util)
+{
+    StoredUser user;
+    try {
+        data::Query q(program, QStringLiteral("SELECT NRO, PASSWOR FROM UTILIZADORES WHERE NRO = :WUtil"));
+        q.bind(QStringLiteral("WUtil"), util).exec();
+        user.found = q.next();
+        if (user.found) user.password = q.value(1).toString();
+    } catch (const data::DatabaseError &e) {
+        user.readFailure = e;
+    }
+    return user;
+}
+
 } // namespace
 
 void connectGeneral(const data::Config &config)
@@ -30,7 +75,8 @@ void connectGeneral(const data::Config &config)
     data::requireCompleteInstallation({{general(), data::schema::Database::General, QStringLiteral("VIDAVAVUD")}});
 }
 
-std::optional<SignInFailure> signIn(const data::Config &config, DataModules &modules)
+std::optional<SignInFailure> signIn(const data::Config &config, DataModules &modules,
+                                    const std::function<void()> &whileChecking)
 {
     session::Session &s = session::current();
     try {
@@ -82,21 +128,39 @@ std::optional<SignInFailure> signIn(const data::Config &config, DataModules &mod
         // The data modules, which connect the company's databases.
         if (s.dataModules) modules.release();
         s.dataModules = false;
-        modules.create(config, {s.programAlias, s.commercialAlias, s.accountingAlias}, s.WDbLogin);
+        // As soon as each company database is connected, on the thread that connected it, its
+        // completion mark is read; on the program database also the user's row, whose password
+        // check, slow by design, then starts at once. What they found is acted on only below, at
+        // the steps that check the marks and the user, in their order.
+        MarkRead programMark, commercialMark, accountingMark;
+        StoredUser user;
+        std::optional<data::PasswordCheck> check;
+        modules.connect(config, {s.programAlias, s.commercialAlias, s.accountingAlias}, s.WDbLogin,
+                        [&](const QSqlDatabase &db) {
+                            using data::schema::Database;
+                            const QString name = db.connectionName();
+                            if (name == QLatin1String(data::kCommercial)) {
+                                commercialMark = readMark(db, Database::Commercial);
+                            } else if (name == QLatin1String(data::kAccounting)) {
+                                accountingMark = readMark(db, Database::Accounting);
+                            } else {
+                                programMark = readMark(db, Database::Program);
+                                user = readUser(db, s.WUtil);
+                                if (user.found) check.emplace(handedPassword, user.password);
+                            }
+                        });
+        modules.createOthers();
         s.dataModules = true;
         using data::schema::Database;
-        data::requireCompleteInstallation(
-            {{data::connection(QLatin1String(data::kProgram)), Database::Program, s.programAlias},
-             {data::connection(QLatin1String(data::kCommercial)), Database::Commercial, s.commercialAlias},
-             {data::connection(QLatin1String(data::kAccounting)), Database::Accounting, s.accountingAlias}});
+        programMark.require(Database::Program, s.programAlias);
+        commercialMark.require(Database::Commercial, s.commercialAlias);
+        accountingMark.require(Database::Accounting, s.accountingAlias);
+        if (whileChecking) whileChecking();
 
         // The user and the password.
-        data::Query user(modules.database->DbTess(),
-                         QStringLiteral("SELECT NRO, PASSWOR FROM UTILIZADORES WHERE NRO = :WUtil"));
-        user.bind(QStringLiteral("WUtil"), s.WUtil).exec();
-        if (!user.next()) return stop(QStringLiteral("Utilizador Inexistente : %1").arg(s.WUtil).left(40));
-        if (!data::verifyPassword(handedPassword, user.value(1).toString()))
-            return stop(QStringLiteral("Palavra-passe Inválida"));
+        if (user.readFailure) throw *user.readFailure;
+        if (!user.found) return stop(QStringLiteral("Utilizador Inexistente : %1").arg(s.WUtil).left(40));
+        if (!check->passed()) return stop(QStringLiteral("Palavra-passe Inválida"));
     } catch (const data::DatabaseError &e) {
         return SignInFailure{e.message(), true};
     }

@@ -6,6 +6,7 @@
 #include "data/config.h"
 #include "app/data_modules.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,6 +23,9 @@ void connectGeneral(const data::Config &config);
 
 // Sign-in after the general connection: reads the hand-off of session::current().WCompName, sets the session values,
 // creates the data modules (connecting the company's databases) and verifies the password. Returns the failure, if any.
-std::optional<SignInFailure> signIn(const data::Config &config, DataModules &modules);
+// `whileChecking` runs while the password is being checked, once the modules exist: reads that
+// the caller needs after a successful sign-in; it must show nothing and write nothing.
+std::optional<SignInFailure> signIn(const data::Config &config, DataModules &modules,
+                                    const std::function<void()> &whileChecking = {});
 
 } // namespace app

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <algorithm>
+#include <future>
 #include <memory>
 
 namespace data {
@@ -76,18 +78,18 @@ void openPostgres(QSqlDatabase &db, const AliasConfig &a, const Config &config, 
     db.setDatabaseName(a.database);
     db.setUserName(login.user);
     db.setPassword(login.password);
+    const QString schema = a.schema.toLower();
+    // The session's settings travel with the connection request (the schema is a checked
+    // identifier): no statement of their own. A schema missing from the search path is skipped, so
+    // the current schema tells whether it exists.
+    db.setConnectOptions(
+        QStringLiteral("options='-c search_path=%1,public -c client_min_messages=warning'").arg(schema));
     if (!db.open()) failOpen(db);
-    const bool exists =
-        scalar(db, QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = :s"),
-               {{"s", a.schema.toLower()}})
-            .toInt() > 0;
-    if (!exists) {
+    if (scalar(db, QStringLiteral("SELECT current_schema()")).toString() != schema) {
         if (!options.create) failAlias(a, QStringLiteral("O esquema não existe"));
-        Query(db).execDirect(QStringLiteral("CREATE SCHEMA %1").arg(a.schema.toLower()));
+        Query(db).execDirect(QStringLiteral("CREATE SCHEMA %1").arg(schema));
     }
-    Query(db).execDirect(QStringLiteral("SET search_path TO %1, public").arg(a.schema.toLower()));
-    Query(db).execDirect(QStringLiteral("SET client_min_messages TO warning"));
-    dialect.setSchema(a.schema.toLower());
+    dialect.setSchema(schema);
     for (auto it = options.links.cbegin(); it != options.links.cend(); ++it) {
         const AliasConfig linked = config.requireAlias(it.value());
         if (linked.backend != Backend::PostgreSQL || linked.database != a.database || linked.host != a.host ||
@@ -127,35 +129,99 @@ const char *driverOf(Backend b)
 
 } // namespace
 
+namespace {
+
+// One connection being opened: registered under its name on this thread, established on any.
+struct Opening {
+    AliasConfig alias;
+    std::shared_ptr<Dialect> dialect;
+    QSqlDatabase db;
+};
+
+Opening registerConnection(const Config &config, const QString &connectionName, const QString &alias)
+{
+    Opening o;
+    o.alias = config.requireAlias(alias);
+    closeConnection(connectionName);
+    o.dialect = Dialect::create(o.alias.backend);
+    dialects().insert(connectionName, o.dialect);
+    o.db = QSqlDatabase::addDatabase(QLatin1String(driverOf(o.alias.backend)), connectionName);
+    // Until it is open, a refused statement is a failure to open the database.
+    rememberConnection(connectionName, o.alias, true);
+    return o;
+}
+
+void establish(Opening &o, const Config &config, const Login &login, const OpenOptions &options)
+{
+    switch (o.alias.backend) {
+    case Backend::SQLite:
+        openSqlite(o.db, o.alias, config, options, *o.dialect);
+        break;
+    case Backend::PostgreSQL:
+        openPostgres(o.db, o.alias, config, login, options, static_cast<PostgresDialect &>(*o.dialect));
+        break;
+    case Backend::SqlServer:
+        openSqlServer(o.db, o.alias, config, login, options, *o.dialect);
+        break;
+    }
+}
+
+} // namespace
+
 QSqlDatabase openConnection(const Config &config, const QString &connectionName, const QString &alias,
                             const Login &login, const OpenOptions &options)
 {
-    const AliasConfig a = config.requireAlias(alias);
-    closeConnection(connectionName);
-    std::shared_ptr<Dialect> dialect = Dialect::create(a.backend);
-    dialects().insert(connectionName, dialect);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(driverOf(a.backend)), connectionName);
-    // Until it is open, a refused statement is a failure to open the database.
-    rememberConnection(connectionName, a, true);
+    Opening o = registerConnection(config, connectionName, alias);
     try {
-        switch (a.backend) {
-        case Backend::SQLite:
-            openSqlite(db, a, config, options, *dialect);
-            break;
-        case Backend::PostgreSQL:
-            openPostgres(db, a, config, login, options, static_cast<PostgresDialect &>(*dialect));
-            break;
-        case Backend::SqlServer:
-            openSqlServer(db, a, config, login, options, *dialect);
-            break;
-        }
+        establish(o, config, login, options);
     } catch (...) {
-        db = QSqlDatabase();
+        o.db = QSqlDatabase();
         closeConnection(connectionName);
         throw;
     }
-    rememberConnection(connectionName, a, false);
-    return db;
+    rememberConnection(connectionName, o.alias, false);
+    return o.db;
+}
+
+void openConnections(const Config &config, const std::vector<ConnectionRequest> &requests)
+{
+    std::vector<Opening> openings(requests.size());
+    std::vector<std::exception_ptr> failures(requests.size());
+    // Names, drivers and dialects are registered here; only the connections themselves are
+    // made on the worker threads, and this thread waits for all of them before it goes on.
+    for (size_t i = 0; i < requests.size(); ++i) {
+        try {
+            openings[i] = registerConnection(config, requests[i].connectionName, requests[i].alias);
+        } catch (...) {
+            failures[i] = std::current_exception();
+        }
+    }
+    {
+        std::vector<std::future<void>> running;
+        for (size_t i = 0; i < requests.size(); ++i) {
+            if (failures[i]) continue;
+            running.push_back(std::async(std::launch::async, [&, i] {
+                try {
+                    establish(openings[i], config, requests[i].login, requests[i].options);
+                    if (requests[i].whenOpen) requests[i].whenOpen(openings[i].db);
+                } catch (...) {
+                    failures[i] = std::current_exception();
+                }
+            }));
+        }
+        for (std::future<void> &f : running)
+            f.wait();
+    }
+    const auto failed = std::find_if(failures.begin(), failures.end(), [](const auto &f) { return bool(f); });
+    if (failed == failures.end()) {
+        for (size_t i = 0; i < requests.size(); ++i)
+            rememberConnection(requests[i].connectionName, openings[i].alias, false);
+        return;
+    }
+    openings.clear();
+    for (const ConnectionRequest &r : requests)
+        closeConnection(r.connectionName);
+    std::rethrow_exception(*failed);
 }
 
 void closeConnection(const QString &connectionName)

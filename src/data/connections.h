@@ -7,6 +7,8 @@
 
 #include <QMap>
 #include <QSqlDatabase>
+#include <functional>
+#include <vector>
 
 namespace data {
 
@@ -31,6 +33,20 @@ struct OpenOptions {
 // alias when it is not configured, its file or schema is missing, or the server refuses.
 QSqlDatabase openConnection(const Config &config, const QString &connectionName, const QString &alias,
                             const Login &login, const OpenOptions &options = {});
+struct ConnectionRequest {
+    QString connectionName;
+    QString alias;
+    Login login;
+    OpenOptions options;
+    // Runs on the thread that made the connection, as soon as it is open: reads that need not
+    // wait for the other connections. Its failures are the request's.
+    std::function<void(const QSqlDatabase &)> whenOpen;
+};
+
+// Opens several connections at once, each made on a thread of its own (making a connection is
+// mostly waiting for the server), and returns once all are open. Throws the DatabaseError of the
+// first request, in the given order, that failed; none of them then stays open.
+void openConnections(const Config &config, const std::vector<ConnectionRequest> &requests);
 // Closes and removes a connection; unknown names are ignored.
 void closeConnection(const QString &connectionName);
 QSqlDatabase connection(const QString &connectionName);

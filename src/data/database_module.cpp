@@ -2,20 +2,20 @@
 
 namespace data {
 
-TDTDATABASE::TDTDATABASE(const Config &config, const Aliases &aliases, const Login &login)
+TDTDATABASE::TDTDATABASE(const Config &config, const Aliases &aliases, const Login &login,
+                         const std::function<void(const QSqlDatabase &)> &whenOpen)
 {
-    try {
-        // Statements on the commercial connection reach the program database as TESSARIL..,
-        // those on the program connection the general database as VIDAVAVUD..
-        openConnection(config, QLatin1String(kCommercial), aliases.commercial, login,
-                       {{{QLatin1String(kProgramToken), aliases.program}}, false});
-        openConnection(config, QLatin1String(kAccounting), aliases.accounting, login);
-        openConnection(config, QLatin1String(kProgram), aliases.program, login,
-                       {{{QLatin1String(kGeneralToken), aliases.general}}, false});
-    } catch (...) {
-        disconnectAll();
-        throw;
-    }
+    // Statements on the commercial connection reach the program database as TESSARIL..,
+    // those on the program connection the general database as VIDAVAVUD.. and the commercial one
+    // as FACTURACAO..
+    openConnections(config, {{QLatin1String(kCommercial), aliases.commercial, login,
+                               {{{QLatin1String(kProgramToken), aliases.program}}, false}, whenOpen},
+                              {QLatin1String(kAccounting), aliases.accounting, login, {}, whenOpen},
+                              {QLatin1String(kProgram), aliases.program, login,
+                               {{{QLatin1String(kGeneralToken), aliases.general},
+                                 {QLatin1String(kCommercialToken), aliases.commercial}},
+                                false},
+                               whenOpen}});
 }
 
 TDTDATABASE::~TDTDATABASE()

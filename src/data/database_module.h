@@ -5,6 +5,8 @@
 #include "data/config.h"
 #include "data/connections.h"
 
+#include <functional>
+
 namespace data {
 
 class TDTDATABASE {
@@ -16,9 +18,12 @@ public:
         QString general = QStringLiteral("VIDAVAVUD");
     };
 
-    // DTDATABASECreate: connects DbFacturacao, DbContab and DbTess, in this order, with the
-    // user's database login. Throws DatabaseError at the first that fails (none stays open).
-    TDTDATABASE(const Config &config, const Aliases &aliases, const Login &login);
+    // DTDATABASECreate: connects DbFacturacao, DbContab and DbTess with the user's database
+    // login. Throws the DatabaseError of the first that fails in this order (none stays open).
+    // The three are made at the same time; `whenOpen` runs for each, on the thread that made it,
+    // as soon as it is open: reads the caller may start at once (they must show and write nothing).
+    TDTDATABASE(const Config &config, const Aliases &aliases, const Login &login,
+                const std::function<void(const QSqlDatabase &)> &whenOpen = {});
     // DTDATABASEDestroy: disconnects the three.
     ~TDTDATABASE();
     TDTDATABASE(const TDTDATABASE &) = delete;

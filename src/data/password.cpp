@@ -49,3 +49,17 @@ bool verifyPassword(const QString &password, const QString &stored)
 }
 
 } // namespace data
+
+namespace data {
+
+PasswordCheck::PasswordCheck(const QString &password, const QString &stored)
+    : m_outcome(std::async(std::launch::async, [password, stored] { return verifyPassword(password, stored); }))
+{
+}
+
+bool PasswordCheck::passed()
+{
+    return m_outcome.get();
+}
+
+} // namespace data

@@ -62,10 +62,34 @@ Query::Query(const QSqlDatabase &db, const QString &sql) : Query(db)
     prepare(sql);
 }
 
+namespace {
+
+// Whether a statement has a placeholder (":NAME" or "?") outside its quoted texts and names.
+// Counting a colon of any other kind as one only costs the statement a preparation.
+bool hasPlaceholders(const QString &sql)
+{
+    QChar quote;
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u':' || c == u'?') {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void Query::prepare(const QString &sql)
 {
     m_sql = dialectOf(m_db).rewrite(sql);
-    run([&] { return m_query.prepare(m_sql); });
+    // A statement without values runs as it stands: on a server, preparing it and releasing it
+    // again would cost two more round trips.
+    m_direct = !hasPlaceholders(m_sql);
+    if (!m_direct) run([&] { return m_query.prepare(m_sql); });
 }
 
 Query &Query::bind(const QString &name, const QVariant &value)
@@ -76,7 +100,10 @@ Query &Query::bind(const QString &name, const QVariant &value)
 
 Query &Query::exec()
 {
-    run([&] { return m_query.exec(); });
+    if (m_direct)
+        run([&] { return m_query.exec(m_sql); });
+    else
+        run([&] { return m_query.exec(); });
     return *this;
 }
 

@@ -39,7 +39,8 @@ public:
     // Prepares the statement at once.
     Query(const QSqlDatabase &db, const QString &sql);
 
-    // Rewrites the statement through the connection's dialect and prepares it.
+    // Rewrites the statement through the connection's dialect and prepares it; one without
+    // placeholders is kept to run as it stands (its errors then come from exec()).
     void prepare(const QString &sql);
     Query &bind(const QString &name, const QVariant &value);
     // Executes the prepared statement; throws DatabaseError with the server's message, or
@@ -63,6 +64,7 @@ private:
     QSqlDatabase m_db;
     QSqlQuery m_query;
     QString m_sql;
+    bool m_direct = false;
 };
 
 // Runs one statement with named values; returns the rows affected.

@@ -6,6 +6,7 @@
 #include "ui/update_error_form.h"
 
 #include <QFocusEvent>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -13,12 +14,16 @@ namespace ui {
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
+    // Asking for the formats loads every image format plugin, which the first icon read from a
+    // file would otherwise do on this thread.
+    m_imagePlugins = std::async(std::launch::async, [] { QImageReader::supportedImageFormats(); });
     m_updateErrorForm = std::make_unique<TUpdateErrorForm>();
     TUpdateErrorForm::install(m_updateErrorForm.get());
 }
 
 Application::~Application()
 {
+    m_imagePlugins.wait();
     TUpdateErrorForm::install(nullptr);
     m_updateErrorForm.reset();
 }

@@ -1,6 +1,7 @@
 // Sign-in from the launcher's hand-off: every failure of the chain gives its exact message.
 #include "session/session.h"
 #include "app/sign_in.h"
+#include "data/installation_mark.h"
 #include "data/password.h"
 #include "data/sql.h"
 #include "support/installation.h"
@@ -22,6 +23,8 @@ private slots:
     void cleanup();
     void failures_data();
     void failures();
+    void firstFailureInSignInOrder_data();
+    void firstFailureInSignInOrder();
     void signsInAndCutsUserCode();
     void passwordRules_data();
     void passwordRules();
@@ -100,6 +103,61 @@ void TestSignIn::failures()
     QCOMPARE(failure->message, message);
     QVERIFY(!failure->databaseError);
     QCOMPARE(data::scalar(m_inst->installer().program(), "SELECT COUNT(*) FROM PARAMTMP").toInt(), 0);
+}
+
+// The company's databases are connected at once and their marks and the user's row read as soon as
+// each is open, while the password is checked: with several faults, the one reported is still the
+// first in the order of the sign-in's steps.
+void TestSignIn::firstFailureInSignInOrder_data()
+{
+    QTest::addColumn<QStringList>("general");  // statements on the general database
+    QTest::addColumn<QStringList>("program");  // statements on the program database
+    QTest::addColumn<QString>("removedAlias"); // alias whose database file is removed
+    QTest::addColumn<QString>("names");        // what the message is about
+    QTest::addColumn<bool>("connected");       // the company's connections stay open
+    const QString unfinished = data::incompleteDatabaseMessage(data::schema::Database::Program, "TESS01");
+    QTest::newRow("commercial alias before program alias")
+        << QStringList{"UPDATE EMPRESAS SET BDFACTURA = 'NOFACT', BDESPECIF01 = 'NOTESS'"} << QStringList{}
+        << QString() << "NOFACT" << false;
+    QTest::newRow("commercial file before unknown user")
+        << QStringList{"UPDATE PARAMUTIL SET UTIL = 'RUI'",
+                       "INSERT INTO UTILPASSWORD (UTIL, EMPRESA, BDUSERNAME) VALUES ('RUI', 1, 'rui_db')"}
+        << QStringList{} << "FACT01"
+        << "FACT01" << false;
+    QTest::newRow("accounting file before unfinished program database")
+        << QStringList{} << QStringList{"DELETE FROM INSTALACAO"} << "CONT01"
+        << "CONT01" << false;
+    QTest::newRow("unfinished program database before wrong password")
+        << QStringList{"UPDATE PARAMUTIL SET PASSWOR = 'OUTRA'"} << QStringList{"DELETE FROM INSTALACAO"}
+        << QString() << unfinished << true;
+    QTest::newRow("unfinished program database before unknown user")
+        << QStringList{} << QStringList{"DELETE FROM INSTALACAO", "DELETE FROM UTILIZADORES"} << QString()
+        << unfinished << true;
+    QTest::newRow("unknown user before wrong password")
+        << QStringList{"UPDATE PARAMUTIL SET PASSWOR = 'OUTRA'"} << QStringList{"DELETE FROM UTILIZADORES"}
+        << QString() << "Utilizador Inexistente : ANA" << true;
+}
+
+void TestSignIn::firstFailureInSignInOrder()
+{
+    QFETCH(QStringList, general);
+    QFETCH(QStringList, program);
+    QFETCH(QString, removedAlias);
+    QFETCH(QString, names);
+    QFETCH(bool, connected);
+    prepare();
+    setup::Installer &i = m_inst->installer();
+    for (const QString &statement : general)
+        data::execute(i.general(), statement);
+    for (const QString &statement : program)
+        data::execute(i.program(), statement);
+    if (!removedAlias.isEmpty()) QVERIFY(QFile::remove(m_inst->config().requireAlias(removedAlias).file));
+    const auto failure = run();
+    QVERIFY(failure);
+    QVERIFY2(failure->message.contains(names), qPrintable(failure->message));
+    for (const char *name : {data::kCommercial, data::kAccounting, data::kProgram})
+        QCOMPARE(data::isConnected(QLatin1String(name)), connected);
+    QCOMPARE(data::scalar(i.program(), "SELECT COUNT(*) FROM PARAMTMP").toInt(), 0);
 }
 
 void TestSignIn::signsInAndCutsUserCode()
