@@ -21,6 +21,8 @@ inline constexpr const char *kProgram = "DBPRDXTESS";
 // Tokens by which statements reach another database.
 inline constexpr const char *kProgramToken = "TESSARIL";
 inline constexpr const char *kGeneralToken = "VIDAVAVUD";
+// The session company's commercial database, reached from the program connection.
+inline constexpr const char *kCommercialToken = "FACTURACAO";
 
 struct OpenOptions {
     // Other databases the statements of this connection reach: token -> alias name.

@@ -23,6 +23,13 @@ TDTTESS::TDTTESS()
         dataset->setObjectName(QLatin1String(table));
         dataset->setUpdateErrorHandler(&TDTTESS::TIPOCUSTOUpdateError);
     }
+    useTable(DESENHO, Database::Program, QStringLiteral("DESENHO"), QStringLiteral("CODIGO"));
+    DESENHO.setSql(QStringLiteral(
+        "SELECT D.*, T.DESIGNACAO AS ESTAMPDESIGN, C.NOME AS CLINOME, C.SIGLA AS CLISIGLA FROM DESENHO D"
+        " INNER JOIN TIPOESTAMP T ON T.CODIGO = D.TIPOESTAMP"
+        " INNER JOIN FACTURACAO..CLIENTES C ON C.CODIGO = D.CLINRO ORDER BY D.CODIGO"));
+    DESENHO.setObjectName(QStringLiteral("DESENHO"));
+    DESENHO.setUpdateErrorHandler(&TDTTESS::TIPOCUSTOUpdateError);
 }
 
 UpdateAction TDTTESS::TIPOCUSTOUpdateError(Dataset &dataset, const DatabaseError &error, UpdateKind kind)

@@ -27,6 +27,11 @@ public:
     // TIPOESTAMP Order By CODIGO".
     Dataset COMPONENTES{QLatin1String(kProgram)};
     Dataset TIPOESTAMP{QLatin1String(kProgram)};
+    // Designs, each with its print type's name (ESTAMPDESIGN) and its customer's name and
+    // abbreviation (CLINOME, CLISIGLA) from the company's commercial database, in CODIGO order: a
+    // design whose print type or customer is gone is not among them. The thirteen columns of
+    // DESENHO are saved, keyed on OLD_CODIGO.
+    Dataset DESENHO{QLatin1String(kProgram)};
 
     // Error handler of every dataset of the module: a refused change goes to the update-error
     // dialog, whose answer (retry, skip, abort) decides what becomes of it.

@@ -164,7 +164,7 @@ bool RecordingPrompter::lookup(data::Dataset &dataset, const LookupColumns &colu
 
 QString RecordingPrompter::chooseFile(const FileRequest &request)
 {
-    m_asked.append({Kind::File, request.caption});
+    m_asked.append({Kind::File, request.caption, request.filter});
     return m_files.isEmpty() ? QString() : m_files.takeFirst();
 }
 

@@ -104,7 +104,9 @@ void Installation::connectAll()
                    {{{QLatin1String(kProgramToken), m_company.programAlias}}, false});
     openConnection(m_config, QLatin1String(kAccounting), m_company.accountingAlias, m_login);
     openConnection(m_config, QLatin1String(kProgram), m_company.programAlias, m_login,
-                   {{{QLatin1String(kGeneralToken), QStringLiteral("VIDAVAVUD")}}, false});
+                   {{{QLatin1String(kGeneralToken), QStringLiteral("VIDAVAVUD")},
+                     {QLatin1String(kCommercialToken), m_company.commercialAlias}},
+                    false});
 }
 
 void Installation::disconnectAll()
