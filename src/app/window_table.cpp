@@ -8,6 +8,7 @@
 #include "masters/machines.h"
 #include "masters/operations.h"
 #include "masters/print_types.h"
+#include "techdata/designs.h"
 #include "ui/prompter.h"
 
 #include <memory>
@@ -55,7 +56,8 @@ const std::vector<WindowEntry> &functions()
         {"TAB005Click", "TAB005", "Componentes", "Componentes", opener<masters::TTESSF005, masters::TTESSFPR005>()},
         {"TAB006Click", "TAB006", "TipoEstamp", "Tipos de Estampado",
          opener<masters::TTESSF006, masters::TTESSFPR006>()},
-        {"FICTEC001Click", "FICTEC001", "FicTec001", "Preparacao do Desenho"},
+        {"FICTEC001Click", "FICTEC001", "FicTec001", "Preparacao do Desenho",
+         opener<techdata::TTESSF020, techdata::TTESSFPR020>()},
         {"FICTEC002Click", "FICTEC002", "FicTec002", "Quadros"},
         {"FICTEC003Click", "FICTEC003", "FicTec003", "Cunhos"},
         {"FICTEC004Click", "FICTEC004", "FicTec004", "Tintas"},
