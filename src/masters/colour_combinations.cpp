@@ -2,7 +2,6 @@
 #include "masters/colour_combinations.h"
 
 #include "data/company_modules.h"
-#include "reports/paint.h"
 
 namespace masters {
 
@@ -74,29 +73,13 @@ const WindowDescription &TFACF022A::description()
                             Column{u"Desc.Reduz.Designação"_s, u"REDUZDESIGN"_s, 36},
                             Column{u"Sigla da Côr"_s, u"SIGLACOR"_s, 22},
                             Column{u"Código Tinturaria"_s, u"CODTINTURARIA"_s, 18}},
+                // Six columns of long titles: in a smaller type they fit the portrait page.
+                .pointSize = 8,
             },
         .print = {.button = u"BitPrint"_s, .withOrder = false, .show = previewReport<TFACFPR022A>},
         .departures = {.withoutCancelFlag = true, .savesOnClose = true, .highlightsCaptions = false},
     };
     return d;
-}
-
-void TFACFPR022A::addBands(reports::Report &report) const
-{
-    using reports::TextStyle;
-    const qreal line = 5, gap = 2;
-    reports::Band titles(line + 2), detail(line);
-    qreal x = 0;
-    for (const reports::Column &c : listingLayout().columns) {
-        const TextStyle title = TextStyle::heading(8).aligned(c.align);
-        const qreal width = std::max(c.widthMm, reports::textWidthMm(c.title, title) + 0.5);
-        titles.label(QRectF(x, 0, width, line), c.title, title);
-        detail.field(QRectF(x, 0, width, line), c.field, c.format, TextStyle().aligned(c.align));
-        x += width + gap;
-    }
-    titles.line(QPointF(0, line + 1), QPointF(x - gap, line + 1));
-    report.columnHeader = titles;
-    report.detail = detail;
 }
 
 } // namespace masters

@@ -16,11 +16,7 @@ public:
     static const WindowDescription &description();
 };
 
-// "Côres de Base" in code order; its six column titles in a smaller type, so that they fit the
-// portrait page.
-class TFACFPR022A : public WindowListing<TFACFPR022A, TFACF022A> {
-protected:
-    void addBands(reports::Report &report) const override;
-};
+// "Côres de Base" in code order.
+class TFACFPR022A : public WindowListing<TFACFPR022A, TFACF022A> {};
 
 } // namespace masters

@@ -5,6 +5,7 @@
 #include "data/dataset_format.h"
 #include "reports/dataset_rows.h"
 #include "reports/layout.h"
+#include "reports/paint.h"
 #include "reports/preview.h"
 #include "ui/prompter.h"
 
@@ -58,8 +59,12 @@ Report ListingForm::report() const
         y += 6;
     }
     r.pageHeader.setHeight(std::max<qreal>(r.pageHeader.height(), y + 1));
-    r.columnHeader = columnTitles(m_layout.columns);
-    r.detail = columnDetail(m_layout.columns);
+    if (m_layout.pointSize > 0) {
+        smallColumns(r);
+    } else {
+        r.columnHeader = columnTitles(m_layout.columns);
+        r.detail = columnDetail(m_layout.columns);
+    }
     if (!m_layout.numberPictures.isEmpty() || !m_layout.computed.isEmpty()) {
         r.detail.beforePrint([pictures = m_layout.numberPictures, computed = m_layout.computed](BandPrint &p) {
             for (const auto &[field, picture] : pictures) {
@@ -74,6 +79,25 @@ Report ListingForm::report() const
     r.pageFooter = listingFooter();
     addBands(r);
     return r;
+}
+
+void ListingForm::smallColumns(Report &r) const
+{
+    const qreal size = m_layout.pointSize, line = size * 0.55, gap = 2;
+    Band titles(line + 2), detail(line);
+    qreal x = 0;
+    for (const Column &c : m_layout.columns) {
+        const TextStyle title = TextStyle::heading(size).aligned(c.align);
+        TextStyle text = TextStyle().aligned(c.align);
+        text.pointSize = size;
+        const qreal width = std::max(c.widthMm, textWidthMm(c.title, title) + 0.5);
+        titles.label(QRectF(x, 0, width, line), c.title, title);
+        detail.field(QRectF(x, 0, width, line), c.field, c.format, text);
+        x += width + gap;
+    }
+    titles.line(QPointF(0, line + 1), QPointF(x - gap, line + 1));
+    r.columnHeader = titles;
+    r.detail = detail;
 }
 
 Document ListingForm::document() const

@@ -31,6 +31,9 @@ struct ListingLayout {
     QList<reports::Column> columns = {};
     bool orderCaption = true; // machine groups, components and print types print none
     bool rangeHeader = false; // "Do Artigo : " / "Ao Artigo : " under the title
+    // Column titles and lines in this size instead of the standard one, for listings whose many
+    // columns would not fit the portrait page otherwise (0: the standard size).
+    qreal pointSize = 0;
     // Number fields printed by a picture the way the windows show them ("#,##0.00": "1.234,50").
     QList<std::pair<QString, QString>> numberPictures = {};
     // Columns whose text is worked out before each line (a designation looked up by a code): the
@@ -69,6 +72,8 @@ public:
 protected:
     // PageHeaderBand1BeforePrint: the order caption of the order flag.
     QString orderCaption() const;
+    // The column titles and the detail line in the layout's own size.
+    void smallColumns(reports::Report &r) const;
     // Further bands or callbacks of a table's report.
     virtual void addBands(reports::Report &) const {}
 

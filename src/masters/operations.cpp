@@ -111,13 +111,15 @@ const WindowDescription &TTESSF002::description()
                 .title = u"Operações"_s,
                 .documentName = caption,
                 .columns = {Column{u"Código"_s, u"CODIGO"_s, 14, Qt::AlignRight, Format::integer()},
-                            Column{u"Designação"_s, u"DESIGNACAO"_s, 46},
+                            Column{u"Designação"_s, u"DESIGNACAO"_s, 48},
                             Column{u"Unidade"_s, u"UNIDADE"_s, 14},
                             Column{u"Tip.Und."_s, u"TU"_s, 13, Qt::AlignCenter},
                             Column{u"Preço"_s, u"PRECO"_s, 18, Qt::AlignRight, Format::fixed(2)},
                             Column{u"TC"_s, u"TC"_s, 7, Qt::AlignRight, Format::integer()},
-                            Column{u"Designação TC"_s, u"DESIGNACAO_TC"_s, 36},
+                            Column{u"Designação TC"_s, u"DESIGNACAO_TC"_s, 42},
                             Column{u"Referência"_s, u"TIPOCUSTO"_s, 18}},
+                // Two designations of 40 characters: the smaller type leaves them more room.
+                .pointSize = 8,
                 .numberPictures = {{u"PRECO"_s, u"#,##0.00"_s}},
                 .computed = {{u"DESIGNACAO_TC"_s,
                               [costType](const reports::BandPrint &p) {
