@@ -1,8 +1,12 @@
 // Benchmark of data::Dataset beside QSqlTableModel on the same ten-column table in the same run:
 // loading every row, scrolling through them in a grid model, and applying 1,000 modified rows
 // in one transaction; and the peak memory of our load against the raw size of the data.
+// Our load converts every cell while the model's select converts none until a cell is read
+// (PostgreSQL's driver converts on each read), so the load is also set beside the model's select
+// followed by one read of every cell ("dataset-load-read").
 //
-//   bench_dataset [--backend sqlite|postgres] [--rows N] [--changes N] [--runs N]
+//   bench_dataset [--backend sqlite|postgres] [--rows N] [--changes N] [--runs N] [--load-only]
+// --load-only opens our dataset --runs times and measures nothing else, for a profiler.
 // PostgreSQL is reached through TESSARIL_TEST_PG ("host=... port=... user=... dbname=..."), as
 // the tests do (scripts/pg-cluster start). Each timing is the best of --runs runs.
 #include "support/installation.h"
@@ -137,8 +141,19 @@ qint64 scroll(const QAbstractItemModel &model)
 }
 
 struct Figures {
-    double load = 1e9, scroll = 1e9, apply = 1e9;
+    double load = 1e9, loadRead = 1e9, scroll = 1e9, apply = 1e9;
 };
+
+// Reads every cell of the model once, as a value.
+qint64 readEveryCell(const QAbstractItemModel &model)
+{
+    qint64 valid = 0;
+    const int rows = model.rowCount(), columns = model.columnCount();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            valid += model.data(model.index(r, c)).isValid();
+    return valid;
+}
 
 void runOurs(Figures &best, int changes, int run, qint64 *peak)
 {
@@ -147,6 +162,7 @@ void runOurs(Figures &best, int changes, int run, qint64 *peak)
     configure(ds);
     data::DatasetModel model(&ds);
     best.load = std::min(best.load, seconds([&] { ds.open(); }));
+    best.loadRead = best.load;
     if (peak) *peak = statusBytes("VmHWM:") - base;
     best.scroll = std::min(best.scroll, seconds([&] { scroll(model); }));
     const int step = std::max(1, ds.rowCount() / changes);
@@ -169,12 +185,14 @@ void runReference(Figures &best, int changes, int run, qint64 *peak)
     model.setEditStrategy(QSqlTableModel::OnManualSubmit);
     model.setTable(data::dialectOf(db()).driverTableName(QStringLiteral("BENCHROWS")));
     model.setSort(0, Qt::AscendingOrder);
-    best.load = std::min(best.load, seconds([&] {
-                             model.select();
-                             while (model.canFetchMore())
-                                 model.fetchMore();
-                         }));
+    const double load = seconds([&] {
+        model.select();
+        while (model.canFetchMore())
+            model.fetchMore();
+    });
+    best.load = std::min(best.load, load);
     if (peak) *peak = statusBytes("VmHWM:") - base;
+    best.loadRead = std::min(best.loadRead, load + seconds([&] { readEveryCell(model); }));
     best.scroll = std::min(best.scroll, seconds([&] { scroll(model); }));
     const int step = std::max(1, model.rowCount() / changes);
     const int name = 2; // DESIGNACAO
@@ -230,6 +248,7 @@ int main(int argc, char **argv)
     p.addOption({"rows", "rows in the table", "n", "100000"});
     p.addOption({"changes", "rows modified and applied", "n", "1000"});
     p.addOption({"runs", "runs of each measurement (best kept)", "n", "3"});
+    p.addOption({"load-only", "only open our dataset, --runs times (for a profiler)"});
     p.addHelpOption();
     p.process(app);
     const QString backend = p.value("backend");
@@ -241,6 +260,16 @@ int main(int argc, char **argv)
         const qint64 raw = createTable(rows);
         // A first full read, so that both sides find the table in the server's cache.
         data::scalar(db(), "SELECT COUNT(*) FROM BENCHROWS WHERE DESIGNACAO IS NOT NULL");
+        if (p.isSet("load-only")) {
+            for (int run = 0; run < runs; ++run) {
+                data::Dataset ds{QLatin1String(kConnection)};
+                configure(ds);
+                std::printf("bench dataset-load-only%s: %.4f s\n", qPrintable(u'-' + backend),
+                            seconds([&] { ds.open(); }));
+            }
+            data::closeConnection(QLatin1String(kConnection));
+            return 0;
+        }
         Figures ours, reference;
         qint64 ourPeak = 0, referencePeak = 0;
         for (int run = 0; run < runs; ++run) {
@@ -249,6 +278,7 @@ int main(int argc, char **argv)
         }
         const QString suffix = u'-' + backend;
         printRatio("dataset-load" + suffix, ours.load, reference.load);
+        printRatio("dataset-load-read" + suffix, ours.loadRead, reference.loadRead);
         printRatio("dataset-scroll" + suffix, ours.scroll, reference.scroll);
         printRatio("dataset-apply" + suffix, ours.apply, reference.apply);
         std::printf("bench dataset-load%s: peak %.1f MiB\n", qPrintable(suffix), mib(ourPeak));

@@ -2,6 +2,7 @@
 
 #include "data/connections.h"
 #include "data/dataset_format.h"
+#include "data/dataset_read.h"
 #include "data/schema.h"
 #include "data/sql.h"
 
@@ -340,13 +341,10 @@ void Dataset::read()
     m_rowChange.clear();
     m_editOriginal.clear();
     m_store.clear();
-    const int columns = m_storedCount;
     QSqlQuery &raw = q.raw();
     if (raw.size() > 0) m_store.reserve(raw.size());
-    while (raw.next())
-        m_store.appendRow([&raw](int c) { return raw.value(c); });
+    readRows(raw, m_store, m_connectionName);
     raw.finish();
-    Q_UNUSED(columns);
     m_rowChange.assign(size_t(m_store.rowCount()), -1);
     m_current = m_store.rowCount() > 0 ? 0 : -1;
     emit reset();
@@ -757,7 +755,7 @@ QVariantList Dataset::execute(Statement &s, const PendingChange &change, bool ov
             for (size_t c = 0; c < s.serverReadFields.size(); ++c) {
                 const int f = s.serverReadFields[c];
                 const FieldType type = m_fields[size_t(f)].type;
-                QVariant now = convertValue(read.value(int(c)), type);
+                QVariant now = storedValue(read.value(int(c)), type);
                 server[f] = now;
                 const QVariant &was = change.oldValues[f];
                 if (sameValue(change.newValues[f], was, type)) {

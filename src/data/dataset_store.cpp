@@ -2,6 +2,7 @@
 
 #include "data/sql.h"
 
+#include <bit>
 #include <cstring>
 
 namespace data {
@@ -48,30 +49,46 @@ QDateTime fromNaive(qint64 n)
     return QDateTime(QDate::fromJulianDay(n / kDayMs), QTime::fromMSecsSinceStartOfDay(int(n % kDayMs)));
 }
 
-// "yyyy-MM-dd", "yyyy-MM-ddTHH:mm:ss[.zzz]" or with a blank for the T, as SQLite keeps them.
-bool parseIsoNaive(const QString &s, qint64 *out)
+// SQLite's DATETIME texts as Qt binds them ("2024-03-01T00:00:00.000") or as written by hand
+// ("2024-03-01 00:00:00", "2024-03-01"), PostgreSQL's timestamps ("2024-03-01 00:00:00.25").
+inline char16_t unitOf(QChar c)
+{
+    return c.unicode();
+}
+
+inline char16_t unitOf(char c)
+{
+    return char16_t(static_cast<unsigned char>(c));
+}
+
+template <typename Text> bool parseIso(const Text &s, qint64 *out)
 {
     const qsizetype n = s.size();
     auto digits = [&](qsizetype at, int count, int *value) {
         if (at + count > n) return false;
         int v = 0;
         for (int i = 0; i < count; ++i) {
-            const char16_t c = s[at + i].unicode();
+            const char16_t c = unitOf(s[at + i]);
             if (c < u'0' || c > u'9') return false;
             v = v * 10 + (c - u'0');
         }
         *value = v;
         return true;
     };
+    auto at = [&](qsizetype i) { return unitOf(s[i]); };
     int y, mo, d, h = 0, mi = 0, sec = 0, ms = 0;
-    if (n < 10 || !digits(0, 4, &y) || s[4] != u'-' || !digits(5, 2, &mo) || s[7] != u'-' || !digits(8, 2, &d))
+    if (n < 10 || !digits(0, 4, &y) || at(4) != u'-' || !digits(5, 2, &mo) || at(7) != u'-' || !digits(8, 2, &d))
         return false;
     if (n > 10) {
-        if ((s[10] != u'T' && s[10] != u' ') || n < 19 || !digits(11, 2, &h) || s[13] != u':' || !digits(14, 2, &mi) ||
-            s[16] != u':' || !digits(17, 2, &sec))
+        if ((at(10) != u'T' && at(10) != u' ') || n < 19 || !digits(11, 2, &h) || at(13) != u':' ||
+            !digits(14, 2, &mi) || at(16) != u':' || !digits(17, 2, &sec))
             return false;
         if (n > 19) {
-            if (s[19] != u'.' || n != 23 || !digits(20, 3, &ms)) return false;
+            // One to three digits of fraction: milliseconds exactly, as the driver reads them.
+            const int places = int(n - 20);
+            if (at(19) != u'.' || places < 1 || places > 3 || !digits(20, places, &ms)) return false;
+            for (int p = places; p < 3; ++p)
+                ms *= 10;
         }
     }
     const QDate date(y, mo, d);
@@ -164,6 +181,62 @@ bool sameValue(const QVariant &a, const QVariant &b, FieldType type)
     return x == y;
 }
 
+QVariant storedValue(const QVariant &driverValue, FieldType type)
+{
+    QVariant v = convertValue(driverValue, type);
+    if (type != FieldType::Date || v.isNull()) return v;
+    const QDateTime d = v.toDateTime();
+    return QDateTime(d.date(), d.time());
+}
+
+bool parseIsoDateTime(QStringView text, qint64 *out)
+{
+    return parseIso(text, out);
+}
+
+bool parseIsoDateTime(QByteArrayView text, qint64 *out)
+{
+    return parseIso(text, out);
+}
+
+bool isValidUtf8(const char *bytes, qsizetype size)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes);
+    qsizetype i = 0;
+    // Most texts are ASCII: eight bytes at a time.
+    for (quint64 word; i + 8 <= size; i += 8) {
+        std::memcpy(&word, b + i, 8);
+        if (word & 0x8080808080808080ull) break;
+    }
+    while (i < size) {
+        const unsigned char c = b[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int follow;
+        char32_t cp, least;
+        if ((c & 0xE0) == 0xC0) {
+            follow = 1, cp = c & 0x1F, least = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            follow = 2, cp = c & 0x0F, least = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            follow = 3, cp = c & 0x07, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + follow >= size) return false;
+        for (int k = 1; k <= follow; ++k) {
+            if ((b[i + k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (b[i + k] & 0x3F);
+        }
+        // No overlong forms, no surrogates, nothing past the last code point.
+        if (cp < least || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return false;
+        i += follow + 1;
+    }
+    return true;
+}
+
 // --- TextArena ---
 
 QByteArray TextArena::encode(const QString &text)
@@ -182,6 +255,29 @@ QByteArray TextArena::encode(const QString &text)
     return out;
 }
 
+char *TextArena::room(quint32 size)
+{
+    if (m_blocks.empty() || m_used + size > m_capacity) {
+        if (m_blocks.size() == 1 && m_capacity < kBlock && m_used + size <= kBlock) {
+            // The first block doubles while it is short of the full size.
+            quint32 capacity = m_capacity;
+            while (capacity < m_used + size)
+                capacity *= 2;
+            auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+            std::memcpy(bigger.get(), m_blocks[0].get(), m_used);
+            m_blocks[0] = std::move(bigger);
+            m_capacity = capacity;
+        } else {
+            m_capacity = m_blocks.empty() ? std::max(kFirstBlock, std::bit_ceil(size)) : kBlock;
+            m_blocks.push_back(std::make_unique_for_overwrite<char[]>(m_capacity));
+            m_used = 0;
+        }
+    }
+    char *out = m_blocks.back().get() + m_used;
+    m_used += size;
+    return out;
+}
+
 quint32 TextArena::add(const QString &text)
 {
     // Most texts are short ASCII: copied straight in, without building a QByteArray.
@@ -196,11 +292,8 @@ quint32 TextArena::add(const QString &text)
         m_long.push_back(text);
         return kLong | quint32(m_long.size() - 1);
     }
-    if (m_used + quint32(size) > kBlock) {
-        m_blocks.push_back(std::make_unique<char[]>(kBlock));
-        m_used = 0;
-    }
-    char *out = m_blocks.back().get() + m_used;
+    char *out = room(quint32(size));
+    const quint32 pos = (quint32(m_blocks.size() - 1) << kBlockBits) | (m_used - quint32(size));
     if (ascii) {
         out[0] = char(n);
         for (qsizetype i = 0; i < n; ++i)
@@ -208,8 +301,26 @@ quint32 TextArena::add(const QString &text)
     } else {
         std::memcpy(out, encoded.constData(), size_t(size));
     }
-    const quint32 pos = (quint32(m_blocks.size() - 1) << kBlockBits) | m_used;
-    m_used += quint32(size);
+    return pos;
+}
+
+quint32 TextArena::addUtf8(const char *utf8, qsizetype n)
+{
+    const qsizetype header = n < 255 ? 1 : 3;
+    if (n + header > qsizetype(kBlock)) {
+        m_long.push_back(QString::fromUtf8(utf8, n));
+        return kLong | quint32(m_long.size() - 1);
+    }
+    char *out = room(quint32(n + header));
+    const quint32 pos = (quint32(m_blocks.size() - 1) << kBlockBits) | (m_used - quint32(n + header));
+    if (header == 1) {
+        out[0] = char(n);
+    } else {
+        out[0] = char(0xFF);
+        out[1] = char(n & 0xFF);
+        out[2] = char((n >> 8) & 0xFF);
+    }
+    std::memcpy(out + header, utf8, size_t(n));
     return pos;
 }
 
@@ -243,6 +354,7 @@ quint32 TextArena::replace(quint32 pos, const QString &text)
 
 QString TextArena::text(quint32 pos) const
 {
+    if (pos == kNone) return QString();
     if (pos & kLong) return m_long[pos & ~kLong];
     const QByteArrayView b = bytes(pos);
     return QString::fromUtf8(b.data(), b.size());
@@ -250,6 +362,7 @@ QString TextArena::text(quint32 pos) const
 
 bool TextArena::equals(quint32 pos, const QString &text) const
 {
+    if (pos == kNone) return text.isEmpty();
     if (pos & kLong) return m_long[pos & ~kLong] == text;
     const QByteArrayView b = bytes(pos);
     // ASCII compares byte against character; anything else as decoded text.
@@ -269,7 +382,7 @@ bool TextArena::equals(quint32 pos, const QString &text) const
 void TextArena::clear()
 {
     m_blocks.clear();
-    m_used = kBlock;
+    m_used = m_capacity = 0;
     m_long.clear();
 }
 
@@ -286,8 +399,24 @@ void RowStore::setColumns(const std::vector<FieldType> &types)
 
 void RowStore::reserve(int rows)
 {
-    for (Column &c : m_columns)
+    for (Column &c : m_columns) {
         c.nulls.reserve(size_t(rows));
+        switch (c.type) {
+        case FieldType::Text:
+            c.texts.reserve(size_t(rows));
+            break;
+        case FieldType::Integer:
+        case FieldType::Date:
+            c.ints.reserve(size_t(rows));
+            break;
+        case FieldType::Float:
+            c.floats.reserve(size_t(rows));
+            break;
+        case FieldType::Other:
+            c.others.reserve(size_t(rows));
+            break;
+        }
+    }
 }
 
 void RowStore::clear()
@@ -298,18 +427,70 @@ void RowStore::clear()
     setColumns(types);
 }
 
-void RowStore::push(Column &c, const QVariant &v)
+void RowStore::appendNull(int column)
 {
-    // Called for every cell read: the driver's usual types are taken straight from the
+    Column &c = m_columns[size_t(column)];
+    c.nulls.push_back(true);
+    switch (c.type) {
+    case FieldType::Text:
+        c.texts.push_back(TextArena::kNone);
+        break;
+    case FieldType::Integer:
+    case FieldType::Date:
+        c.ints.push_back(0);
+        break;
+    case FieldType::Float:
+        c.floats.push_back(0.0);
+        break;
+    case FieldType::Other:
+        c.others.push_back(QVariant());
+        break;
+    }
+}
+
+void RowStore::appendInteger(int column, qint64 value)
+{
+    Column &c = m_columns[size_t(column)];
+    c.nulls.push_back(false);
+    c.ints.push_back(value);
+}
+
+void RowStore::appendDate(int column, qint64 wallClock)
+{
+    appendInteger(column, wallClock);
+}
+
+void RowStore::appendFloat(int column, double value)
+{
+    Column &c = m_columns[size_t(column)];
+    c.nulls.push_back(false);
+    c.floats.push_back(value);
+}
+
+void RowStore::appendUtf8(int column, const char *utf8, qsizetype size)
+{
+    Column &c = m_columns[size_t(column)];
+    while (size > 0 && utf8[size - 1] == ' ')
+        --size;
+    c.nulls.push_back(false);
+    c.texts.push_back(c.arena.addUtf8(utf8, size));
+}
+
+void RowStore::appendValue(int column, const QVariant &v)
+{
+    // Called for every cell a driver reads: the driver's usual types are taken straight from the
     // QVariant, without copies or conversions.
+    Column &c = m_columns[size_t(column)];
     const bool null = v.isNull();
+    if (null && c.type != FieldType::Other) {
+        appendNull(column);
+        return;
+    }
     const int id = v.typeId();
     c.nulls.push_back(null);
     switch (c.type) {
     case FieldType::Text: {
-        if (null) {
-            c.texts.push_back(c.arena.add(QString()));
-        } else if (id == QMetaType::QString) {
+        if (id == QMetaType::QString) {
             const QString &s = *static_cast<const QString *>(v.constData());
             const qsizetype n = trimmedLength(s);
             c.texts.push_back(c.arena.add(n == s.size() ? s : s.left(n)));
@@ -324,26 +505,25 @@ void RowStore::push(Column &c, const QVariant &v)
             n = *static_cast<const qlonglong *>(v.constData());
         else if (id == QMetaType::Int)
             n = *static_cast<const int *>(v.constData());
-        else if (!null)
+        else
             n = convertValue(v, c.type).toLongLong();
         c.ints.push_back(n);
         break;
     }
     case FieldType::Float:
-        c.floats.push_back(id == QMetaType::Double ? *static_cast<const double *>(v.constData())
-                                                   : (null ? 0.0 : v.toDouble()));
+        c.floats.push_back(id == QMetaType::Double ? *static_cast<const double *>(v.constData()) : v.toDouble());
         break;
     case FieldType::Date: {
+        // The wall-clock value the column holds, as the driver gives it: a date-time in UTC from
+        // PostgreSQL's driver for a column without zone is not moved into the local zone.
         qint64 n = 0;
-        if (!null) {
-            bool ok = id == QMetaType::QString && parseIsoNaive(*static_cast<const QString *>(v.constData()), &n);
-            if (!ok) {
-                ok = true;
-                const QDateTime d = toDateTime(v, &ok);
-                if (ok) n = toNaive(d.toLocalTime());
-            }
-            if (!ok) c.nulls.back() = true;
+        bool ok = id == QMetaType::QString && parseIso(*static_cast<const QString *>(v.constData()), &n);
+        if (!ok) {
+            ok = true;
+            const QDateTime d = toDateTime(v, &ok);
+            if (ok) n = toNaive(d);
         }
+        if (!ok) c.nulls.back() = true;
         c.ints.push_back(n);
         break;
     }
@@ -410,7 +590,7 @@ void RowStore::insertRow(int at)
         c.nulls.insert(c.nulls.begin() + at, true);
         switch (c.type) {
         case FieldType::Text:
-            c.texts.insert(a, c.arena.add(QString()));
+            c.texts.insert(a, TextArena::kNone);
             break;
         case FieldType::Integer:
         case FieldType::Date:

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QStringView>
 #include <QDateTime>
 #include <QVariant>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -26,17 +28,25 @@ QVariant nullValue(FieldType type);
 // holds: texts right-trimmed, numbers by value, dates by their wall-clock value; null equals
 // only null.
 bool sameValue(const QVariant &a, const QVariant &b, FieldType type);
+// A value as the driver read it from the database, converted to the field's type: a date keeps
+// the wall-clock value the column holds, in whatever time zone the driver gave it (PostgreSQL's
+// driver gives a date-time without zone as UTC).
+QVariant storedValue(const QVariant &driverValue, FieldType type);
 
-// An array in fixed-size chunks: growing never copies what is already stored (no doubling
-// peaks while 100,000 rows are read), and an element's address never changes.
+// An array in chunks of 4,096 elements: growing never copies what is already stored beyond one
+// chunk (no doubling peaks while 100,000 rows are read). The first chunk starts at the size
+// reserved, or small, and grows up to the full size, so that a short column holds little; no
+// chunk is filled with zeros before its elements are written.
 template <typename T> class Chunked {
 public:
     size_t size() const { return m_size; }
     T &operator[](size_t i) { return m_chunks[i >> kShift][i & kMask]; }
     const T &operator[](size_t i) const { return m_chunks[i >> kShift][i & kMask]; }
+    // The number of elements expected: the first chunk is made for them.
+    void reserve(size_t n) { m_wanted = n; }
     void push_back(T value)
     {
-        if ((m_size >> kShift) == m_chunks.size()) m_chunks.push_back(std::make_unique<T[]>(kChunk));
+        if (m_size == m_capacity) grow();
         (*this)[m_size++] = std::move(value);
     }
     void insert(size_t at, T value)
@@ -55,20 +65,45 @@ public:
     void clear()
     {
         m_chunks.clear();
-        m_size = 0;
+        m_size = m_capacity = m_wanted = 0;
     }
 
 private:
-    static constexpr size_t kShift = 12, kChunk = size_t(1) << kShift, kMask = kChunk - 1;
+    static constexpr size_t kShift = 12, kChunk = size_t(1) << kShift, kMask = kChunk - 1, kFirst = 16;
+
+    void grow()
+    {
+        if (m_chunks.size() == 1 && m_capacity < kChunk) {
+            // The first chunk doubles while it is short of the full size.
+            const size_t capacity = std::min(kChunk, std::max(m_capacity * 2, m_wanted));
+            auto bigger = std::make_unique_for_overwrite<T[]>(capacity);
+            std::move(m_chunks[0].get(), m_chunks[0].get() + m_size, bigger.get());
+            m_chunks[0] = std::move(bigger);
+            m_capacity = capacity;
+            return;
+        }
+        const size_t capacity = m_chunks.empty() ? std::min(kChunk, std::max(kFirst, m_wanted)) : kChunk;
+        m_chunks.push_back(std::make_unique_for_overwrite<T[]>(capacity));
+        m_capacity = (m_chunks.size() - 1) * kChunk + capacity;
+    }
+
     std::vector<std::unique_ptr<T[]>> m_chunks;
     size_t m_size = 0;
+    size_t m_capacity = 0;
+    size_t m_wanted = 0;
 };
 
-// Texts of one column as UTF-8, each behind a one- or three-byte length, in 64 KiB blocks; a
-// cell holds the text's position. Longer texts are kept aside as they are.
+// Texts of one column as UTF-8, each behind a one- or three-byte length, in 64 KiB blocks (the
+// first starts small and grows); a cell holds the text's position. Longer texts are kept aside
+// as they are.
 class TextArena {
 public:
+    // The position of no text: a null cell's, which reads as an empty text.
+    static constexpr quint32 kNone = 0xFFFFFFFFu;
+
     quint32 add(const QString &text);
+    // `utf8` must be valid UTF-8 (isValidUtf8).
+    quint32 addUtf8(const char *utf8, qsizetype size);
     // Writes over the text at `pos` when the new one fits there, else adds it; returns its place.
     quint32 replace(quint32 pos, const QString &text);
     QString text(quint32 pos) const;
@@ -76,19 +111,31 @@ public:
     void clear();
 
 private:
-    static constexpr quint32 kBlockBits = 16, kBlock = 1u << kBlockBits, kLong = 0x80000000u;
+    static constexpr quint32 kBlockBits = 16, kBlock = 1u << kBlockBits, kLong = 0x80000000u, kFirstBlock = 256;
     QByteArrayView bytes(quint32 pos, qsizetype *encoded = nullptr) const;
     static QByteArray encode(const QString &text);
+    // Room for `size` more bytes in the last block; returns where they go.
+    char *room(quint32 size);
 
     std::vector<std::unique_ptr<char[]>> m_blocks;
-    quint32 m_used = kBlock; // bytes used in the last block
+    quint32 m_used = 0;     // bytes used in the last block
+    quint32 m_capacity = 0; // size of the last block
     std::vector<QString> m_long;
 };
+
+// Whether bytes are well-formed UTF-8, which converts to the same characters whoever decodes it.
+bool isValidUtf8(const char *bytes, qsizetype size);
+// "yyyy-MM-dd", "yyyy-MM-ddTHH:mm:ss[.z]" (one to three digits of fraction) or with a blank for
+// the T, as SQLite and PostgreSQL write a date-time without a zone: its wall-clock value as a
+// date column keeps it. False for any other text.
+bool parseIsoDateTime(QStringView text, qint64 *out);
+bool parseIsoDateTime(QByteArrayView text, qint64 *out);
 
 class RowStore {
 public:
     void setColumns(const std::vector<FieldType> &types);
     int columnCount() const { return int(m_columns.size()); }
+    FieldType columnType(int column) const { return m_columns[size_t(column)].type; }
     int rowCount() const { return m_rows; }
     void reserve(int rows);
     void clear();
@@ -99,12 +146,25 @@ public:
     void setValue(int row, int column, const QVariant &value);
     bool isNull(int row, int column) const;
 
-    // Appends a row read from the server, `value(i)` giving column i (already typed).
+    // Appending a row read from the server: one append per column, in column order, then
+    // finishRow(). appendValue takes the driver's value of any type and converts it as the
+    // column's type asks (texts right-trimmed); the others take a value already of the column's
+    // kind, as read from a driver's result handle.
+    void appendValue(int column, const QVariant &value);
+    void appendNull(int column);
+    void appendInteger(int column, qint64 value);
+    void appendFloat(int column, double value);
+    // A text column's value as valid UTF-8, right-trimmed here.
+    void appendUtf8(int column, const char *utf8, qsizetype size);
+    // A date column's value, as parseIsoDateTime gives it.
+    void appendDate(int column, qint64 wallClock);
+    void finishRow() { ++m_rows; }
+    // Appends a row, `value(i)` giving the driver's value of column i.
     template <typename Reader> void appendRow(Reader &&value)
     {
         for (int c = 0; c < columnCount(); ++c)
-            push(m_columns[c], value(c));
-        ++m_rows;
+            appendValue(c, value(c));
+        finishRow();
     }
     void insertRow(int at); // a row of nulls
     void removeRow(int at);
@@ -122,8 +182,6 @@ private:
         TextArena arena;
         Chunked<QVariant> others;
     };
-
-    static void push(Column &c, const QVariant &v);
 
     std::vector<Column> m_columns;
     int m_rows = 0;

@@ -1,6 +1,7 @@
 // Applying a dataset's cached changes on SQLite and on PostgreSQL: keys found by their old
 // value, retry / skip / abort of a refused change, a second user's insert and delete, master and
-// detail, dates.
+// detail, dates; rows read from the driver's result handle as the driver's own values give them.
+#include "data/dataset_read.h"
 #include "test_dataset_fixture.h"
 
 #include <QtTest>
@@ -62,6 +63,10 @@ private slots:
     void datesSurfaceAsDateTime();
     void datesKeepTheirWallClockInEveryZone_data();
     void datesKeepTheirWallClockInEveryZone();
+    void directReadingGivesTheDriversValues_data();
+    void directReadingGivesTheDriversValues();
+    void directReadingOfManyRows_data() { backends_data(); }
+    void directReadingOfManyRows();
 
 private:
     bool openInstallation();
@@ -409,6 +414,166 @@ void TestPgDataset::datesKeepTheirWallClockInEveryZone()
     ds.setSql("Select CODIGO, DATA From DESENHO");
     ds.open();
     QCOMPARE(ds.value("DATA").toDateTime(), written);
+}
+
+namespace {
+
+// The rows of a select read one way into a store of the given column types.
+data::RowStore readStore(const QString &sql, const std::vector<data::FieldType> &types, data::RowReading reading)
+{
+    data::Query q(program(), sql);
+    q.raw().setForwardOnly(true);
+    q.exec();
+    data::RowStore store;
+    store.setColumns(types);
+    data::readRows(q.raw(), store, QLatin1String(data::kProgram), reading);
+    q.raw().finish();
+    return store;
+}
+
+// Every cell of two stores alike: null or not, type and value.
+void compareStores(const data::RowStore &direct, const data::RowStore &driver)
+{
+    QCOMPARE(direct.rowCount(), driver.rowCount());
+    for (int r = 0; r < direct.rowCount(); ++r)
+        for (int c = 0; c < direct.columnCount(); ++c) {
+            const QVariant a = direct.value(r, c), b = driver.value(r, c);
+            QVERIFY2(a.isNull() == b.isNull() && a.typeId() == b.typeId() && a == b,
+                     qPrintable(QStringLiteral("row %1 column %2: %3 / %4")
+                                    .arg(r)
+                                    .arg(c)
+                                    .arg(a.toString(), b.toString())));
+        }
+}
+
+} // namespace
+
+void TestPgDataset::directReadingGivesTheDriversValues_data()
+{
+    using data::ColumnType;
+    using data::FieldType;
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("columnType"); // "" for the dialect's type of `kind`
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("literal");
+    QTest::addColumn<FieldType>("type");
+    QTest::addColumn<QVariant>("expected");
+    const auto at = [](int h, int m, int s, int ms) { return QTime(h, m, s, ms); };
+    const QDate day(2024, 3, 1);
+    struct Case {
+        const char *name;
+        const char *columnType;
+        ColumnType kind;
+        QString literal;
+        FieldType type;
+        QVariant expected;
+    };
+    const std::vector<Case> cases{
+        {"text", "", ColumnType::Text, "'MAO DE OBRA'", FieldType::Text, QString("MAO DE OBRA")},
+        {"text right-trimmed", "", ColumnType::Text, "'TELA   '", FieldType::Text, QString("TELA")},
+        {"text leading blanks kept", "", ColumnType::Text, "'  TELA'", FieldType::Text, QString("  TELA")},
+        {"fixed-width text", "CHAR(8)", ColumnType::Text, "'TU'", FieldType::Text, QString("TU")},
+        {"empty text", "", ColumnType::Text, "''", FieldType::Text, QString("")},
+        {"multibyte text", "", ColumnType::Text, "'CONFECÇÕES ÁGUA São João'", FieldType::Text,
+         QString("CONFECÇÕES ÁGUA São João")},
+        {"four-byte characters", "", ColumnType::Text, "'印花 🎨 ok'", FieldType::Text, QString("印花 🎨 ok")},
+        {"text over 255 bytes", "", ColumnType::Text, "'" + QString(300, u'Ã') + "'", FieldType::Text,
+         QString(300, u'Ã')},
+        {"number in a text field", "", ColumnType::Integer, "12", FieldType::Text, QString("12")},
+        {"integer", "", ColumnType::Integer, "-2147483647", FieldType::Integer, qlonglong(-2147483647)},
+        {"small integer", "", ColumnType::SmallInt, "7", FieldType::Integer, qlonglong(7)},
+        {"big integer", "BIGINT", ColumnType::Integer, "9007199254740993", FieldType::Integer,
+         qlonglong(9007199254740993LL)},
+        {"float", "", ColumnType::Float, "0.1", FieldType::Float, 0.1},
+        {"float with exponent", "", ColumnType::Float, "-1.5e+20", FieldType::Float, -1.5e20},
+        {"whole float", "", ColumnType::Float, "3", FieldType::Float, 3.0},
+        {"numeric", "NUMERIC(12,4)", ColumnType::Float, "1234.5678", FieldType::Float, 1234.5678},
+        {"integer in a float field", "", ColumnType::Integer, "5", FieldType::Float, 5.0},
+        {"midnight", "", ColumnType::Date, "'2024-03-01 00:00:00'", FieldType::Date, QDateTime(day, at(0, 0, 0, 0))},
+        {"fraction of a second", "", ColumnType::Date, "'2024-06-30 23:45:30.25'", FieldType::Date,
+         QDateTime(QDate(2024, 6, 30), at(23, 45, 30, 250))},
+        {"milliseconds as bound", "", ColumnType::Date, "'2024-06-30T23:45:30.125'", FieldType::Date,
+         QDateTime(QDate(2024, 6, 30), at(23, 45, 30, 125))},
+        {"microseconds", "", ColumnType::Date, "'2024-06-30 23:45:30.123456'", FieldType::Date,
+         QDateTime(QDate(2024, 6, 30), at(23, 45, 30, 123))},
+        {"date only", "", ColumnType::Date, "'2024-12-31'", FieldType::Date, QDateTime(QDate(2024, 12, 31), at(0, 0, 0, 0))},
+        {"day of a clock change", "", ColumnType::Date, "'2024-03-31 02:30:00'", FieldType::Date,
+         QDateTime(QDate(2024, 3, 31), at(2, 30, 0, 0))},
+    };
+    for (const char *backend : {"sqlite", "postgres"})
+        for (const Case &c : cases)
+            QTest::addRow("%s %s", backend, c.name)
+                << backend << c.columnType << int(c.kind) << c.literal << c.type << c.expected;
+}
+
+// A value written by the server or by hand reads the same from the driver's result handle as from
+// the driver's values, and as the value written, in every time zone (scripts/test runs this in
+// zones east and west of UTC); a NULL of every type stays null.
+void TestPgDataset::directReadingGivesTheDriversValues()
+{
+    QFETCH(QString, columnType);
+    QFETCH(int, kind);
+    QFETCH(QString, literal);
+    QFETCH(data::FieldType, type);
+    QFETCH(QVariant, expected);
+    OPEN_INSTALLATION();
+    const QString declared = columnType.isEmpty()
+                                 ? data::dialectOf(program()).columnType(data::ColumnType(kind), 400)
+                                 : columnType;
+    data::Query(program()).execDirect(QStringLiteral("CREATE TABLE FASTREAD (N INTEGER, V %1)").arg(declared));
+    data::Query(program()).execDirect(QStringLiteral("INSERT INTO FASTREAD (N, V) VALUES (1, %1)").arg(literal));
+    data::Query(program()).execDirect(QStringLiteral("INSERT INTO FASTREAD (N, V) VALUES (2, NULL)"));
+    const QString select = QStringLiteral("SELECT N, V FROM FASTREAD ORDER BY N");
+    const std::vector<data::FieldType> types{data::FieldType::Integer, type};
+    const data::RowStore direct = readStore(select, types, data::RowReading::Direct);
+    const data::RowStore driver = readStore(select, types, data::RowReading::Driver);
+    compareStores(direct, driver);
+    QCOMPARE(direct.rowCount(), 2);
+    QCOMPARE(direct.value(0, 1), expected);
+    QCOMPARE(direct.value(0, 1).typeId(), data::nullValue(type).typeId());
+    QCOMPARE(direct.value(0, 1).isNull(), false);
+    QVERIFY(direct.isNull(1, 1));
+    QCOMPARE(direct.value(1, 1).typeId(), data::nullValue(type).typeId());
+}
+
+// Thousands of rows of every kind, beyond the store's first chunks and text blocks, read back
+// alike both ways, and a select without rows gives none.
+void TestPgDataset::directReadingOfManyRows()
+{
+    OPEN_INSTALLATION();
+    const data::Dialect &d = data::dialectOf(program());
+    using data::ColumnType;
+    data::Query(program()).execDirect(
+        QStringLiteral("CREATE TABLE FASTREAD (N %1, T %2, Q %3, D %4, O %5)")
+            .arg(d.columnType(ColumnType::Integer, 0), d.columnType(ColumnType::Text, 400),
+                 d.columnType(ColumnType::Float, 0), d.columnType(ColumnType::Date, 0),
+                 d.columnType(ColumnType::Text, 10)));
+    {
+        data::Transaction tx(program());
+        data::Query insert(program(), "INSERT INTO FASTREAD (N, T, Q, D, O) VALUES (:N, :T, :Q, :D, :O)");
+        const QDateTime start(QDate(2020, 1, 1), QTime(8, 0));
+        for (int i = 0; i < 9000; ++i) {
+            const QString text = i % 97 == 0 ? QString(200 + i % 100, u'Ç') : QStringLiteral("ARTIGO %1  ").arg(i);
+            insert.bind("N", i).bind("T", i % 11 == 0 ? QVariant(QMetaType::fromType<QString>()) : QVariant(text));
+            insert.bind("Q", i / 8.0).bind("D", start.addSecs(i * 3607).addMSecs(i % 1000));
+            insert.bind("O", QStringLiteral("S"));
+            insert.exec();
+        }
+        tx.commit();
+    }
+    using data::FieldType;
+    const std::vector<FieldType> types{FieldType::Integer, FieldType::Text, FieldType::Float, FieldType::Date,
+                                       FieldType::Other};
+    const QString select = QStringLiteral("SELECT N, T, Q, D, O FROM FASTREAD ORDER BY N");
+    const data::RowStore direct = readStore(select, types, data::RowReading::Direct);
+    compareStores(direct, readStore(select, types, data::RowReading::Driver));
+    QCOMPARE(direct.rowCount(), 9000);
+    QCOMPARE(direct.value(8999, 1).toString(), QStringLiteral("ARTIGO 8999"));
+    QCOMPARE(direct.value(8924, 1).toString(), QString(224, u'Ç'));
+    QCOMPARE(direct.value(8999, 3).toDateTime(),
+             QDateTime(QDate(2020, 1, 1), QTime(8, 0)).addSecs(8999 * 3607).addMSecs(999));
+    QCOMPARE(readStore(QString(select).replace("ORDER BY", "WHERE N < 0 ORDER BY"), types, data::RowReading::Direct).rowCount(),
+             0);
 }
 
 QTEST_GUILESS_MAIN(TestPgDataset)
