@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSqlQuery>
 
 using masterstest::Session;
 using techdata::TTESSF020;
@@ -51,6 +52,7 @@ private slots:
     void newDesignNumber_data();
     void newDesignNumber();
     void duplicateNumberThroughRealMessage();
+    void newAndChangedDesignsSaved();
     void fieldChecks_data();
     void fieldChecks();
     void designOfRemovedCustomerNeitherShownNorListed();
@@ -184,6 +186,41 @@ void TestDesigns::duplicateNumberThroughRealMessage()
     // The first design, not the last row, is current; nothing was inserted.
     QCOMPARE(w->dataset().value("CODIGO").toInt(), 5);
     QCOMPARE(m_session->count("DESENHO"), 3);
+}
+
+void TestDesigns::newAndChangedDesignsSaved()
+{
+    auto w = openDesigns();
+    QVERIFY(w);
+    // A change of a stored design, saved on the return to the grid.
+    QTest::mouseClick(w->edit("Edit_Observ1"), Qt::LeftButton);
+    QTest::mouseClick(w->edit("Edit_Observ1"), Qt::LeftButton);
+    type(w->edit("Edit_Observ1"), "revista");
+    testsupport::clickCell(w->DBGrid1, 1);
+    QCOMPARE(focused(), QString("DBGrid1"));
+    QCOMPARE(data::scalar(m_session->program(), "SELECT OBSERV1 FROM DESENHO WHERE CODIGO = 5").toString(),
+             QString("revista"));
+    // A new one typed field after field in tab order.
+    press(w->BotInserir);
+    type(w->Edit_Codigo, "12");
+    for (const char *text : {"", "4", "30", "50", "2", "10", "s", "n", "3,25", "40", "nova", ""}) {
+        testsupport::tab();
+        QVERIFY2(m_session->prompter->messages().isEmpty(), qPrintable(m_session->prompter->messages().join('|')));
+        if (*text) type(qobject_cast<QLineEdit *>(QApplication::focusWidget()), text);
+    }
+    testsupport::tab();
+    QCOMPARE(focused(), QString("DBGrid1"));
+    QCOMPARE(m_session->count("DESENHO"), 4);
+    QSqlQuery q(m_session->program());
+    QVERIFY(q.exec("SELECT DATA, NROCORES, LARGURA, COMPRIM, TIPOESTAMP, CLINRO, DESENV, GRAVACAO, PRECOESTAMP, "
+                   "PRECODESENVOL, OBSERV1 FROM DESENHO WHERE CODIGO = 12") &&
+            q.next());
+    QCOMPARE(q.value(0).toDateTime().date(), QDate(2026, 5, 4));
+    for (int c = 1; c < 11; ++c)
+        QCOMPARE(q.value(c).toString(), QStringList({"", "4", "30", "50", "2", "10", "S", "N", "3.25", "40", "nova"})[c]);
+    // After the reload the grid shows it with its customer.
+    QCOMPARE(w->dataset().value("CODIGO").toInt(), 12);
+    QCOMPARE(w->dataset().value("CLISIGLA").toString(), QString("CONFEC"));
 }
 
 void TestDesigns::fieldChecks_data()
