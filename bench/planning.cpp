@@ -4,13 +4,17 @@
 // on PostgreSQL.
 //
 //   bench_planning [--scale N] [--backend sqlite|postgres|all] [--data demo|year|all] [--runs R]
-//                  [--steps on]
+//                  [--steps on] [--keep on] [--dump PREFIX]
 //
 // "demo" is the demo installation of tessaril-setup at the scale (its orders around the working
 // date); "year" is a year of orders generated here, denser than the demo, at the same scale.
 // PostgreSQL is reached through TESSARIL_TEST_PG (see scripts/pg-cluster), each installation in a
 // database of its own that is dropped at the end; without it only SQLite runs. Each figure is the
-// fastest of R runs; --steps prints the time of each step of our runs.
+// fastest of R runs, ours and the reference in turn; --steps prints the time of each step of our
+// runs; --keep leaves the installations' folders and PostgreSQL databases in place and names
+// them, to look at the statements' plans afterwards; --dump writes the work tables our last run
+// left to PREFIX-<benchmark>.txt, one sorted line per row with numbers to 12 digits, to compare
+// the results of two builds.
 #include "support/installation.h"
 #include "data/connections.h"
 #include "data/sql.h"
@@ -20,7 +24,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cmath>
@@ -291,6 +297,31 @@ private:
 };
 
 bool g_steps = false;
+bool g_keep = false;
+QString g_dumpPrefix;
+
+// The work tables of the benchmark's user as sorted lines, numbers to 12 significant digits (a
+// server may add a sum's terms in another order from run to run).
+void dumpWorkTables(const QSqlDatabase &db, const QString &file)
+{
+    QStringList lines;
+    for (const char *table : {"LOGSELENC", "LOGARTIGOS", "LOGFRNENC"}) {
+        data::Query q(db, QStringLiteral("SELECT * FROM TESSARIL..%1 WHERE UTIL = :U").arg(QLatin1String(table)));
+        q.bind("U", kUser).exec();
+        while (q.next()) {
+            QStringList fields{QLatin1String(table)};
+            for (int i = 0; i < q.raw().record().count(); ++i) {
+                const QVariant v = q.value(i);
+                fields << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 12) : v.toString());
+            }
+            lines << fields.join(u'|');
+        }
+    }
+    lines.sort();
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    QTextStream(&f) << lines.join(u'\n') << '\n';
+}
 
 // The whole run as the window or tessaril-plan does it; returns the total consumption of the needs.
 double runOurs(const QSqlDatabase &db)
@@ -309,16 +340,25 @@ double runOurs(const QSqlDatabase &db)
     return consumption;
 }
 
-double fastest(int runs, const std::function<void()> &run)
+double seconds(const std::function<void()> &run)
 {
-    double best = 1e100;
+    QElapsedTimer t;
+    t.start();
+    run();
+    return t.nsecsElapsed() / 1e9;
+}
+
+// The fastest time of each of the two, run in turn, so a load that comes and goes on the machine
+// meets both alike.
+std::pair<double, double> fastestInTurn(int runs, const std::function<void()> &first,
+                                        const std::function<void()> &second)
+{
+    double a = 1e100, b = 1e100;
     for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        best = std::min(best, t.nsecsElapsed() / 1e9);
+        a = std::min(a, seconds(first));
+        b = std::min(b, seconds(second));
     }
-    return best;
+    return {a, b};
 }
 
 QString tableSizes(const QSqlDatabase &db)
@@ -347,6 +387,10 @@ public:
     }
     ~ScratchDatabase()
     {
+        if (g_keep) {
+            out() << "bench_planning: database " << m_name << " kept\n";
+            return;
+        }
         try {
             admin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_name));
         } catch (const data::DatabaseError &e) {
@@ -439,6 +483,10 @@ void bench(data::Backend backend, const QString &kind, int scale, int runs)
     const QString name = QStringLiteral("planning-%1-%2").arg(kind, data::backendName(backend));
     Installation inst;
     if (backend == data::Backend::PostgreSQL) inst.pg = std::make_unique<ScratchDatabase>(*testsupport::testPostgres());
+    if (g_keep) {
+        inst.dir.setAutoRemove(false);
+        out() << "bench_planning: folder " << inst.dir.path() << " kept\n";
+    }
     QElapsedTimer t;
     t.start();
     if (kind == u"demo")
@@ -460,12 +508,13 @@ void bench(data::Backend backend, const QString &kind, int scale, int runs)
                   "TESSARIL..QUADROSDET", "TESSARIL..FICTECFUNDO", "TESSARIL..PASTASDET", "TESSARIL..FICTECMAQUINAS"})
                 data::Query(db).execDirect(QStringLiteral("ANALYZE %1").arg(QLatin1String(table)));
         double oursTotal = 0, referenceTotal = 0;
-        const double ours = fastest(runs, [&] { oursTotal = runOurs(db); });
-        const double reference = fastest(runs, [&] { referenceTotal = runReference(db); });
+        const auto [ours, reference] = fastestInTurn(
+            runs, [&] { oursTotal = runOurs(db); }, [&] { referenceTotal = runReference(db); });
         out() << "bench " << name << ": ours " << QString::number(ours, 'f', 3) << " s, reference "
               << QString::number(reference, 'f', 3) << " s, ratio " << QString::number(ours / reference, 'f', 2)
               << "\n";
         out() << "bench " << name << ": tables " << tableSizes(db) << "\n";
+        if (!g_dumpPrefix.isEmpty()) dumpWorkTables(db, g_dumpPrefix + u'-' + name + QStringLiteral(".txt"));
         if (std::abs(oursTotal - referenceTotal) > 1e-6 * std::max(1.0, std::abs(referenceTotal)))
             out() << "bench " << name << ": WARNING total consumption differs: ours " << oursTotal << ", reference "
                   << referenceTotal << "\n";
@@ -493,6 +542,10 @@ int main(int argc, char **argv)
             kinds = args[i + 1];
         else if (args[i] == u"--steps")
             g_steps = args[i + 1] == u"on";
+        else if (args[i] == u"--keep")
+            g_keep = args[i + 1] == u"on";
+        else if (args[i] == u"--dump")
+            g_dumpPrefix = args[i + 1];
     }
     try {
         for (const QString &kind : {QStringLiteral("demo"), QStringLiteral("year")}) {

@@ -1,6 +1,7 @@
-// The requirements calculation on PostgreSQL: the same works and needs as on SQLite, and two users
-// calculating at the same time, each on their own connection, neither seeing nor waiting for the
-// other's rows.
+// The requirements calculation on PostgreSQL: the same works, needs and netting as on SQLite, and
+// two users calculating at the same time, each on their own connection, neither seeing nor waiting
+// for the other's rows.
+#include "netting_cases.h"
 #include "plan_fixture.h"
 #include "planning/engine/requirements.h"
 #include "support/installation.h"
@@ -46,6 +47,10 @@ private slots:
     void cleanup();
     void needsOfEverySource();
     void codesInTwoLetterCasesAddUp();
+    void supplyIsNettedOncePerMaterial_data() { supplyNettingCases(); }
+    void supplyIsNettedOncePerMaterial() { checkSupplyNetting(); }
+    void negativeSupplyIsRequestedOnce_data() { negativeSupplyCases(); }
+    void negativeSupplyIsRequestedOnce() { checkNegativeSupply(); }
     void twoUsersAtTheSameTime_data();
     void twoUsersAtTheSameTime();
 
@@ -95,8 +100,6 @@ void TestPgRequirements::twoUsersAtTheSameTime_data()
     QTest::addColumn<PlanStep>("at");
     QTest::newRow("during the removal of unticked rows") << PlanStep::RemoveUntickedRows;
     QTest::newRow("during the explosion") << PlanStep::Explosion;
-    QTest::newRow("during the supplier orders") << PlanStep::SupplierOrders;
-    QTest::newRow("during the normalisation") << PlanStep::Normalisation;
     QTest::newRow("during the supplier-order detail") << PlanStep::SupplierOrderDetail;
 }
 

@@ -279,8 +279,9 @@ void TestPlanCommand::failedRunLeavesTheWorkTables()
     const QSqlDatabase program = m_inst->installer().program();
     const QStringList before = allWorkRows(kUser, program);
     QVERIFY(!before.isEmpty());
-    // Another pre-selection, whose calculation fails at the requisitions, after the explosion.
-    data::execute(m_inst->installer().commercial(), "DROP TABLE FRNREQDET");
+    // Another pre-selection, whose calculation fails at the supplier-order detail, after the
+    // explosion.
+    data::execute(m_inst->installer().commercial(), "DROP TABLE FRNENCMAS");
     const Outcome r = plan({"--user", kUser});
     QCOMPARE(r.status, 1);
     QCOMPARE(r.out, QString());

@@ -184,15 +184,6 @@ void RequirementsService::writeNeeds(Run &run, const PlanLimits &limits)
         .bind(QStringLiteral("WArtNro1"), boundText(limits.articlesFrom))
         .bind(QStringLiteral("WArtNro2"), boundText(limits.articlesTo))
         .exec();
-
-    run.step(PlanStep::SupplierOrders);
-    forUser(sql::openSupplierOrders());
-
-    run.step(PlanStep::Requisitions);
-    forUser(sql::pendingRequisitions());
-
-    run.step(PlanStep::Normalisation);
-    forUser(sql::normalise());
     forUser(sql::requestNegativeSupply());
 
     run.step(PlanStep::SupplierOrderDetail);

@@ -19,16 +19,15 @@ struct PlanSession {
     QDate workingDate;
 };
 
+// The explosion sets the needs against the stock, the supplier orders and the requisitions as it
+// writes them, in one statement.
 enum class PlanStep {
     PreSelection,
     RemoveUntickedRows,
     Explosion,
-    SupplierOrders,
-    Requisitions,
-    Normalisation,
     SupplierOrderDetail,
 };
-inline constexpr int kCalculationSteps = 6;
+inline constexpr int kCalculationSteps = 3;
 
 // Told of each step before it runs (the window shows kCalculationRunning and a busy indicator);
 // asked before each step of the calculation and before its commit whether to stop. A stopped

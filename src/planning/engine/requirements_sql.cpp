@@ -62,6 +62,18 @@ QString sourceSelect(const Source &s)
         .arg(s.material, s.perUnit, QString::number(s.level), QLatin1String(s.fictec), s.joins);
 }
 
+// The quantity to request of a row of the explosion before a supply below zero is added: the
+// material's supply covers its rows in level order, so a row gets what its consumption adds
+// beyond the supply, never more than its consumption, and the rows of a material add up to
+// max(0, total consumption - supply).
+QString coveredNeed()
+{
+    return QStringLiteral("CASE WHEN CONSUMPTION <= 0 THEN 0"
+                          " WHEN SUPPLY >= UP_TO_HERE THEN 0"
+                          " WHEN SUPPLY <= UP_TO_HERE - CONSUMPTION THEN CONSUMPTION"
+                          " ELSE UP_TO_HERE - SUPPLY END");
+}
+
 } // namespace
 
 QString selectRunNumber()
@@ -135,10 +147,20 @@ QString explodeNeeds()
     // once, for all sources. So every join meets few rows, whatever plan an engine picks without
     // statistics of the work tables.
     //
-    // One row per material and source. Every material takes its stock, converted from stock
-    // units to purchase units by the article's factor where it has one. TOTCONSUMO holds the
-    // material's consumption up to and including this row, in level order: the allocation of the
-    // supply reads it.
+    // P: the articles with their supply. Every material takes its stock, converted from stock
+    // units to purchase units by the article's factor where it has one, its open supplier-order
+    // quantity (O) and its pending requisitions (R; a line without the approval flag is pending).
+    // The lines are summed per article under the comparison that meets them with the materials,
+    // so every line that meets a material counts, whatever the letter case of its code.
+    //
+    // N: one row per material and source, with the material's consumption up to and including
+    // the row in level order (UP_TO_HERE): the allocation of the supply reads it, and TOTCONSUMO
+    // keeps it (never below 0). X CROSS JOIN P (an inner join with its condition in WHERE) keeps
+    // SQLite reading X first and meeting the articles through an index it builds for the
+    // statement, instead of reading all of X for every article.
+    //
+    // Each row is written once, complete: a server writes a new version of a row, and of its index
+    // entries, for every update of it.
     QStringList parts;
     for (const Source &s : sources())
         parts << sourceSelect(s);
@@ -147,68 +169,32 @@ QString explodeNeeds()
                           " AND CLINRO BETWEEN :WCliNro1 AND :WCliNro2 AND ARTIGO BETWEEN :WArtNro1 AND :WArtNro2"
                           " GROUP BY ARTIGO),"
                           " F AS (SELECT H.CODIGO, H.COMPONENTE, H.QUADRO, H.NROQUADROS, S.QUANTIDADE"
-                          " FROM S INNER JOIN TESSARIL..FICTECMAS H ON %1)"
+                          " FROM S INNER JOIN TESSARIL..FICTECMAS H ON %1),"
+                          " O AS (SELECT ARTIGO%2 AS ARTIGO, SUM(QTDCAR) AS QTDCAR FROM FRNENCDET"
+                          " WHERE QTDCAR > 0 AND TOTENT = 'N' GROUP BY ARTIGO%2),"
+                          " R AS (SELECT ARTIGO%2 AS ARTIGO, SUM(QUANTID) AS QUANTID FROM FRNREQDET"
+                          " WHERE COALESCE(APROVADO, 'N') <> 'S' GROUP BY ARTIGO%2),"
+                          " P AS (SELECT A.CODIGO, A.DESIGNACAO, A.COMPRIM, A.LARGURA, A.UNCOMPRA,"
+                          " CASE WHEN COALESCE(A.FACTCONV, 0) <> 0 THEN COALESCE(A.EXIQTD, 0) / A.FACTCONV"
+                          " ELSE COALESCE(A.EXIQTD, 0) END AS EXIQTD,"
+                          " COALESCE(O.QTDCAR, 0) AS QTDENCFRN, COALESCE(R.QUANTID, 0) AS QTDREQINT"
+                          " FROM ARTIGOSCLS A LEFT JOIN O ON %3 LEFT JOIN R ON %4),"
+                          " N AS (SELECT P.CODIGO, P.DESIGNACAO, P.COMPRIM, P.LARGURA, P.UNCOMPRA, P.EXIQTD,"
+                          " P.QTDENCFRN, P.QTDREQINT, X.FICTEC, COALESCE(SUM(X.QUANTIDADE), 0) AS CONSUMPTION,"
+                          " COALESCE(SUM(SUM(X.QUANTIDADE)) OVER (PARTITION BY P.CODIGO ORDER BY X.NIVEL"
+                          " ROWS UNBOUNDED PRECEDING), 0) AS UP_TO_HERE"
+                          " FROM (%5) X CROSS JOIN P WHERE %6"
+                          " GROUP BY P.CODIGO, P.DESIGNACAO, P.COMPRIM, P.LARGURA, P.UNCOMPRA, P.EXIQTD, P.QTDENCFRN,"
+                          " P.QTDREQINT, X.NIVEL, X.FICTEC)"
                           " INSERT INTO TESSARIL..LOGARTIGOS (UTIL, ARTIGO, DESIGN, QUANTIDADE, EXIQTD, QTDENCFRN, "
                           "QTDAENC, UNIDADE,"
                           " TOTEXIQTD, TOTQTDENCFRN, TOTCONSUMO, COMPRIM, LARGURA, ALTURA, QTDREQINT, FICTEC)"
-                          " SELECT :WUtil, N.CODIGO, N.DESIGNACAO, N.QUANTIDADE, N.EXIQTD, 0, 0, N.UNCOMPRA, 0, 0,"
-                          " SUM(N.QUANTIDADE) OVER (PARTITION BY N.CODIGO ORDER BY N.NIVEL ROWS UNBOUNDED PRECEDING),"
-                          " N.COMPRIM, N.LARGURA, 0, 0, N.FICTEC"
-                          " FROM (SELECT A.CODIGO, A.DESIGNACAO, A.COMPRIM, A.LARGURA, A.UNCOMPRA,"
-                          " CASE WHEN COALESCE(A.FACTCONV, 0) <> 0 THEN COALESCE(A.EXIQTD, 0) / A.FACTCONV"
-                          " ELSE COALESCE(A.EXIQTD, 0) END AS EXIQTD,"
-                          " SUM(X.QUANTIDADE) AS QUANTIDADE, X.NIVEL, X.FICTEC"
-                          " FROM (%2) X INNER JOIN ARTIGOSCLS A ON %3"
-                          " GROUP BY A.CODIGO, A.DESIGNACAO, A.COMPRIM, A.LARGURA, A.UNCOMPRA, A.EXIQTD, A.FACTCONV, "
-                          "X.NIVEL, X.FICTEC) N")
-        .arg(collated("H.ARTIGO_SERV", "S.ARTIGO"), parts.join(QStringLiteral(" UNION ALL ")),
-             collated("A.CODIGO", "X.ARTIGO"));
-}
-
-QString openSupplierOrders()
-{
-    // The lines are summed per article under the comparison that meets them with the needs, so
-    // every line that meets a material counts, whatever the letter case of its code.
-    return QStringLiteral("UPDATE TESSARIL..LOGARTIGOS SET QTDENCFRN = O.QTDCAR"
-                          " FROM (SELECT ARTIGO%1 AS ARTIGO, SUM(QTDCAR) AS QTDCAR FROM FRNENCDET"
-                          " WHERE QTDCAR > 0 AND TOTENT = 'N' GROUP BY ARTIGO%1) O"
-                          " WHERE LOGARTIGOS.UTIL = :WUtil AND %2")
-        .arg(QLatin1String(kCollate), collated("LOGARTIGOS.ARTIGO", "O.ARTIGO"));
-}
-
-QString pendingRequisitions()
-{
-    // A requisition line is pending until it is approved ("S"); a line without the flag is pending.
-    // Summed per article as the supplier-order lines are.
-    return QStringLiteral("UPDATE TESSARIL..LOGARTIGOS SET QTDREQINT = R.QUANTID"
-                          " FROM (SELECT ARTIGO%1 AS ARTIGO, SUM(QUANTID) AS QUANTID FROM FRNREQDET"
-                          " WHERE COALESCE(APROVADO, 'N') <> 'S' GROUP BY ARTIGO%1) R"
-                          " WHERE LOGARTIGOS.UTIL = :WUtil AND %2")
-        .arg(QLatin1String(kCollate), collated("LOGARTIGOS.ARTIGO", "R.ARTIGO"));
-}
-
-QString normalise()
-{
-    // One statement, so each row is written once. Empty values count as 0. The material's supply
-    // covers its rows in level order: a row gets what its consumption adds beyond the supply,
-    // never more than its consumption, so the rows of a material add up to
-    // max(0, total consumption - supply) once requestNegativeSupply() has added what a supply
-    // below zero leaves to cover.
-    const QString consumption = QStringLiteral("COALESCE(QUANTIDADE, 0)");
-    const QString upToHere = QStringLiteral("COALESCE(TOTCONSUMO, 0)");
-    const QString supply = QStringLiteral("(COALESCE(EXIQTD, 0) + COALESCE(QTDENCFRN, 0) + COALESCE(QTDREQINT, 0))");
-    return QStringLiteral("UPDATE TESSARIL..LOGARTIGOS SET QUANTIDADE = %1, EXIQTD = COALESCE(EXIQTD, 0),"
-                          " TOTEXIQTD = COALESCE(TOTEXIQTD, 0), QTDENCFRN = COALESCE(QTDENCFRN, 0), QTDREQINT = "
-                          "COALESCE(QTDREQINT, 0),"
-                          " TOTQTDENCFRN = COALESCE(TOTQTDENCFRN, 0),"
-                          " QTDAENC = CASE"
-                          " WHEN %1 <= 0 THEN 0"
-                          " WHEN %3 >= %2 THEN 0"
-                          " WHEN %3 <= %2 - %1 THEN %1"
-                          " ELSE %2 - %3 END,"
-                          " TOTCONSUMO = CASE WHEN %2 < 0 THEN 0 ELSE %2 END"
-                          " WHERE UTIL = :WUtil")
-        .arg(consumption, upToHere, supply);
+                          " SELECT :WUtil, CODIGO, DESIGNACAO, CONSUMPTION, EXIQTD, QTDENCFRN, %7, UNCOMPRA, 0, 0,"
+                          " CASE WHEN UP_TO_HERE < 0 THEN 0 ELSE UP_TO_HERE END, COMPRIM, LARGURA, 0, QTDREQINT, FICTEC"
+                          " FROM (SELECT N.*, N.EXIQTD + N.QTDENCFRN + N.QTDREQINT AS SUPPLY FROM N) W")
+        .arg(collated("H.ARTIGO_SERV", "S.ARTIGO"), QLatin1String(kCollate), collated("A.CODIGO", "O.ARTIGO"),
+             collated("A.CODIGO", "R.ARTIGO"), parts.join(QStringLiteral(" UNION ALL ")),
+             collated("P.CODIGO", "X.ARTIGO"), coveredNeed());
 }
 
 QString requestNegativeSupply()
@@ -217,8 +203,8 @@ QString requestNegativeSupply()
     // its consumption: among the rows with nothing consumed before them, the one that consumes
     // most, and of equals the lowest level. So a material that consumes nothing still requests
     // it. Rows equal in both cannot be told apart (two machine slots of the same quantity): they
-    // share it. Runs after normalise(), on its non-empty values, and writes only QTDAENC, which
-    // its subqueries do not read.
+    // share it. Runs after explodeNeeds(), and writes only QTDAENC, which its subqueries do not
+    // read; a material whose supply is not below zero is not written again.
     const QString startsConsumption = QStringLiteral("T.UTIL = LOGARTIGOS.UTIL AND T.ARTIGO = LOGARTIGOS.ARTIGO"
                                                      " AND T.TOTCONSUMO - T.QUANTIDADE <= 0");
     const QString supply = QStringLiteral("(EXIQTD + QTDENCFRN + QTDREQINT)");

@@ -18,13 +18,12 @@ QString deletePreSelection();
 QString insertPreSelection();
 QString countPreSelection();
 
-// The calculation's steps.
+// The calculation's steps. The explosion writes each need row complete: its consumption, the
+// stock, supplier orders and requisitions of its material and the quantity to request, which
+// requestNegativeSupply() then completes for the materials whose supply is below zero.
 QString removeUntickedZeroRows();
 QString deleteNeeds();
 QString explodeNeeds();
-QString openSupplierOrders();
-QString pendingRequisitions();
-QString normalise();
 QString requestNegativeSupply();
 QString deleteSupplierOrderDetail();
 QString insertSupplierOrderDetail();
