@@ -471,13 +471,22 @@ void MaintenanceWindow::layOutFirstShow()
     for (int i = 0; i + 1 < m_tabOrder.size(); ++i)
         setTabOrder(m_tabOrder[i], m_tabOrder[i + 1]);
     // Room for the widest legend, so that showing one moves nothing.
-    int legendWidth = 0;
-    for (QWidget *w : m_fieldInfo.keys())
-        if (QWidget *legend = m_fieldInfo[w].legend) legendWidth = std::max(legendWidth, legend->sizeHint().width());
+    int legendWidth = 0, legendHeight = 0;
+    for (QWidget *w : m_fieldInfo.keys()) {
+        if (QWidget *legend = m_fieldInfo[w].legend) {
+            legendWidth = std::max(legendWidth, legend->sizeHint().width());
+            legendHeight = std::max(legendHeight, legend->sizeHint().height());
+        }
+    }
     if (legendWidth > 0) {
-        auto *spacer = new QWidget(Edit_Codigo->parentWidget());
+        QWidget *panel = Edit_Codigo->parentWidget();
+        auto *spacer = new QWidget(panel);
         spacer->setFixedSize(legendWidth, 0);
         m_legendsLayout->addWidget(spacer);
+        // A legend taller than the fields would push the grid down within the fixed window.
+        const QMargins margins = panel->layout()->contentsMargins();
+        panel->setMinimumHeight(
+            std::max(panel->sizeHint().height(), legendHeight + margins.top() + margins.bottom()));
     }
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->resizeColumnsToContents();

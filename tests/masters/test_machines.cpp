@@ -297,9 +297,13 @@ void TestMachines::machineType()
     auto w = m_session->open<TTESSF004>();
     QVERIFY(w);
     auto *type = w->edit("Edit_TipoMaq");
+    const QRect grid = w->DBGrid1->geometry();
     QTest::mouseClick(type, Qt::LeftButton);
     QTest::mouseClick(type, Qt::LeftButton);
     QVERIFY(w->legend("PanelLabel")->isVisible());
+    // The legend, taller than the fields, has its room: the grid does not move.
+    QCoreApplication::processEvents();
+    QCOMPARE(w->DBGrid1->geometry(), grid);
     testsupport::type(type, text);
     QTest::keyClick(type, Qt::Key_Tab);
     QCOMPARE(m_session->prompter->messages(), message.isEmpty() ? QStringList() : QStringList{message});
