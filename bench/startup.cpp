@@ -191,6 +191,9 @@ int main(int argc, char **argv)
     const QString program = QFileInfo(app.applicationDirPath() + "/../src/TESSARIL").absoluteFilePath();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // Qt's runtime folder, so that the processes measured print no warning for the lack of one.
+    QTemporaryDir runtime;
+    if (!env.contains("XDG_RUNTIME_DIR")) env.insert("XDG_RUNTIME_DIR", runtime.path());
     env.insert(QLatin1String(kHashVariable), data::hashPassword(setup::kDemoPassword));
     for (const auto &[label, configPath] : std::as_const(installations)) {
         QProcessEnvironment e = env;

@@ -1,6 +1,8 @@
 // TESSARIL: technical and planning system of the printing works.
 #include "app/main_window.h"
 #include "app/screenshot_tour.h"
+#include "app/sign_in.h"
+#include "data/config.h"
 #include "data/dataset_format.h"
 #include "ui/application.h"
 #include "ui/prompter.h"
@@ -43,6 +45,8 @@ int main(int argc, char **argv)
     // Qt's standard dialogs (confirmations, file and print dialogs) in Portuguese as well.
     ui::installPortugueseTranslations();
     ui::Prompter::install(std::make_unique<ui::QtPrompter>());
+    // The general database is connected meanwhile, for the sign-in at the first activation.
+    app::connectGeneralAhead(data::Config::loadDefault());
     // The splash, painted at once.
     auto splash = std::make_unique<TTESSAPMENU>();
     splash->show();

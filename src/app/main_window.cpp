@@ -548,5 +548,5 @@ void TFACFMENU::FormClose()
     }
     m_modules.release();
     session::current().dataModules = false;
-    data::closeConnection(QLatin1String(data::kGeneral));
+    app::disconnectGeneral();
 }

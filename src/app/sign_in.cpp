@@ -66,10 +66,51 @@ StoredUser readUser(const QSqlDatabase &program, const QString &util)
     return user;
 }
 
+// The general connection begun at the program's start.
+struct GeneralAhead {
+    std::unique_ptr<data::ConnectionInProgress> connection;
+    MarkRead mark;
+};
+
+std::unique_ptr<GeneralAhead> &generalAhead()
+{
+    static std::unique_ptr<GeneralAhead> ahead;
+    return ahead;
+}
+
 } // namespace
+
+void connectGeneralAhead(const data::Config &config)
+{
+    auto ahead = std::make_unique<GeneralAhead>();
+    GeneralAhead *a = ahead.get();
+    a->connection = std::make_unique<data::ConnectionInProgress>(
+        config, QLatin1String(data::kGeneral), QStringLiteral("VIDAVAVUD"),
+        [config] { return data::generalLogin(config); }, data::OpenOptions{},
+        [a](const QSqlDatabase &db) { a->mark = readMark(db, data::schema::Database::General); });
+    generalAhead() = std::move(ahead);
+}
+
+void disconnectGeneral()
+{
+    generalAhead().reset();
+    data::closeConnection(QLatin1String(data::kGeneral));
+}
 
 void connectGeneral(const data::Config &config)
 {
+    if (const std::unique_ptr<GeneralAhead> ahead = std::move(generalAhead())) {
+        bool connected = true;
+        try {
+            ahead->connection->finish();
+        } catch (const data::DatabaseError &) {
+            connected = false;
+        }
+        if (connected) {
+            ahead->mark.require(data::schema::Database::General, QStringLiteral("VIDAVAVUD"));
+            return;
+        }
+    }
     const data::Login login = data::generalLogin(config);
     data::openConnection(config, QLatin1String(data::kGeneral), QStringLiteral("VIDAVAVUD"), login);
     data::requireCompleteInstallation({{general(), data::schema::Database::General, QStringLiteral("VIDAVAVUD")}});

@@ -20,6 +20,13 @@ struct SignInFailure {
 // Connects DBGERAL with the credential provider's login and keeps it connected. Throws
 // data::DatabaseError.
 void connectGeneral(const data::Config &config);
+// At the program's start: begins connectGeneral on a worker thread (the credential provider's
+// login, the connection, its completion mark), so that it is done by the time the sign-in needs
+// it. connectGeneral takes it over; when it failed, connectGeneral connects again and so reports
+// the failure at its own step.
+void connectGeneralAhead(const data::Config &config);
+// Closes DBGERAL, once a connection begun ahead is done.
+void disconnectGeneral();
 
 // Sign-in after the general connection: reads the hand-off of session::current().WCompName, sets the session values,
 // creates the data modules (connecting the company's databases) and verifies the password. Returns the failure, if any.

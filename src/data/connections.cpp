@@ -129,14 +129,16 @@ const char *driverOf(Backend b)
 
 } // namespace
 
-namespace {
-
 // One connection being opened: registered under its name on this thread, established on any.
-struct Opening {
+struct ConnectionInProgress::Opening {
     AliasConfig alias;
     std::shared_ptr<Dialect> dialect;
     QSqlDatabase db;
 };
+
+namespace {
+
+using Opening = ConnectionInProgress::Opening;
 
 Opening registerConnection(const Config &config, const QString &connectionName, const QString &alias)
 {
@@ -183,45 +185,70 @@ QSqlDatabase openConnection(const Config &config, const QString &connectionName,
     return o.db;
 }
 
-void openConnections(const Config &config, const std::vector<ConnectionRequest> &requests)
+ConnectionInProgress::ConnectionInProgress(const Config &config, const QString &connectionName, const QString &alias,
+                                           std::function<Login()> login, OpenOptions options,
+                                           std::function<void(const QSqlDatabase &)> whenOpen)
+    : m_name(connectionName)
 {
-    std::vector<Opening> openings(requests.size());
-    std::vector<std::exception_ptr> failures(requests.size());
-    // Names, drivers and dialects are registered here; only the connections themselves are
-    // made on the worker threads, and this thread waits for all of them before it goes on.
-    for (size_t i = 0; i < requests.size(); ++i) {
-        try {
-            openings[i] = registerConnection(config, requests[i].connectionName, requests[i].alias);
-        } catch (...) {
-            failures[i] = std::current_exception();
-        }
-    }
-    {
-        std::vector<std::future<void>> running;
-        for (size_t i = 0; i < requests.size(); ++i) {
-            if (failures[i]) continue;
-            running.push_back(std::async(std::launch::async, [&, i] {
-                try {
-                    establish(openings[i], config, requests[i].login, requests[i].options);
-                    if (requests[i].whenOpen) requests[i].whenOpen(openings[i].db);
-                } catch (...) {
-                    failures[i] = std::current_exception();
-                }
-            }));
-        }
-        for (std::future<void> &f : running)
-            f.wait();
-    }
-    const auto failed = std::find_if(failures.begin(), failures.end(), [](const auto &f) { return bool(f); });
-    if (failed == failures.end()) {
-        for (size_t i = 0; i < requests.size(); ++i)
-            rememberConnection(requests[i].connectionName, openings[i].alias, false);
+    // The name, the driver and the dialect are registered on this thread; only the connection
+    // itself is made on the worker, and nothing else touches it until finish().
+    try {
+        m_opening = std::make_unique<Opening>(registerConnection(config, connectionName, alias));
+    } catch (...) {
+        m_failure = std::current_exception();
         return;
     }
-    openings.clear();
+    m_work = std::async(std::launch::async, [this, config, login = std::move(login), options = std::move(options),
+                                             whenOpen = std::move(whenOpen)] {
+        try {
+            establish(*m_opening, config, login(), options);
+            if (whenOpen) whenOpen(m_opening->db);
+        } catch (...) {
+            m_failure = std::current_exception();
+        }
+    });
+}
+
+ConnectionInProgress::~ConnectionInProgress()
+{
+    if (m_work.valid()) m_work.wait();
+    if (!m_finished) {
+        m_opening.reset();
+        closeConnection(m_name);
+    }
+}
+
+void ConnectionInProgress::finish()
+{
+    if (m_work.valid()) m_work.wait();
+    m_finished = true;
+    if (m_failure) {
+        m_opening.reset();
+        closeConnection(m_name);
+        std::rethrow_exception(m_failure);
+    }
+    rememberConnection(m_name, m_opening->alias, false);
+}
+
+void openConnections(const Config &config, const std::vector<ConnectionRequest> &requests)
+{
+    std::vector<std::unique_ptr<ConnectionInProgress>> pending;
+    for (const ConnectionRequest &r : requests)
+        pending.push_back(std::make_unique<ConnectionInProgress>(
+            config, r.connectionName, r.alias, [login = r.login] { return login; }, r.options, r.whenOpen));
+    std::exception_ptr first;
+    for (const auto &p : pending) {
+        try {
+            p->finish();
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
+    }
+    if (!first) return;
+    pending.clear();
     for (const ConnectionRequest &r : requests)
         closeConnection(r.connectionName);
-    std::rethrow_exception(*failed);
+    std::rethrow_exception(first);
 }
 
 void closeConnection(const QString &connectionName)

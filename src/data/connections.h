@@ -7,7 +7,10 @@
 
 #include <QMap>
 #include <QSqlDatabase>
+#include <exception>
 #include <functional>
+#include <future>
+#include <memory>
 #include <vector>
 
 namespace data {
@@ -43,6 +46,30 @@ struct ConnectionRequest {
     // Runs on the thread that made the connection, as soon as it is open: reads that need not
     // wait for the other connections. Its failures are the request's.
     std::function<void(const QSqlDatabase &)> whenOpen;
+};
+
+// A connection made on a worker thread while this one goes on: its name is registered at once,
+// and nothing may use it until finish(), which waits for it and then throws the DatabaseError of
+// what failed (the connection is then closed). Dropped unfinished, it waits and closes it.
+class ConnectionInProgress {
+public:
+    // `login` and `whenOpen` run on the worker, `whenOpen` once the connection is open.
+    ConnectionInProgress(const Config &config, const QString &connectionName, const QString &alias,
+                         std::function<Login()> login, OpenOptions options = {},
+                         std::function<void(const QSqlDatabase &)> whenOpen = {});
+    ~ConnectionInProgress();
+    ConnectionInProgress(const ConnectionInProgress &) = delete;
+    ConnectionInProgress &operator=(const ConnectionInProgress &) = delete;
+    void finish();
+
+    struct Opening;
+
+private:
+    QString m_name;
+    std::unique_ptr<Opening> m_opening;
+    std::future<void> m_work;
+    std::exception_ptr m_failure;
+    bool m_finished = false;
 };
 
 // Opens several connections at once, each made on a thread of its own (making a connection is

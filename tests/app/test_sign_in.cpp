@@ -26,6 +26,8 @@ private slots:
     void firstFailureInSignInOrder_data();
     void firstFailureInSignInOrder();
     void signsInAndCutsUserCode();
+    void generalConnectionMadeAhead_data();
+    void generalConnectionMadeAhead();
     void passwordRules_data();
     void passwordRules();
 
@@ -180,6 +182,46 @@ void TestSignIn::signsInAndCutsUserCode()
     QVERIFY(s.dataModules);
     QVERIFY(data::isConnected(data::kCommercial) && data::isConnected(data::kAccounting) &&
             data::isConnected(data::kProgram));
+}
+
+// The program begins the general connection at its start; the sign-in takes it over, and a failure
+// of it is reported by the sign-in's first step exactly as without it.
+void TestSignIn::generalConnectionMadeAhead_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("none") << QString();
+    QTest::newRow("unfinished general database") << "DELETE FROM INSTALACAO";
+    QTest::newRow("no credential file") << "credentials";
+}
+
+void TestSignIn::generalConnectionMadeAhead()
+{
+    QFETCH(QString, fault);
+    prepare();
+    if (fault == u"credentials")
+        QVERIFY(QFile::remove(m_inst->config().credentialFile()));
+    else if (!fault.isEmpty())
+        data::execute(m_inst->installer().general(), fault);
+    const auto outcome = [this](bool ahead) {
+        if (ahead) app::connectGeneralAhead(m_inst->config());
+        QString message;
+        try {
+            app::connectGeneral(m_inst->config());
+        } catch (const data::DatabaseError &e) {
+            message = e.message();
+        }
+        const bool connected = data::isConnected(data::kGeneral);
+        app::disconnectGeneral();
+        return std::pair{message, connected};
+    };
+    const auto plain = outcome(false);
+    QCOMPARE(outcome(true), plain);
+    QCOMPARE(plain.first.isEmpty(), fault.isEmpty());
+    if (fault.isEmpty()) {
+        app::connectGeneralAhead(m_inst->config());
+        QVERIFY(!run());
+        QVERIFY(session::current().dataModules);
+    }
 }
 
 void TestSignIn::passwordRules_data()
