@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -250,6 +251,8 @@ TTESSF020::TTESSF020(QWidget *parent)
     photoLayout->addStretch(1);
     fieldsLayout()->addWidget(photo, 0, 2, fieldsLayout()->rowCount(), 1, Qt::AlignTop | Qt::AlignRight);
     fieldsLayout()->setColumnStretch(1, 1);
+    // Room for the seven columns of the grid without cutting the names in them.
+    DBGrid1->setMinimumWidth(660);
     connect(BotLocalizar, &QToolButton::clicked, this, [this] { BotLocalizarClick(); });
     connect(BotDeleteFoto, &QToolButton::clicked, this, [this] { BotDeleteFotoClick(); });
 }
@@ -259,6 +262,15 @@ TTESSF020::~TTESSF020()
     // The customer lists go with the window: the window closes first.
     lifeCycle().ensureClosed();
     if (s_window == this) s_window = nullptr;
+}
+
+void TTESSF020::FormActivate()
+{
+    MaintenanceWindow::FormActivate();
+    // The columns take the width of the rows once the first opening has read them.
+    if (m_columnsFitted || !dataset().isOpen()) return;
+    m_columnsFitted = true;
+    DBGrid1->resizeColumnsToContents();
 }
 
 void TTESSF020::openDatasets()
@@ -425,16 +437,18 @@ masters::ListingLayout designListing()
     return {
         .title = u"Desenhos"_s,
         .documentName = u"Preparação do Desenho"_s,
-        .columns = {Column{u"Código"_s, u"CODIGO"_s, 12, Qt::AlignRight, Format::integer()},
-                    Column{u"Data"_s, u"DATA"_s, 16, Qt::AlignLeft, Format::date()},
-                    Column{u"Nº Côres"_s, u"NROCORES"_s, 12, Qt::AlignCenter, Format::integer()},
-                    Column{u"T i p o  d e  E s t a m p a d o "_s, u"ESTAMPDESIGN"_s, 34},
-                    Column{u"Nome do Cliente"_s, u"CLISIGLA"_s, 24},
-                    Column{u"Preço Desenv."_s, u"PRECODESENVOL"_s, 17, Qt::AlignRight},
-                    Column{u"Preço Estamp."_s, u"PRECOESTAMP"_s, 17, Qt::AlignRight},
-                    Column{u"Largura x Compri"_s, u"LXC"_s, 22, Qt::AlignCenter},
-                    Column{u"Desenv"_s, u"DESENV"_s, 10, Qt::AlignCenter},
-                    Column{u"Gravado"_s, u"GRAVACAO"_s, 11, Qt::AlignCenter}},
+        // Ten columns of long titles: in a smaller type they fit the portrait page.
+        .columns = {Column{u"Código"_s, u"CODIGO"_s, 9, Qt::AlignRight, Format::integer()},
+                    Column{u"Data"_s, u"DATA"_s, 12, Qt::AlignLeft, Format::date()},
+                    Column{u"Nº Côres"_s, u"NROCORES"_s, 0, Qt::AlignCenter, Format::integer()},
+                    Column{u"T i p o  d e  E s t a m p a d o "_s, u"ESTAMPDESIGN"_s, 0},
+                    Column{u"Nome do Cliente"_s, u"CLISIGLA"_s, 0},
+                    Column{u"Preço Desenv."_s, u"PRECODESENVOL"_s, 0, Qt::AlignRight},
+                    Column{u"Preço Estamp."_s, u"PRECOESTAMP"_s, 0, Qt::AlignRight},
+                    Column{u"Largura x Compri"_s, u"LXC"_s, 0, Qt::AlignCenter},
+                    Column{u"Desenv"_s, u"DESENV"_s, 0, Qt::AlignCenter},
+                    Column{u"Gravado"_s, u"GRAVACAO"_s, 0, Qt::AlignCenter}},
+        .pointSize = 6,
         .numberPictures = {{u"PRECODESENVOL"_s, u"#,##0.00"_s}, {u"PRECOESTAMP"_s, u"#,##0.00"_s}},
         .computed = {{u"LXC"_s,
                       [](const reports::BandPrint &p) {
@@ -466,15 +480,18 @@ void TTESSFPR020::addBands(reports::Report &report) const
         return true;
     });
     if (!complete) return;
-    // Under each design: its observations at the left, its photograph box at the right.
+    // Under each design: its observations at the left, its photograph box at the right, in the
+    // small type of the lines.
     const qreal top = report.detail.height() + 1;
     const qreal width = report.page.bodyWidth();
-    const QRectF box(width - 42, top + 6, 40, 34);
-    report.detail.label(QRectF(8, top, 80, 5), u"O B S E R V A Ç Õ E S"_s, TextStyle::heading());
-    report.detail.field(QRectF(8, top + 6, 90, 5), u"OBSERV1"_s);
-    report.detail.field(QRectF(8, top + 11, 90, 5), u"OBSERV2"_s);
-    report.detail.label(QRectF(box.left(), top, box.width(), 5), u"--  Foto --"_s,
-                        TextStyle::heading().aligned(Qt::AlignHCenter));
+    const QRectF box(width - 32, top + 4, 30, 24);
+    TextStyle text;
+    text.pointSize = 7;
+    const TextStyle heading = TextStyle::heading(7);
+    report.detail.label(QRectF(8, top, 80, 4), u"O B S E R V A Ç Õ E S"_s, heading);
+    report.detail.field(QRectF(8, top + 5, 90, 4), u"OBSERV1"_s, {}, text);
+    report.detail.field(QRectF(8, top + 9, 90, 4), u"OBSERV2"_s, {}, text);
+    report.detail.label(QRectF(box.left(), top, box.width(), 4), u"--  Foto --"_s, heading.aligned(Qt::AlignHCenter));
     report.detail.frame(box);
     const QRectF picture = box.adjusted(1, 1, -1, -1);
     // At 8 dots a millimetre, drawn into the box with its aspect kept.
@@ -610,6 +627,7 @@ TTESSFSPR020::TTESSFSPR020(TTESSFPR020 &report, TTESSF020 &window)
     model->addColumn(u"ESTAMPDESIGN"_s, u"Estampado"_s);
     DBGrid1->setModel(model);
     DBGrid1->setMinimumSize(560, 200);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
     BitPreview = dialogButton(this, "BitPreview", u"&Preview"_s, u"Impressão c/ Preview"_s);
     BitPrint = dialogButton(this, "BitPrint", u"&Imprimir"_s, u"Imprimir"_s);

@@ -464,7 +464,14 @@ void TestDesigns::completeListingWithAndWithoutPhotograph()
     QCOMPARE(images.size(), 1);
     QVERIFY(boxes.first().contains(images.first()));
     QVERIFY(boxes.first().bottom() < boxes.last().top());
-    QVERIFY(QRectF(QPointF(0, 0), doc.paper).contains(boxes.last()));
+    // Everything within the margins of the portrait page.
+    const QRectF body(QPointF(10, 10), doc.paper - QSizeF(20, 20));
+    for (const reports::PageItem &item : page.items) {
+        const QRectF r = item.rect.normalized();
+        QVERIFY2(r.left() >= body.left() && r.right() <= body.right() + 0.01 && r.top() >= body.top() &&
+                     r.bottom() <= body.bottom(),
+                 qPrintable(QString("%1 %2,%3 %4x%5").arg(item.text).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+    }
     // The simple listing has neither.
     m_report->complete = false;
     const reports::Document simple = m_report->document();
