@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -496,6 +497,12 @@ void MaintenanceWindow::layOutFirstShow()
         return -1;
     }();
     if (designation >= 0) DBGrid1->setColumnWidth(designation, std::max(DBGrid1->columnWidth(designation), 260));
+    // Room for every column, so that no title is cut by a horizontal scroll.
+    int columns = 2 * DBGrid1->frameWidth() + DBGrid1->verticalScrollBar()->sizeHint().width();
+    if (DBGrid1->verticalHeader()->isVisible()) columns += DBGrid1->verticalHeader()->width();
+    for (int c = 0; c < m_gridModel->columnCount(); ++c)
+        columns += DBGrid1->columnWidth(c);
+    DBGrid1->setMinimumWidth(columns);
     setFixedSize(sizeHint().expandedTo(QSize(720, 0)));
     if (const QScreen *screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
     // The control Qt focuses when the window becomes active.
