@@ -66,6 +66,7 @@ data::Dataset &customers()
 }
 
 const QString kHighest = u"999999999"_s;
+constexpr qlonglong kHighestCode = 999999999;
 
 // Edit_PrecoEstampExit: a price must be given and not be 0.
 void checkPrintPrice(masters::MaintenanceWindow &window, ui::FocusMove &move)
@@ -422,7 +423,9 @@ const QString kListing = u"SELECT DES.CODIGO, DES.DATA, DES.NROCORES, DES.TIPOES
                          " INNER JOIN TESSARIL..TIPOESTAMP TE ON TE.CODIGO=DES.TIPOESTAMP"
                          " INNER JOIN CLIENTES CLI ON CLI.CODIGO=DES.CLINRO"
                          " WHERE DES.CODIGO BETWEEN :Codigo1 AND :Codigo2"
-                         " AND DES.TIPOESTAMP BETWEEN :TipoEstamp1 AND :TipoEstamp2"
+                         // A small-integer column: compared as an integer, so that the bound
+                         // 999999999 is no small integer out of range for the server.
+                         " AND CAST(DES.TIPOESTAMP AS INTEGER) BETWEEN :TipoEstamp1 AND :TipoEstamp2"
                          " AND DES.CLINRO BETWEEN :CliNro1 AND :CliNro2"
                          " ORDER BY "_s;
 const char *const kBoundParams[3][2] = {
@@ -731,7 +734,10 @@ void TTESSFSPR020::OpenDesenhos()
         listing.setSql(kListing + kOrders[order]);
         for (int r = 0; r < kRanges; ++r)
             for (int end = 0; end < 2; ++end)
-                listing.setParam(QLatin1String(kBoundParams[r][end]), m_bounds[r][end]);
+                // Beyond the codes any column holds, a bound selects as the highest does; the
+                // server takes it as an integer.
+                listing.setParam(QLatin1String(kBoundParams[r][end]),
+                                 std::clamp(m_bounds[r][end], -kHighestCode, kHighestCode));
         listing.open();
     } catch (const data::DatabaseError &e) {
         ui::showDatabaseError(e);

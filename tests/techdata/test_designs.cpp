@@ -498,6 +498,11 @@ void TestDesigns::dialogStartsWithFullRanges()
             QTest::keyClick(dialog.Edit_CliNro1, Qt::Key_Tab);
             QCOMPARE(dialog.DBGrid1->dataset()->rowCount(), 2);
             QTest::mouseClick(dialog.RadCliente, Qt::LeftButton);
+            // A bound beyond every code lists as the highest does.
+            QTest::mouseClick(dialog.Edit_CliNro2, Qt::LeftButton);
+            type(dialog.Edit_CliNro2, "99999999999");
+            QTest::keyClick(dialog.Edit_CliNro2, Qt::Key_Tab);
+            QCOMPARE(dialog.DBGrid1->dataset()->rowCount(), 2);
             QCOMPARE(m_report->document().pages.front().items.empty(), false);
         });
     }
