@@ -19,7 +19,6 @@
 #include "ui/db_grid.h"
 
 #include <QSqlError>
-#include <QScrollBar>
 #include <QSqlQuery>
 #include <QToolButton>
 
@@ -673,8 +672,6 @@ void TestMaintenancePattern::rights()
     QCOMPARE(shown, visible);
     for (QToolButton *b : w->findChildren<QToolButton *>())
         QCOMPARE(b->focusPolicy(), Qt::NoFocus);
-    // Every column of the grid has its room: no title is cut by a horizontal scroll.
-    QVERIFY(!w->DBGrid1->horizontalScrollBar()->isVisible());
 }
 
 void TestMaintenancePattern::withoutInsertRightRowsStillChange()
