@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -252,8 +253,6 @@ TTESSF020::TTESSF020(QWidget *parent)
     photoLayout->addStretch(1);
     fieldsLayout()->addWidget(photo, 0, 2, fieldsLayout()->rowCount(), 1, Qt::AlignTop | Qt::AlignRight);
     fieldsLayout()->setColumnStretch(1, 1);
-    // Room for the seven columns of the grid without cutting the names in them.
-    DBGrid1->setMinimumWidth(660);
     connect(BotLocalizar, &QToolButton::clicked, this, [this] { BotLocalizarClick(); });
     connect(BotDeleteFoto, &QToolButton::clicked, this, [this] { BotDeleteFotoClick(); });
 }
@@ -272,6 +271,13 @@ void TTESSF020::FormActivate()
     if (m_columnsFitted || !dataset().isOpen()) return;
     m_columnsFitted = true;
     DBGrid1->resizeColumnsToContents();
+    // The window widens to show the seven columns whole.
+    int columns = DBGrid1->verticalHeader()->isVisible() ? DBGrid1->verticalHeader()->width() : 0;
+    for (int c = 0; c < DBGrid1->model()->columnCount(); ++c)
+        columns += DBGrid1->columnWidth(c);
+    const int missing =
+        columns + 2 * DBGrid1->frameWidth() + DBGrid1->verticalScrollBar()->sizeHint().width() - DBGrid1->width();
+    if (missing > 0) setFixedWidth(width() + missing);
 }
 
 void TTESSF020::openDatasets()
