@@ -9,6 +9,7 @@
 #include "masters/operations.h"
 #include "masters/print_types.h"
 #include "techdata/designs.h"
+#include "techdata/dies_inks.h"
 #include "ui/prompter.h"
 
 #include <memory>
@@ -59,8 +60,8 @@ const std::vector<WindowEntry> &functions()
         {"FICTEC001Click", "FICTEC001", "FicTec001", "Preparacao do Desenho",
          opener<techdata::TTESSF020, techdata::TTESSFPR020>()},
         {"FICTEC002Click", "FICTEC002", "FicTec002", "Quadros"},
-        {"FICTEC003Click", "FICTEC003", "FicTec003", "Cunhos"},
-        {"FICTEC004Click", "FICTEC004", "FicTec004", "Tintas"},
+        {"FICTEC003Click", "FICTEC003", "FicTec003", "Cunhos", opener<techdata::TTESSF022, techdata::TTESSFPR022>()},
+        {"FICTEC004Click", "FICTEC004", "FicTec004", "Tintas", opener<techdata::TTESSF023, techdata::TTESSFPR023>()},
         {"FICTEC005Click", "FICTEC005", "FicTec005", "Pastas, Colas, Floco"},
         {"FICTEC006Click", "FICTEC006", "FicTec006", "Fichas Tecnicas, Estampados"},
         {"FICTEC007Click", "FICTEC007", nullptr, "Listagem de Ficha Tecnica"},

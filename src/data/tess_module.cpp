@@ -18,7 +18,8 @@ TDTTESS::TDTTESS()
     OPERACOES.setObjectName(QStringLiteral("OPERACOES"));
     OPERACOES.setUpdateErrorHandler(&TDTTESS::TIPOCUSTOUpdateError);
     for (auto [dataset, table] : {std::pair{&MAQUINAS, "MAQUINAS"}, std::pair{&GRUPOMAQUINAS, "GRUPOMAQUINAS"},
-                                  std::pair{&COMPONENTES, "COMPONENTES"}, std::pair{&TIPOESTAMP, "TIPOESTAMP"}}) {
+                                  std::pair{&COMPONENTES, "COMPONENTES"}, std::pair{&TIPOESTAMP, "TIPOESTAMP"},
+                                  std::pair{&CUNHOS, "CUNHOS"}, std::pair{&TINTAS, "TINTAS"}}) {
         useTable(*dataset, Database::Program, QLatin1String(table), QStringLiteral("CODIGO"));
         dataset->setObjectName(QLatin1String(table));
         dataset->setUpdateErrorHandler(&TDTTESS::TIPOCUSTOUpdateError);

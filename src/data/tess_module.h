@@ -32,6 +32,10 @@ public:
     // design whose print type or customer is gone is not among them. The thirteen columns of
     // DESENHO are saved, keyed on OLD_CODIGO.
     Dataset DESENHO{QLatin1String(kProgram)};
+    // Dies and inks: "Select * From CUNHOS Order By CODIGO", "Select * From TINTAS Order By
+    // CODIGO", all columns saved, keyed on OLD_CODIGO.
+    Dataset CUNHOS{QLatin1String(kProgram)};
+    Dataset TINTAS{QLatin1String(kProgram)};
 
     // Error handler of every dataset of the module: a refused change goes to the update-error
     // dialog, whose answer (retry, skip, abort) decides what becomes of it.

@@ -99,7 +99,8 @@ MaintenanceWindow::MaintenanceWindow(const WindowDescription &description, Windo
 
     Edit_Designacao = addField({.name = m_description.designationName,
                                 .column = m_description.designationColumn,
-                                .caption = m_description.designationCaption});
+                                .caption = m_description.designationCaption,
+                                .hint = m_description.designationHint});
     Edit_Designacao->setMinimumWidth(m_description.designationWidth);
     for (const FieldDescription &field : m_description.fields) {
         ui::DbEdit *e = addField(field);

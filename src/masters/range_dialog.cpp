@@ -92,7 +92,10 @@ RangeDialog::RangeDialog(ListingForm &report, RangeDialogOptions options, QWidge
 
     DBGrid1 = new ui::DbGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(new data::DatasetModel(&m_report.dataset(), DBGrid1));
+    auto *rows = new data::DatasetModel(&m_report.dataset(), DBGrid1);
+    for (const data::DatasetModel::Column &c : m_options.gridColumns)
+        rows->addColumn(c.field, c.title, c.format, c.alignment);
+    DBGrid1->setModel(rows);
     DBGrid1->setMinimumSize(560, 220);
 
     BitPreview = dialogButton(this, "BitPreview", QStringLiteral("&Preview"), QStringLiteral("Imprimir"));

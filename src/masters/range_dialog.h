@@ -7,6 +7,7 @@
 #pragma once
 
 #include "data/dataset.h"
+#include "data/dataset_model.h"
 #include "ui/focus_controller.h"
 #include "ui/window_life_cycle.h"
 
@@ -15,9 +16,6 @@ class QLineEdit;
 class QRadioButton;
 class QToolButton;
 
-namespace data {
-class DatasetModel;
-}
 namespace ui {
 class DbGrid;
 class StatusBar;
@@ -32,6 +30,8 @@ struct RangeDialogOptions {
     QString caption;    // the caption of the table's window
     QString table;      // "QUADROS"
     bool reopenOnOrderClick = false;
+    // The columns of the dialog's grid; none: every field of the table.
+    QList<data::DatasetModel::Column> gridColumns = {};
 };
 
 class RangeDialog : public ui::Dialog {

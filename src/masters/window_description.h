@@ -191,6 +191,7 @@ struct WindowDescription {
     QString codeCaption = QStringLiteral("Código : ");
     QString designationName = QStringLiteral("Edit_Designacao");
     QString designationCaption = QStringLiteral("Designação : ");
+    QString designationHint = {}; // status panel 0 while the field after the code has the focus
     int designationWidth = 300;
     // The field after the code, where a new code and the grid exit send the focus; a designation
     // that must not be empty unless the window names another column for it.
