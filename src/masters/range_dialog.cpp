@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -66,6 +67,8 @@ RangeDialog::RangeDialog(ListingForm &report, RangeDialogOptions options, QWidge
     grid->addWidget(new QLabel(QStringLiteral("Ao Artigo : "), limits), 1, 0);
     grid->addWidget(Edit_Artigo2, 1, 1);
     grid->addWidget(Label_Designacao2, 1, 2);
+    // The bounds beside their captions, the designations taking the room left.
+    grid->setColumnStretch(2, 1);
     for (QLineEdit *e : {Edit_Artigo1, Edit_Artigo2}) {
         e->setFixedWidth(150);
         LookupKeys &keys = LookupKeys::of(e);
@@ -96,6 +99,10 @@ RangeDialog::RangeDialog(ListingForm &report, RangeDialogOptions options, QWidge
     for (const data::DatasetModel::Column &c : m_options.gridColumns)
         rows->addColumn(c.field, c.title, c.format, c.alignment);
     DBGrid1->setModel(rows);
+    // The designation takes the grid's spare width, so that it is not cut while room is left over.
+    for (int c = 0; c < rows->columns().size(); ++c)
+        if (rows->columns()[c].field == u"DESIGNACAO")
+            DBGrid1->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
     DBGrid1->setMinimumSize(560, 220);
 
     BitPreview = dialogButton(this, "BitPreview", QStringLiteral("&Preview"), QStringLiteral("Imprimir"));
