@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace data {
 
@@ -187,7 +188,7 @@ QSqlDatabase openConnection(const Config &config, const QString &connectionName,
 
 ConnectionInProgress::ConnectionInProgress(const Config &config, const QString &connectionName, const QString &alias,
                                            std::function<Login()> login, OpenOptions options,
-                                           std::function<void(const QSqlDatabase &)> whenOpen)
+                                           std::function<void(const QSqlDatabase &)> whenOpen, bool onThisThread)
     : m_name(connectionName)
 {
     // The name, the driver and the dialect are registered on this thread; only the connection
@@ -198,15 +199,19 @@ ConnectionInProgress::ConnectionInProgress(const Config &config, const QString &
         m_failure = std::current_exception();
         return;
     }
-    m_work = std::async(std::launch::async, [this, config, login = std::move(login), options = std::move(options),
-                                             whenOpen = std::move(whenOpen)] {
+    auto work = [this, config, login = std::move(login), options = std::move(options),
+                 whenOpen = std::move(whenOpen)] {
         try {
             establish(*m_opening, config, login(), options);
             if (whenOpen) whenOpen(m_opening->db);
         } catch (...) {
             m_failure = std::current_exception();
         }
-    });
+    };
+    if (onThisThread)
+        work();
+    else
+        m_work = std::async(std::launch::async, std::move(work));
 }
 
 ConnectionInProgress::~ConnectionInProgress()
@@ -232,10 +237,16 @@ void ConnectionInProgress::finish()
 
 void openConnections(const Config &config, const std::vector<ConnectionRequest> &requests)
 {
+    // Server connections are made at once, each on a thread of its own; SQLite files are opened
+    // here in turn, as the first opening of a file in WAL mode takes a lock the others would
+    // wait for.
     std::vector<std::unique_ptr<ConnectionInProgress>> pending;
-    for (const ConnectionRequest &r : requests)
+    for (const ConnectionRequest &r : requests) {
+        const std::optional<AliasConfig> alias = config.alias(r.alias);
         pending.push_back(std::make_unique<ConnectionInProgress>(
-            config, r.connectionName, r.alias, [login = r.login] { return login; }, r.options, r.whenOpen));
+            config, r.connectionName, r.alias, [login = r.login] { return login; }, r.options, r.whenOpen,
+            alias && alias->backend == Backend::SQLite));
+    }
     std::exception_ptr first;
     for (const auto &p : pending) {
         try {

@@ -53,10 +53,11 @@ struct ConnectionRequest {
 // what failed (the connection is then closed). Dropped unfinished, it waits and closes it.
 class ConnectionInProgress {
 public:
-    // `login` and `whenOpen` run on the worker, `whenOpen` once the connection is open.
+    // `login` and `whenOpen` run on the worker, `whenOpen` once the connection is open;
+    // `onThisThread` makes the connection at once on this thread instead.
     ConnectionInProgress(const Config &config, const QString &connectionName, const QString &alias,
                          std::function<Login()> login, OpenOptions options = {},
-                         std::function<void(const QSqlDatabase &)> whenOpen = {});
+                         std::function<void(const QSqlDatabase &)> whenOpen = {}, bool onThisThread = false);
     ~ConnectionInProgress();
     ConnectionInProgress(const ConnectionInProgress &) = delete;
     ConnectionInProgress &operator=(const ConnectionInProgress &) = delete;
@@ -72,8 +73,9 @@ private:
     bool m_finished = false;
 };
 
-// Opens several connections at once, each made on a thread of its own (making a connection is
-// mostly waiting for the server), and returns once all are open. Throws the DatabaseError of the
+// Opens several connections at once, each server connection made on a thread of its own (making
+// one is mostly waiting for the server; SQLite files are opened in turn), and returns once all
+// are open. Throws the DatabaseError of the
 // first request, in the given order, that failed; none of them then stays open.
 void openConnections(const Config &config, const std::vector<ConnectionRequest> &requests);
 // Closes and removes a connection; unknown names are ignored.
