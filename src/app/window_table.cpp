@@ -10,6 +10,7 @@
 #include "masters/print_types.h"
 #include "techdata/designs.h"
 #include "techdata/dies_inks.h"
+#include "techdata/frames_pastes.h"
 #include "ui/prompter.h"
 
 #include <memory>
@@ -59,10 +60,11 @@ const std::vector<WindowEntry> &functions()
          opener<masters::TTESSF006, masters::TTESSFPR006>()},
         {"FICTEC001Click", "FICTEC001", "FicTec001", "Preparacao do Desenho",
          opener<techdata::TTESSF020, techdata::TTESSFPR020>()},
-        {"FICTEC002Click", "FICTEC002", "FicTec002", "Quadros"},
+        {"FICTEC002Click", "FICTEC002", "FicTec002", "Quadros", opener<techdata::TTESSF021, techdata::TTESSFPR021>()},
         {"FICTEC003Click", "FICTEC003", "FicTec003", "Cunhos", opener<techdata::TTESSF022, techdata::TTESSFPR022>()},
         {"FICTEC004Click", "FICTEC004", "FicTec004", "Tintas", opener<techdata::TTESSF023, techdata::TTESSFPR023>()},
-        {"FICTEC005Click", "FICTEC005", "FicTec005", "Pastas, Colas, Floco"},
+        {"FICTEC005Click", "FICTEC005", "FicTec005", "Pastas, Colas, Floco",
+         opener<techdata::TTESSF024, techdata::TTESSFPR024>()},
         {"FICTEC006Click", "FICTEC006", "FicTec006", "Fichas Tecnicas, Estampados"},
         {"FICTEC007Click", "FICTEC007", nullptr, "Listagem de Ficha Tecnica"},
         {"PLAN000Click", "PLAN000", "Plano002", "Calculo de Necessidades"},

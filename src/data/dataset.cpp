@@ -253,6 +253,12 @@ void Dataset::setDeleteSql(const QString &sql)
         if (name.toUpper().startsWith(QLatin1String("OLD_"))) m_keyFields << name.mid(4).toUpper();
 }
 
+void Dataset::setDeleteFirstSql(const QString &sql)
+{
+    m_deleteFirstSql = sql;
+    m_deleteFirst.reset();
+}
+
 void Dataset::addCalculatedField(const QString &name, FieldType type,
                                  std::function<QVariant(const Dataset &, int)> calculate)
 {
@@ -293,6 +299,7 @@ void Dataset::close()
     // A closed dataset holds no statement on its connection.
     for (auto &s : m_statements)
         s.reset();
+    m_deleteFirst.reset();
     dropRows();
 }
 
@@ -676,10 +683,13 @@ void Dataset::clearCache()
 
 Dataset::Statement &Dataset::statement(UpdateKind kind)
 {
+    return prepared(m_statements[int(kind)], m_updateSql[int(kind)], kind);
+}
+
+Dataset::Statement &Dataset::prepared(std::unique_ptr<Statement> &s, const QString &sql, UpdateKind kind)
+{
     QSqlDatabase db = connection(m_connectionName);
-    std::unique_ptr<Statement> &s = m_statements[int(kind)];
     if (s && s->driver == db.driver()) return *s;
-    const QString &sql = m_updateSql[int(kind)];
     if (sql.isEmpty())
         throw DatabaseError(
             QStringLiteral("%1: não há instrução para o registo %2.").arg(objectName(), updateKindName(kind)));
@@ -768,6 +778,12 @@ QVariantList Dataset::execute(Statement &s, const PendingChange &change, bool ov
             read.raw().finish();
             if (!conflicts.empty()) throw RowChangedError(std::move(conflicts), std::move(server));
         }
+    }
+    if (change.kind == UpdateKind::Deleted && !m_deleteFirstSql.isEmpty()) {
+        Statement &first = prepared(m_deleteFirst, m_deleteFirstSql, UpdateKind::Deleted);
+        for (const Binding &b : first.bindings)
+            first.query->bind(b.name, (b.old ? change.oldValues : change.newValues).value(b.field));
+        first.query->exec();
     }
     for (const Binding &b : s.bindings) {
         const QVariantList &values = b.old ? change.oldValues : written;

@@ -149,6 +149,10 @@ public:
     void setModifySql(const QString &sql);
     void setInsertSql(const QString &sql);
     void setDeleteSql(const QString &sql);
+    // A statement sent before each deleted row's delete statement, in the same transaction and
+    // with the same values: the rows that belong to it ("DELETE FROM QUADROSDET WHERE CODIGO =
+    // :OLD_CODIGO"), which finding none does not refuse.
+    void setDeleteFirstSql(const QString &sql);
     void setUpdateErrorHandler(UpdateErrorHandler handler) { m_errorHandler = std::move(handler); }
     bool hasUpdateErrorHandler() const { return bool(m_errorHandler); }
     void addCalculatedField(const QString &name, FieldType type,
@@ -264,6 +268,7 @@ private:
     void restoreValues(int row, const QVariantList &values);
     void followMaster();
     Statement &statement(UpdateKind kind);
+    Statement &prepared(std::unique_ptr<Statement> &s, const QString &sql, UpdateKind kind);
     // Where each parameter of a statement takes its value.
     std::vector<Binding> bindings(const QString &sql) const;
     void prepareServerRead(Statement &modify, const QSqlDatabase &db);
@@ -296,6 +301,8 @@ private:
     QVariantList m_editOriginal;
     const PendingChange *m_applying = nullptr;
     std::unique_ptr<Statement> m_statements[3];
+    QString m_deleteFirstSql;
+    std::unique_ptr<Statement> m_deleteFirst;
 };
 
 } // namespace data

@@ -2,6 +2,8 @@
 
 #include "data/table_dataset.h"
 
+#include <tuple>
+
 namespace data {
 
 using schema::Database;
@@ -23,6 +25,20 @@ TDTTESS::TDTTESS()
         useTable(*dataset, Database::Program, QLatin1String(table), QStringLiteral("CODIGO"));
         dataset->setObjectName(QLatin1String(table));
         dataset->setUpdateErrorHandler(&TDTTESS::TIPOCUSTOUpdateError);
+    }
+    for (auto [header, lines, table, lineTable] :
+         {std::tuple{&QUADROS, &QUADROSDET, "QUADROS", "QUADROSDET"},
+          std::tuple{&PASTASMAS, &PASTASDET, "PASTASMAS", "PASTASDET"}}) {
+        useTable(*header, Database::Program, QLatin1String(table), QStringLiteral("CODIGO"));
+        header->setObjectName(QLatin1String(table));
+        header->setUpdateErrorHandler(&TDTTESS::TIPOCUSTOUpdateError);
+        // A later entry with the same number must not inherit the lines of a deleted one.
+        header->setDeleteFirstSql(QStringLiteral("DELETE FROM %1 WHERE CODIGO = :OLD_CODIGO").arg(QLatin1String(lineTable)));
+        useTable(*lines, Database::Program, QLatin1String(lineTable), QStringLiteral("CODIGO, DETAIL"),
+                 QStringLiteral("CODIGO = :CODIGO"));
+        lines->setObjectName(QLatin1String(lineTable));
+        lines->setMaster(header, QStringLiteral("CODIGO"));
+        lines->setUpdateErrorHandler(&TDTTESS::TIPOCUSTOUpdateError);
     }
     useTable(DESENHO, Database::Program, QStringLiteral("DESENHO"), QStringLiteral("CODIGO"));
     DESENHO.setSql(QStringLiteral(

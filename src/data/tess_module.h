@@ -36,6 +36,15 @@ public:
     // CODIGO", all columns saved, keyed on OLD_CODIGO.
     Dataset CUNHOS{QLatin1String(kProgram)};
     Dataset TINTAS{QLatin1String(kProgram)};
+    // Frames and pastes with their composition lines: "Select * From QUADROS Order By CODIGO",
+    // "Select * From PASTASMAS Order By CODIGO", keyed on OLD_CODIGO; deleting one deletes its
+    // lines in the same transaction. The lines (QUADROSDET, PASTASDET) are details that follow
+    // the current frame or paste, keyed on OLD_CODIGO and OLD_DETAIL, DETAIL numbered by the
+    // database.
+    Dataset QUADROS{QLatin1String(kProgram)};
+    Dataset QUADROSDET{QLatin1String(kProgram)};
+    Dataset PASTASMAS{QLatin1String(kProgram)};
+    Dataset PASTASDET{QLatin1String(kProgram)};
 
     // Error handler of every dataset of the module: a refused change goes to the update-error
     // dialog, whose answer (retry, skip, abort) decides what becomes of it.

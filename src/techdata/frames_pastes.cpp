@@ -1,0 +1,373 @@
+// TTESSF021 / TTESSF024 (frames and pastes windows), TTESSFSPR021 / TTESSFSPR024 (their range
+// dialogs), TTESSFPR021 / TTESSFPR024 (their reports).
+#include "techdata/frames_pastes.h"
+
+#include "data/connections.h"
+#include "data/dataset_model.h"
+#include "data/sql.h"
+#include "data/tess_module.h"
+#include "ui/action_button.h"
+#include "ui/db_edit.h"
+#include "ui/db_grid.h"
+#include "ui/prompter.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace techdata {
+
+using namespace Qt::StringLiterals;
+using masters::FieldDescription;
+using masters::WindowDescription;
+
+namespace {
+
+data::TDTTESS &tess()
+{
+    data::TDTTESS *module = data::TDTTESS::instance();
+    if (!module) throw data::DatabaseError(u"TDTTESS não foi criado."_s);
+    return *module;
+}
+
+data::Dataset &frames()
+{
+    return tess().QUADROS;
+}
+
+data::Dataset &pastes()
+{
+    return tess().PASTASMAS;
+}
+
+void checkDesignation(masters::MaintenanceWindow &window, ui::FocusMove &move)
+{
+    if (window.currentValue(u"DESIGNACAO"_s).toString().trimmed().isEmpty())
+        window.refuse(move, u"Designação Inválida !!!"_s);
+}
+
+// A measure must be given; no message.
+void checkMeasure(const QString &column, masters::MaintenanceWindow &window, ui::FocusMove &move)
+{
+    if (window.currentValue(column).isNull()) window.refuse(move);
+}
+
+FieldDescription designationField()
+{
+    return {.name = u"Edit_Designacao"_s,
+            .column = u"DESIGNACAO"_s,
+            .caption = u"Designação : "_s,
+            .width = 300,
+            .rule = masters::SpecialCheck(checkDesignation),
+            .validText = u"Quadro"_s};
+}
+
+// The price follows from the composition: shown, never typed.
+FieldDescription priceField(const QString &caption)
+{
+    return {.name = u"Edit_Preco"_s,
+            .column = u"PRECO"_s,
+            .caption = caption,
+            .width = 110,
+            .disabled = true,
+            .format = data::DisplayFormat::currency()};
+}
+
+WindowDescription composedList(WindowDescription d)
+{
+    d.chapter = u"Fichas Tecnicas"_s;
+    d.designationName = u"Edit_Artigo"_s;
+    d.designationCaption = u"Referência Artigo : "_s;
+    d.designationHint = u"Teclas <Insert> - Procura Numérica <Ctrl-Insert> Procura Alfabética"_s;
+    d.designationWidth = 150;
+    d.designationColumn = u"ARTIGO"_s;
+    d.designationRequired = false;
+    d.deleteQuestion = u"Eliminação !!! Confirma ?"_s;
+    d.departures = {.activationSaves = true, .highlightsCaptions = false, .withTerminar = false, .footerPanel = false};
+    d.listing.documentName = d.caption;
+    d.listing.rangeHeader = true;
+    d.listing.computed = {{u"PRECO"_s, [](const reports::BandPrint &p) {
+                               const QVariant v = p.value(u"PRECO"_s);
+                               return v.isNull() ? QString() : data::formatCurrency(v.toDouble());
+                           }}};
+    return d;
+}
+
+QList<data::DatasetModel::Column> rangeGrid()
+{
+    return {{u"ARTIGO"_s, u"Artigo Nº"_s, {}, {}},
+            {u"DESIGNACAO"_s, u"Designação"_s, {}, {}},
+            {u"PRECO"_s, u"Preço"_s, data::DisplayFormat::currency(), {}}};
+}
+
+double sumOf(const QString &sql, const QVariant &code)
+{
+    return data::scalar(data::connection(QLatin1String(data::kProgram)), sql, {{"WCODIGO", code}}).toDouble();
+}
+
+} // namespace
+
+// --- ComposedArticleWindow ---
+
+ComposedArticleWindow::ComposedArticleWindow(const WindowDescription &description, masters::WindowState &state,
+                                             const CompositionRules &rules, data::Dataset &lines, QWidget *parent)
+    : PricedArticleWindow(description, state, parent), m_rules(rules), m_lines(lines)
+{
+    BotMatPrima = ui::actionButton(this, u"BotMatPrima"_s, {}, u"Matéria Prima associada e Custos"_s,
+                                   QStyle::SP_FileDialogDetailedView);
+    BotMatPrima->setToolTip(u"Matéria Prima associada e Custos"_s);
+    connect(BotMatPrima, &QToolButton::clicked, this, [this] { BotMatPrimaClick(); });
+    auto *line = new QHBoxLayout;
+    line->addWidget(BotMatPrima);
+    line->addWidget(new QLabel(u"Ficha Técnica, Matéria Prima e Custos"_s, this));
+    line->addStretch(1);
+
+    DBGrid2 = new ui::DbGrid(this);
+    DBGrid2->setObjectName(u"DBGrid2"_s);
+    DBGrid2->setFocusPolicy(Qt::NoFocus);
+    auto *model = new data::DatasetModel(&m_lines, DBGrid2);
+    const auto quantity = data::DisplayFormat::number(rules.quantityPattern);
+    if (rules.percentages) {
+        model->addColumn(u"DETAIL"_s, u"Det"_s);
+        model->addColumn(u"ARTIGO"_s, u"Artigo Nº"_s);
+        model->addColumn(u"DESIGNACAO"_s, u"Designação"_s);
+        model->addColumn(u"UNIDADE"_s, u"Unid."_s);
+        model->addColumn(u"QTD"_s, u"Quant./Prc"_s, quantity);
+    } else {
+        model->addColumn(u"MAT_SERV"_s, u"P/S"_s);
+        model->addColumn(u"ARTIGO"_s, u"Artigo Nº"_s);
+        model->addColumn(u"DESIGNACAO"_s, u"Designação"_s);
+        model->addColumn(u"QTD"_s, u"Quant."_s, quantity);
+        model->addColumn(u"UNIDADE"_s, u"Unid."_s);
+    }
+    model->addColumn(u"PRECO"_s, u"Preço"_s, data::DisplayFormat::currency());
+    DBGrid2->setModel(model);
+    DBGrid2->setMinimumHeight(110);
+
+    QGridLayout *grid = fieldsLayout();
+    const int row = grid->rowCount();
+    grid->addLayout(line, row, 0, 1, grid->columnCount());
+    grid->addWidget(DBGrid2, row + 1, 0, 1, grid->columnCount());
+}
+
+ComposedArticleWindow::~ComposedArticleWindow()
+{
+    // Closed here, while the lines and the general parameters are still this window's to close.
+    lifeCycle().ensureClosed();
+}
+
+void ComposedArticleWindow::openDatasets()
+{
+    PricedArticleWindow::openDatasets();
+    if (!m_lines.isOpen()) m_lines.open();
+}
+
+void ComposedArticleWindow::closeDatasets()
+{
+    m_lines.close();
+    PricedArticleWindow::closeDatasets();
+    tess().PARGER.close();
+}
+
+void ComposedArticleWindow::FormActivate()
+{
+    // The price type of the composition lines is in the general parameters' row 1.
+    data::Dataset &parameters = tess().PARGER;
+    try {
+        if (!parameters.isOpen()) parameters.open();
+    } catch (const data::DatabaseError &e) {
+        ui::showDatabaseError(e);
+    }
+    if (!parameters.isOpen() || !parameters.locate(u"CODIGO"_s, {1})) {
+        ui::prompter().message(u"Parâmetros Gerais Inexistentes ..."_s);
+        close();
+        return;
+    }
+    m_priceType = parameters.value(u"TIPOPRECO"_s).toString().trimmed();
+    PricedArticleWindow::FormActivate();
+}
+
+void ComposedArticleWindow::DbGrid1Enter()
+{
+    const bool saves = windowState().cancelFlag == 0;
+    PricedArticleWindow::DbGrid1Enter();
+    BotMatPrima->setEnabled(true);
+    if (saves) recomputePrice();
+}
+
+void ComposedArticleWindow::BotInserirClick()
+{
+    PricedArticleWindow::BotInserirClick();
+    if (windowState().insertFlag == 1) BotMatPrima->setEnabled(false);
+}
+
+void ComposedArticleWindow::BotMatPrimaClick()
+{
+    if (Edit_Codigo->text().trimmed().isEmpty() || !dataset().isOpen() || dataset().currentRow() < 0) return;
+    {
+        CompositionWindow composition(m_rules, dataset(), m_lines, m_priceType, this);
+        ui::prompter().showModal(composition);
+    }
+    recomputePrice();
+}
+
+void ComposedArticleWindow::recomputePrice()
+{
+    data::Dataset &header = dataset();
+    if (!header.isOpen()) return;
+    try {
+        header.applyUpdates();
+        if (header.currentRow() < 0) return;
+        const QVariantList key = header.currentKey();
+        const QVariant code = header.value(u"CODIGO"_s);
+        data::execute(data::connection(header.connectionName()),
+                      u"UPDATE %1 SET PRECO = :WValor WHERE CODIGO = :WCODIGO"_s.arg(windowDescription().table),
+                      {{"WValor", roundedToCents(compositionTotal(code))}, {"WCODIGO", code}});
+        header.refresh();
+        header.relocate(key);
+    } catch (const data::ReportedError &) {
+        // The update-error dialog has shown why; the change stays cached.
+    } catch (const data::DatabaseError &e) {
+        ui::showDatabaseError(e);
+    }
+}
+
+// --- TTESSF021 ---
+
+TTESSF021::TTESSF021(QWidget *parent)
+    : ComposedArticleList(CompositionWindow::frameRules(), tess().QUADROSDET, parent)
+{
+}
+
+double TTESSF021::compositionTotal(const QVariant &code) const
+{
+    return sumOf(u"SELECT SUM(QTD*PRECO) AS VALOR FROM QUADROSDET WHERE CODIGO = :WCODIGO"_s, code);
+}
+
+const WindowDescription &TTESSF021::description()
+{
+    using reports::Column;
+    using reports::Format;
+    static const WindowDescription d = composedList({
+        .objectName = u"TTESSF021"_s,
+        .caption = u"Tabela de Quadros"_s,
+        .table = u"QUADROS"_s,
+        .dataset = frames,
+        .program = u"Quadros"_s,
+        .fields = {designationField(),
+                   {.name = u"Edit_Largura"_s,
+                    .column = u"LARGURA"_s,
+                    .caption = u"Medida (LxC), Cm : "_s,
+                    .width = 50,
+                    .rule = masters::SpecialCheck([](masters::MaintenanceWindow &w, ui::FocusMove &m) {
+                        checkMeasure(u"LARGURA"_s, w, m);
+                    }),
+                    .validText = u"90"_s},
+                   {.name = u"Edit_Comprim"_s,
+                    .column = u"COMPRIM"_s,
+                    .caption = u"x"_s,
+                    .width = 50,
+                    .sameLine = true,
+                    .rule = masters::SpecialCheck([](masters::MaintenanceWindow &w, ui::FocusMove &m) {
+                        checkMeasure(u"COMPRIM"_s, w, m);
+                    }),
+                    .validText = u"120"_s},
+                   {.name = u"Edit_Cores"_s, .column = u"CORES"_s, .caption = u"Nº Côres : "_s, .width = 50},
+                   priceField(u"Preço : "_s)},
+        .grid =
+            {
+                {.field = u"CODIGO"_s, .title = u"Código"_s, .centredTitle = true},
+                {.field = u"ARTIGO"_s, .title = u"Artigo Nº"_s},
+                {.field = u"DESIGNACAO"_s, .title = u"Designação"_s, .highlightedTitle = true},
+                {.field = u"PRECO"_s, .title = u"Preço"_s, .format = data::DisplayFormat::currency()},
+                {.field = u"LARGURA"_s, .title = u"Larg. x"_s, .alignment = Qt::AlignCenter},
+                {.field = u"COMPRIM"_s, .title = u"Comp."_s, .alignment = Qt::AlignCenter},
+                {.field = u"CORES"_s, .title = u"Nº Cores"_s, .alignment = Qt::AlignCenter},
+            },
+        .listing =
+            {
+                .title = u"Tabela de Quadros"_s,
+                .columns = {Column{u"Código"_s, u"CODIGO"_s, 14, Qt::AlignRight, Format::integer()},
+                            Column{u"Artigo Nº"_s, u"ARTIGO"_s, 30},
+                            Column{u"Designação do artigo"_s, u"DESIGNACAO"_s, 72},
+                            Column{u"Preço"_s, u"PRECO"_s, 28, Qt::AlignRight}},
+            },
+        .print = {.dialog = u"TTESSFSPR021"_s, .show = masters::printDialog<TTESSFSPR021, TTESSFPR021>},
+    });
+    return d;
+}
+
+// --- TTESSF024 ---
+
+TTESSF024::TTESSF024(QWidget *parent)
+    : ComposedArticleList(CompositionWindow::pasteRules(), tess().PASTASDET, parent)
+{
+}
+
+double TTESSF024::compositionTotal(const QVariant &code) const
+{
+    return sumOf(u"SELECT SUM((QTD*PRECO)/100) AS VALOR FROM PASTASDET WHERE CODIGO = :WCODIGO AND MAT_SERV = 'P'"_s,
+                 code) +
+           sumOf(u"SELECT SUM(QTD*PRECO) AS VALOR FROM PASTASDET WHERE CODIGO = :WCODIGO AND MAT_SERV = 'S' "
+                 "AND UNIDADE <> '%'"_s,
+                 code);
+}
+
+const WindowDescription &TTESSF024::description()
+{
+    using reports::Column;
+    using reports::Format;
+    static const WindowDescription d = composedList({
+        .objectName = u"TTESSF024"_s,
+        .caption = u"Tabela de Pastas;Colas e Floco"_s,
+        .table = u"PASTASMAS"_s,
+        .dataset = pastes,
+        .program = u"Pastas, Colas, Floco"_s,
+        .fields = {designationField(),
+                   {.name = u"Edit_TipoMatPrm"_s,
+                    .column = u"TIPOMATPRM"_s,
+                    .caption = u"Tipo de Material : "_s,
+                    .width = 30,
+                    .suffix = u"P, Pastas - C, Colas - F, Floco"_s,
+                    .upperCase = true,
+                    .newRowValue = u"P"_s,
+                    .rule = masters::OneOf{{u"P"_s, u"C"_s, u"F"_s}, u"Tipo de Material Inválido Inválido !!!"_s}},
+                   priceField(u"Preço Kg. : "_s)},
+        .grid =
+            {
+                {.field = u"CODIGO"_s, .title = u"Código"_s, .centredTitle = true},
+                {.field = u"TIPOMATPRM"_s, .title = u"Tipo Mat."_s, .alignment = Qt::AlignCenter},
+                {.field = u"ARTIGO"_s, .title = u"Artigo Nº"_s},
+                {.field = u"DESIGNACAO"_s, .title = u"Designação"_s, .highlightedTitle = true},
+                {.field = u"PRECO"_s, .title = u"Preço Kg."_s, .format = data::DisplayFormat::currency()},
+            },
+        .listing =
+            {
+                .title = u"Tabela de Pastas;Colas e Floco"_s,
+                .columns = {Column{u"Código"_s, u"CODIGO"_s, 14, Qt::AlignRight, Format::integer()},
+                            Column{u"Artigo Nº"_s, u"ARTIGO"_s, 30},
+                            Column{u"Designação do artigo"_s, u"DESIGNACAO"_s, 66},
+                            Column{u"Preço Kg."_s, u"PRECO"_s, 26, Qt::AlignRight},
+                            Column{u"Tipo Mat."_s, u"TIPOMATPRM"_s, 18, Qt::AlignCenter}},
+            },
+        .print = {.dialog = u"TTESSFSPR024"_s, .show = masters::printDialog<TTESSFSPR024, TTESSFPR024>},
+    });
+    return d;
+}
+
+// --- The range dialogs: a click on either order reopens the list at once ---
+
+TTESSFSPR021::TTESSFSPR021(masters::ListingForm &report, QWidget *parent)
+    : RangeDialog(report, {u"TTESSFSPR021"_s, TTESSF021::description().caption, u"QUADROS"_s, true, rangeGrid()},
+                  parent)
+{
+}
+
+TTESSFSPR024::TTESSFSPR024(masters::ListingForm &report, QWidget *parent)
+    : RangeDialog(report, {u"TTESSFSPR024"_s, TTESSF024::description().caption, u"PASTASMAS"_s, true, rangeGrid()},
+                  parent)
+{
+}
+
+} // namespace techdata
