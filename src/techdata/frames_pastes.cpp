@@ -6,6 +6,7 @@
 #include "data/dataset_model.h"
 #include "data/sql.h"
 #include "data/tess_module.h"
+#include "reports/report.h"
 #include "ui/action_button.h"
 #include "ui/db_edit.h"
 #include "ui/db_grid.h"
@@ -99,6 +100,56 @@ QList<data::DatasetModel::Column> rangeGrid()
     return {{u"ARTIGO"_s, u"Artigo Nº"_s, {}, {}},
             {u"DESIGNACAO"_s, u"Designação"_s, {}, {}},
             {u"PRECO"_s, u"Preço"_s, data::DisplayFormat::currency(), {}}};
+}
+
+// The block of composition lines under each row of the listing: "T", "Mp/Ms Nº", "Designação
+// Mp/Ms", "Quantid.", "Unid.", "Preço", indented under the row.
+reports::SubDetail compositionBlock(const QString &linesTable, const QString &quantityPattern)
+{
+    using reports::BandPrint;
+    using reports::TextStyle;
+    constexpr qreal indent = 10, line = 5;
+    struct BlockColumn {
+        QString title;
+        qreal width;
+        Qt::Alignment align;
+        std::function<QString(const BandPrint &)> text;
+    };
+    auto plain = [](const char *field) {
+        return [name = QString::fromLatin1(field)](const BandPrint &p) { return p.value(name).toString(); };
+    };
+    const QList<BlockColumn> columns{
+        {u"T"_s, 5, Qt::AlignLeft, plain("MAT_SERV")},
+        {u"Mp/Ms Nº"_s, 26, Qt::AlignLeft, plain("ARTIGO")},
+        {u"Designação Mp/Ms"_s, 70, Qt::AlignLeft, plain("DESIGNACAO")},
+        {u"Quantid."_s, 26, Qt::AlignRight,
+         [quantityPattern](const BandPrint &p) {
+             const QVariant v = p.value(u"QTD"_s);
+             return v.isNull() ? QString() : data::formatNumber(v.toDouble(), quantityPattern);
+         }},
+        {u"Unid."_s, 10, Qt::AlignLeft, plain("UNIDADE")},
+        {u"Preço"_s, 24, Qt::AlignRight, [](const BandPrint &p) {
+             const QVariant v = p.value(u"PRECO"_s);
+             return v.isNull() ? QString() : data::formatCurrency(v.toDouble());
+         }}};
+    reports::SubDetail block;
+    block.rows = reports::childQuery(data::connection(QLatin1String(data::kProgram)),
+                                     u"SELECT MAT_SERV, ARTIGO, DESIGNACAO, QTD, UNIDADE, PRECO FROM %1 "
+                                     "WHERE CODIGO = :WCODIGO ORDER BY DETAIL"_s.arg(linesTable),
+                                     {{u"WCODIGO"_s, u"CODIGO"_s}});
+    block.headerWhenEmpty = true;
+    block.header.setHeight(2 * line + 3);
+    block.header.label(QRectF(indent, 1, 120, line), u"M a t é r i a s   P r i m a s   e   S e r v i ç o s "_s,
+                       TextStyle::heading());
+    block.detail.setHeight(line);
+    qreal x = indent;
+    for (const BlockColumn &c : columns) {
+        block.header.label(QRectF(x, line + 1, c.width, line), c.title, TextStyle::heading().aligned(c.align));
+        block.detail.computed(QRectF(x, 0, c.width, line), c.text, TextStyle().aligned(c.align));
+        x += c.width + 2;
+    }
+    block.header.line(QPointF(indent, 2 * line + 2), QPointF(x - 2, 2 * line + 2));
+    return block;
 }
 
 double sumOf(const QString &sql, const QVariant &code)
@@ -354,6 +405,18 @@ const WindowDescription &TTESSF024::description()
         .print = {.dialog = u"TTESSFSPR024"_s, .show = masters::printDialog<TTESSFSPR024, TTESSFPR024>},
     });
     return d;
+}
+
+// --- The reports ---
+
+void TTESSFPR021::addBands(reports::Report &report) const
+{
+    report.subDetails.push_back(compositionBlock(u"QUADROSDET"_s, CompositionWindow::frameRules().quantityPattern));
+}
+
+void TTESSFPR024::addBands(reports::Report &report) const
+{
+    report.subDetails.push_back(compositionBlock(u"PASTASDET"_s, CompositionWindow::pasteRules().quantityPattern));
 }
 
 // --- The range dialogs: a click on either order reopens the list at once ---

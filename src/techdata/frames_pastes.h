@@ -84,8 +84,15 @@ protected:
     double compositionTotal(const QVariant &code) const override;
 };
 
-class TTESSFPR021 : public masters::WindowListing<TTESSFPR021, TTESSF021> {};
-class TTESSFPR024 : public masters::WindowListing<TTESSFPR024, TTESSF024> {};
+// Under each frame or paste its composition block, the header printed also without lines.
+class TTESSFPR021 : public masters::WindowListing<TTESSFPR021, TTESSF021> {
+protected:
+    void addBands(reports::Report &report) const override;
+};
+class TTESSFPR024 : public masters::WindowListing<TTESSFPR024, TTESSF024> {
+protected:
+    void addBands(reports::Report &report) const override;
+};
 
 class TTESSFSPR021 : public masters::RangeDialog {
     Q_OBJECT

@@ -4,6 +4,8 @@
 // rounded on decimal cents, the general parameters required, and a deleted frame's lines gone
 // with it.
 #include "masters/masters_fixture.h"
+#include "reports/paint.h"
+#include "reports/preview.h"
 #include "support/real_messages.h"
 #include "support/user_driving.h"
 #include "techdata/frames_pastes.h"
@@ -21,6 +23,50 @@ using techdata::CompositionWindow;
 using testsupport::focused;
 using testsupport::press;
 using testsupport::type;
+
+namespace {
+
+// Text items a reader would find wrong: one running into another, one leaving the paper's body.
+QStringList layoutFaults(const reports::Document &doc)
+{
+    QStringList faults;
+    for (const reports::Page &p : doc.pages) {
+        QList<const reports::PageItem *> texts;
+        for (const reports::PageItem &item : p.items)
+            if (item.kind == reports::Element::Kind::Text && !item.text.isEmpty()) texts << &item;
+        for (const reports::PageItem *item : texts) {
+            if (item->rect.left() < doc.marginLeft - 0.01 ||
+                item->rect.right() > doc.paper.width() - doc.marginLeft + 0.01)
+                faults << "off the body: " + item->text;
+            if (reports::textWidthMm(item->text, item->style) > item->rect.width() + 0.01)
+                faults << "cut: " + item->text;
+            for (const reports::PageItem *other : texts) {
+                const QRectF common = other->rect.intersected(item->rect);
+                if (other < item && common.width() > 0.05 && common.height() > 0.05)
+                    faults << "overlap: " + other->text + " / " + item->text;
+            }
+        }
+    }
+    return faults;
+}
+
+// The texts of each line of the given bands, left to right, in print order.
+QList<QStringList> bandLines(const reports::Document &doc, std::initializer_list<reports::BandKind> bands)
+{
+    QList<QStringList> out;
+    for (const reports::Page &p : doc.pages) {
+        QMap<int, QMap<qreal, QString>> lines;
+        for (const reports::PageItem &item : p.items)
+            if (std::find(bands.begin(), bands.end(), item.band) != bands.end() &&
+                item.kind == reports::Element::Kind::Text && !item.text.isEmpty())
+                lines[qRound(item.rect.top() * 10)].insert(item.rect.left(), item.text);
+        for (const auto &line : lines)
+            out << line.values();
+    }
+    return out;
+}
+
+} // namespace
 
 class TestFramesPastes : public QObject {
     Q_OBJECT
@@ -43,6 +89,8 @@ private slots:
     void pastePricePerKg();
     void withoutGeneralParametersThroughRealMessage();
     void deletedFrameTakesItsLines();
+    void listingsWithCompositionBlocks_data();
+    void listingsWithCompositionBlocks();
 
 private:
     std::unique_ptr<ComposedArticleWindow> openFrames()
@@ -434,6 +482,61 @@ void TestFramesPastes::deletedFrameTakesItsLines()
     QCOMPARE(stored("QUADROS", "PRECO", 5).toDouble(), 0.0);
     QCOMPARE(w->dataset().value("CODIGO").toInt(), 5);
     QCOMPARE(w->DBGrid2->model()->rowCount(), 0);
+}
+
+void TestFramesPastes::listingsWithCompositionBlocks_data()
+{
+    QTest::addColumn<bool>("pastes");
+    QTest::newRow("frames") << false;
+    QTest::newRow("pastes") << true;
+}
+
+void TestFramesPastes::listingsWithCompositionBlocks()
+{
+    QFETCH(bool, pastes);
+    const char *header = pastes ? "PASTASMAS" : "QUADROS";
+    const char *lines = pastes ? "PASTASDET" : "QUADROSDET";
+    const int code = pastes ? 7 : 5;
+    data::execute(m_session->program(),
+                  QStringLiteral("INSERT INTO %1 (CODIGO, MAT_SERV, ARTIGO, DESIGNACAO, QTD, PRECO, UNIDADE) VALUES "
+                                 "(:C, 'P', 'MP1', 'Rede de poliéster', 62.5, 0.125, 'M2'), "
+                                 "(:C, 'S', '14', 'Gravar quadro', 1.5, 12, 'H')")
+                      .arg(lines),
+                  {{"C", code}});
+    // A second entry without lines still gets its block header.
+    data::execute(m_session->program(), QStringLiteral("INSERT INTO %1 (CODIGO, ARTIGO, DESIGNACAO, PRECO) "
+                                                       "VALUES (9, 'MP4', 'Sem composição', 0)")
+                                            .arg(header));
+    auto w = pastes ? openPastes() : openFrames();
+    QVERIFY(w);
+    reports::Document doc;
+    m_session->prompter->answerDialog([&](QDialog &d) {
+        auto *dialog = qobject_cast<masters::RangeDialog *>(&d);
+        if (!dialog || !testsupport::showActive(*dialog)) return int(QDialog::Rejected);
+        m_session->prompter->answerDialog([&doc](QDialog &p) {
+            if (auto *preview = qobject_cast<reports::PreviewDialog *>(&p)) doc = preview->document();
+            return int(QDialog::Rejected);
+        });
+        press(dialog->BitPreview);
+        dialog->hide();
+        return int(QDialog::Rejected);
+    });
+    press(w->BotPrint);
+    QCOMPARE(int(doc.pages.size()), 1);
+    const QString blockTitle = "M a t é r i a s   P r i m a s   e   S e r v i ç o s ";
+    const QList<QStringList> printed =
+        bandLines(doc, {reports::BandKind::Detail, reports::BandKind::SubDetailHeader, reports::BandKind::SubDetail});
+    const QStringList blockTitles{blockTitle, "T", "Mp/Ms Nº", "Designação Mp/Ms", "Quantid.", "Unid.", "Preço"};
+    QCOMPARE(printed.size(), 2 + 2 * 2 + 2);
+    QCOMPARE(printed[0].value(0), QString::number(code));
+    QCOMPARE(printed[1], QStringList{blockTitle});
+    QCOMPARE(printed[2], blockTitles.mid(1));
+    QCOMPARE(printed[3], (QStringList{"P", "MP1", "Rede de poliéster", "62,5", "M2", "0,13 €"}));
+    QCOMPARE(printed[4], (QStringList{"S", "14", "Gravar quadro", "1,5", "H", "12,00 €"}));
+    QCOMPARE(printed[5].value(0), QString("9"));
+    QCOMPARE(printed[6], QStringList{blockTitle});
+    QCOMPARE(printed[7], blockTitles.mid(1));
+    QVERIFY2(layoutFaults(doc).isEmpty(), qPrintable(layoutFaults(doc).join('\n')));
 }
 
 int main(int argc, char **argv)
