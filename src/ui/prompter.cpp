@@ -5,12 +5,33 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QSpacerItem>
 
 namespace ui {
+
+namespace {
+
+// A box with a short text is narrower than the program's name in its title bar, which the window
+// manager then cuts ("Tessari…Tessaril"): the box is kept wide enough for the whole title beside
+// the title bar's icon and buttons.
+void keepTitleReadable(QMessageBox &box)
+{
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int titleBarButtons = 4 * QFontMetrics(titleFont).height();
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + titleBarButtons;
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
+} // namespace
 
 namespace {
 
@@ -72,6 +93,7 @@ void QtPrompter::beep()
 void QtPrompter::message(const QString &text)
 {
     QMessageBox box(QMessageBox::Information, QApplication::applicationName(), text, QMessageBox::Ok, parentWindow());
+    keepTitleReadable(box);
     box.exec();
 }
 
@@ -79,6 +101,7 @@ void QtPrompter::error(const QString &text, const QString &detail)
 {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok, parentWindow());
     if (!detail.isEmpty()) box.setDetailedText(detail);
+    keepTitleReadable(box);
     box.exec();
 }
 
@@ -87,6 +110,7 @@ bool QtPrompter::confirm(const QString &text)
     QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, QMessageBox::Yes | QMessageBox::No,
                     parentWindow());
     box.setDefaultButton(QMessageBox::Yes);
+    keepTitleReadable(box);
     return box.exec() == QMessageBox::Yes;
 }
 

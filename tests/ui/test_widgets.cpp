@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -41,6 +42,7 @@ private slots:
     void updateErrorFormShowsStoredFields();
     void realUpdateErrorFormAborts();
     void failureWithoutHandlerShowsErrorDialog();
+    void shortMessageKeepsItsWholeTitle();
 
 private:
     struct Window {
@@ -373,6 +375,33 @@ void TestWidgets::failureWithoutHandlerShowsErrorDialog()
     QCOMPARE(errors.first(), QStringLiteral("Não foi possível gravar na base de dados TESS01 (ficheiro %1).\n%2")
                                  .arg(m_inst->config().alias("TESS01")->file, detail));
     QVERIFY(m_prompter->texts(ui::RecordingPrompter::Kind::Dialog).isEmpty());
+}
+
+// A one-word message is still as wide as the program's name in its title bar, closed by Enter.
+void TestWidgets::shortMessageKeepsItsWholeTitle()
+{
+    const QString name = QApplication::applicationName();
+    QApplication::setApplicationName(QStringLiteral("Tessaril, Gestão de Tessaril"));
+    int shownWidth = 0;
+    int titleWidth = 0;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        poll.stop();
+        QFont bold = box->font();
+        bold.setBold(true);
+        shownWidth = box->width();
+        // The title and, beside it, the title bar's icon and three buttons.
+        titleWidth = QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 4 * QFontMetrics(bold).height();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    poll.start();
+    ui::QtPrompter().message(QStringLiteral("OK"));
+    QApplication::setApplicationName(name);
+    QVERIFY(titleWidth > 0);
+    QVERIFY2(shownWidth >= titleWidth, qPrintable(QString("box %1 px, title %2 px").arg(shownWidth).arg(titleWidth)));
 }
 
 int main(int argc, char **argv)
