@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,6 +76,14 @@ double suggestedPrice(const QString &priceType, double lastEntry, double average
     for (double cost : {averageCost, lastEntry, standardCost})
         if (cost > 0) return cost;
     return 0;
+}
+
+void fitLinesGrid(ui::DbGrid *grid)
+{
+    QHeaderView *header = grid->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    for (int c = 0; c < grid->datasetModel()->columnCount(); ++c)
+        if (grid->datasetModel()->columns().value(c).field == u"DESIGNACAO"_s) header->setSectionResizeMode(c, QHeaderView::Stretch);
 }
 
 QString plainNumber(double value)
@@ -143,7 +152,8 @@ CompositionWindow::CompositionWindow(const CompositionRules &rules, data::Datase
     if (!rules.percentages) model->addColumn(u"UNIDADE"_s, u"Unid."_s);
     model->addColumn(u"PRECO"_s, u"Preço"_s, data::DisplayFormat::currency());
     DBGrid1->setModel(model);
-    DBGrid1->setMinimumWidth(560);
+    DBGrid1->setMinimumWidth(640);
+    fitLinesGrid(DBGrid1);
 
     Edit_Artigo = named(new QLineEdit(this), "Edit_Artigo");
     Edit_Artigo->setReadOnly(true);

@@ -29,6 +29,9 @@ double roundedToCents(double total);
 // "PMC", "CUP") names when it is above 0, else the first above 0 of PMC, PUE and CUP, else 0.
 double suggestedPrice(const QString &priceType, double lastEntry, double averageCost, double standardCost);
 
+// The columns of a lines grid as wide as their contents, the designation taking the rest.
+void fitLinesGrid(ui::DbGrid *grid);
+
 // A number in plain decimal form, as the percentage messages show it ("62.5").
 QString plainNumber(double value);
 

@@ -195,6 +195,7 @@ ComposedArticleWindow::ComposedArticleWindow(const WindowDescription &descriptio
     model->addColumn(u"PRECO"_s, u"Preço"_s, data::DisplayFormat::currency());
     DBGrid2->setModel(model);
     DBGrid2->setMinimumHeight(110);
+    fitLinesGrid(DBGrid2);
 
     QGridLayout *grid = fieldsLayout();
     const int row = grid->rowCount();
