@@ -22,9 +22,11 @@ namespace {
 // the title bar's icon and buttons.
 void keepTitleReadable(QMessageBox &box)
 {
+    // The window manager's title font is not known here: a bold, slightly larger one stands for it.
     QFont titleFont = box.font();
     titleFont.setBold(true);
-    const int titleBarButtons = 4 * QFontMetrics(titleFont).height();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    const int titleBarButtons = 6 * QFontMetrics(titleFont).height();
     const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + titleBarButtons;
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
