@@ -3,6 +3,11 @@
 // Argon2id verification of a hash made with the program's own parameters (the part of start-up
 // that is deliberately slow).
 //
+// Start-up ends when the process is ready: the reference with its window shown and painted and
+// its password verified, ours with the signed-in main window painted. Each process says so itself
+// (ui/ready_report.h); the time is counted from the moment the bench launched it. The time to the
+// process's end (its teardown included) is printed beside it.
+//
 //   bench_startup [--runs N] [--scales 1,300] [DEMO_DIR...]
 //
 // Each DEMO_DIR is an installation made by `tessaril-setup demo DIR [--scale N] [--backend ...]`.
@@ -15,6 +20,7 @@
 #include "data/password.h"
 #include "data/sql.h"
 #include "setup/demo.h"
+#include "ui/ready_report.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -28,7 +34,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QTimer>
 #include <algorithm>
 #include <memory>
 
@@ -52,23 +57,46 @@ int reference(int argc, char **argv)
     window.setCentralWidget(new QLabel(QStringLiteral("Gestão de Tessaril"), &window));
     window.show();
     if (!data::verifyPassword(setup::kDemoPassword, qEnvironmentVariable(kHashVariable))) return 3;
-    QTimer::singleShot(0, &app, &QApplication::quit);
+    ui::reportReadyWhenPainted(&window, [] { QApplication::quit(); });
     return app.exec();
 }
 
-double secondsOf(const QString &program, const QStringList &args, const QProcessEnvironment &env)
+// One process's start-up: to its ready line and to its end, in seconds from its launch.
+struct Timing {
+    double ready = 1e9;
+    double exit = 1e9;
+
+    void keepFastest(const Timing &t)
+    {
+        ready = std::min(ready, t.ready);
+        exit = std::min(exit, t.exit);
+    }
+};
+
+Timing timingOf(const QString &program, const QStringList &args, const QProcessEnvironment &env)
 {
     QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer t;
-    t.start();
+    const qint64 launched = ui::steadyNanoseconds();
     p.start(program, args);
     p.waitForFinished(120000);
-    const double seconds = t.nsecsElapsed() / 1e9;
+    Timing t;
+    t.exit = (ui::steadyNanoseconds() - launched) / 1e9;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
+        if (line.startsWith("ready ")) t.ready = (line.mid(6).toLongLong() - launched) / 1e9;
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         QTextStream(stderr) << program << " ended with " << p.exitCode() << "\n";
-    return seconds;
+    else if (t.ready > 1e8)
+        QTextStream(stderr) << program << " wrote no ready line\n";
+    return t;
+}
+
+QString ratioLine(const char *what, double ours, double ref)
+{
+    return QStringLiteral("%1: ours %2 s, reference %3 s, ratio %4")
+        .arg(QLatin1String(what), QString::number(ours, 'f', 3), QString::number(ref, 'f', 3),
+             QString::number(ours / ref, 'f', 2));
 }
 
 // A PostgreSQL database of the test cluster for one demo installation, dropped at the end.
@@ -199,13 +227,13 @@ int main(int argc, char **argv)
         QProcessEnvironment e = env;
         e.insert("TESSARIL_CONFIG", configPath);
         e.insert("TESSARIL_EXIT_WHEN_READY", "1");
-        double ours = 1e9, ref = 1e9;
+        Timing ours, ref;
         for (int i = 0; i < runs; ++i) {
-            ref = std::min(ref, secondsOf(app.applicationFilePath(), {QStringLiteral("--reference")}, env));
-            ours = std::min(ours, secondsOf(program, {}, e));
+            ref.keepFastest(timingOf(app.applicationFilePath(), {QStringLiteral("--reference")}, env));
+            ours.keepFastest(timingOf(program, {}, e));
         }
-        out() << "bench startup " << label << ": ours " << QString::number(ours, 'f', 3) << " s, reference "
-              << QString::number(ref, 'f', 3) << " s, ratio " << QString::number(ours / ref, 'f', 2) << "\n";
+        out() << "bench startup " << label << ": " << ratioLine("ready", ours.ready, ref.ready) << "; "
+              << ratioLine("to exit", ours.exit, ref.exit) << "\n";
         out().flush();
     }
     return 0;

@@ -6,11 +6,11 @@
 #include "data/dataset_format.h"
 #include "ui/application.h"
 #include "ui/prompter.h"
+#include "ui/ready_report.h"
 #include "ui/translations.h"
 
 #include <QLabel>
 #include <QLocale>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,9 +60,9 @@ int main(int argc, char **argv)
     window.activateWindow();
     const QString shots = qEnvironmentVariable("TESSARIL_SCREENSHOT_DIR");
     if (!shots.isEmpty()) app::startScreenshotTour(window, shots);
-    // Start-up measurement: end as soon as the user is signed in.
+    // Start-up measurement: once the user is signed in and the main window painted, say so and end.
     if (qEnvironmentVariableIsSet("TESSARIL_EXIT_WHEN_READY"))
         QObject::connect(&window, &TFACFMENU::ready, &application,
-                         [] { QTimer::singleShot(0, qApp, &QApplication::quit); });
+                         [&window] { ui::reportReadyWhenPainted(&window, [] { QApplication::quit(); }); });
     return application.exec();
 }

@@ -1,5 +1,6 @@
 #include "app/sign_in.h"
 
+#include "app/identity.h"
 #include "session/session.h"
 #include "data/credential_provider.h"
 #include "data/errors.h"
@@ -66,10 +67,66 @@ StoredUser readUser(const QSqlDatabase &program, const QString &util)
     return user;
 }
 
+// A password check begun at the program's start with the values the sign-in is expected to
+// read: the hand-off's password and the user's stored value. The sign-in takes it over only when
+// it reads the same two values itself, so the outcome is the one it would have found.
+struct CheckAhead {
+    QString handedPassword;
+    QString stored;
+    std::optional<data::PasswordCheck> check;
+};
+
+std::unique_ptr<CheckAhead> &checkAhead()
+{
+    static std::unique_ptr<CheckAhead> ahead;
+    return ahead;
+}
+
+// What the sign-in's first steps will read, read ahead on the general connection's thread, and
+// the password check started on it. Nothing is acted on here: whatever is missing or fails
+// leaves no check ahead, and the sign-in finds and reports it at its own step.
+std::unique_ptr<CheckAhead> beginCheckAhead(const data::Config &config, const QSqlDatabase &general)
+{
+    const IdentityValue computer = readIdentityFile(config.computerNameFile(), 30);
+    if (computer.status != IdentityValue::Status::Ok) return nullptr;
+    data::Query handOff(general, QStringLiteral("SELECT UTIL, EMPNRO, PASSWOR FROM PARAMUTIL "
+                                                "WHERE APLICACAO = 'GESTAO DE TESSARIL' AND COMP_NAME = :XCompStr"));
+    handOff.bind(QStringLiteral("XCompStr"), computer.value).exec();
+    if (!handOff.next()) return nullptr;
+    const QString util = handOff.value(0).toString().left(15);
+    const int empNro = handOff.value(1).toInt();
+    const QString handedPassword = handOff.value(2).toString();
+    data::Query company(general, QStringLiteral("SELECT BDESPECIF01 FROM EMPRESAS WHERE EMPNRO = :WEmpNro"));
+    company.bind(QStringLiteral("WEmpNro"), empNro).exec();
+    if (!company.next() || company.value(0).toString().isEmpty()) return nullptr;
+    const QString programAlias = company.value(0).toString();
+    data::Query login(general, QStringLiteral("SELECT BDUSERNAME, BDPASSWORD FROM UTILPASSWORD "
+                                              "WHERE UTIL = :WUtil AND EMPRESA = :WEmpNro"));
+    login.bind(QStringLiteral("WUtil"), util).bind(QStringLiteral("WEmpNro"), empNro).exec();
+    if (!login.next() || login.value(0).toString().isEmpty()) return nullptr;
+    const data::Login programLogin{login.value(0).toString(), login.value(1).toString()};
+
+    // A connection of its own, closed again before the sign-in connects the company.
+    const QString name = QStringLiteral("DBPRDXTESS_AHEAD");
+    StoredUser user;
+    try {
+        user = readUser(data::openConnection(config, name, programAlias, programLogin), util);
+    } catch (const data::DatabaseError &) {
+    }
+    data::closeConnection(name);
+    if (!user.found) return nullptr;
+    auto ahead = std::make_unique<CheckAhead>();
+    ahead->handedPassword = handedPassword;
+    ahead->stored = user.password;
+    ahead->check.emplace(handedPassword, user.password);
+    return ahead;
+}
+
 // The general connection begun at the program's start.
 struct GeneralAhead {
     std::unique_ptr<data::ConnectionInProgress> connection;
     MarkRead mark;
+    std::unique_ptr<CheckAhead> check;
 };
 
 std::unique_ptr<GeneralAhead> &generalAhead()
@@ -87,13 +144,26 @@ void connectGeneralAhead(const data::Config &config)
     a->connection = std::make_unique<data::ConnectionInProgress>(
         config, QLatin1String(data::kGeneral), QStringLiteral("VIDAVAVUD"),
         [config] { return data::generalLogin(config); }, data::OpenOptions{},
-        [a](const QSqlDatabase &db) { a->mark = readMark(db, data::schema::Database::General); });
+        [a, config](const QSqlDatabase &db) {
+            a->mark = readMark(db, data::schema::Database::General);
+            if (!a->mark.complete) return;
+            try {
+                a->check = beginCheckAhead(config, db);
+            } catch (const data::DatabaseError &) {
+            }
+        });
     generalAhead() = std::move(ahead);
+}
+
+bool passwordCheckBegunAhead()
+{
+    return bool(checkAhead());
 }
 
 void disconnectGeneral()
 {
     generalAhead().reset();
+    checkAhead().reset();
     data::closeConnection(QLatin1String(data::kGeneral));
 }
 
@@ -107,6 +177,7 @@ void connectGeneral(const data::Config &config)
             connected = false;
         }
         if (connected) {
+            checkAhead() = std::move(ahead->check);
             ahead->mark.require(data::schema::Database::General, QStringLiteral("VIDAVAVUD"));
             return;
         }
@@ -176,6 +247,7 @@ std::optional<SignInFailure> signIn(const data::Config &config, DataModules &mod
         MarkRead programMark, commercialMark, accountingMark;
         StoredUser user;
         std::optional<data::PasswordCheck> check;
+        const std::unique_ptr<CheckAhead> ahead = std::move(checkAhead());
         modules.connect(config, {s.programAlias, s.commercialAlias, s.accountingAlias}, s.WDbLogin,
                         [&](const QSqlDatabase &db) {
                             using data::schema::Database;
@@ -187,7 +259,11 @@ std::optional<SignInFailure> signIn(const data::Config &config, DataModules &mod
                             } else {
                                 programMark = readMark(db, Database::Program);
                                 user = readUser(db, s.WUtil);
-                                if (user.found) check.emplace(handedPassword, user.password);
+                                if (!user.found) return;
+                                if (ahead && ahead->handedPassword == handedPassword && ahead->stored == user.password)
+                                    check.emplace(std::move(*ahead->check));
+                                else
+                                    check.emplace(handedPassword, user.password);
                             }
                         });
         modules.createOthers();

@@ -25,6 +25,11 @@ void connectGeneral(const data::Config &config);
 // it. connectGeneral takes it over; when it failed, connectGeneral connects again and so reports
 // the failure at its own step.
 void connectGeneralAhead(const data::Config &config);
+// Whether the general connection begun ahead also began the password check of the hand-off's
+// user (on its thread, with the values the sign-in's first steps are expected to read); after
+// connectGeneral. The sign-in uses that check only when it reads the same password and stored
+// value itself, and checks them anew otherwise.
+bool passwordCheckBegunAhead();
 // Closes DBGERAL, once a connection begun ahead is done.
 void disconnectGeneral();
 

@@ -28,6 +28,8 @@ private slots:
     void signsInAndCutsUserCode();
     void generalConnectionMadeAhead_data();
     void generalConnectionMadeAhead();
+    void passwordCheckedAhead_data();
+    void passwordCheckedAhead();
     void passwordRules_data();
     void passwordRules();
 
@@ -222,6 +224,48 @@ void TestSignIn::generalConnectionMadeAhead()
         QVERIFY(!run());
         QVERIFY(session::current().dataModules);
     }
+}
+
+// The password check begun with the general connection decides only when the sign-in reads the
+// same password and stored value; one changed meanwhile is checked anew.
+void TestSignIn::passwordCheckedAhead_data()
+{
+    QTest::addColumn<QString>("before"); // the hand-off's password when the check ahead begins
+    QTest::addColumn<QString>("change"); // on the general or program database, after it began
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("right password") << "SEGREDO" << QString() << true;
+    QTest::newRow("wrong password") << "OUTRA" << QString() << false;
+    QTest::newRow("hand-off corrected meanwhile") << "OUTRA" << "general:SEGREDO" << true;
+    QTest::newRow("hand-off spoilt meanwhile") << "SEGREDO" << "general:OUTRA" << false;
+    QTest::newRow("stored value changed meanwhile") << "SEGREDO" << "program:OUTRA" << false;
+    QTest::newRow("stored value changed to match") << "OUTRA" << "program:OUTRA" << true;
+}
+
+void TestSignIn::passwordCheckedAhead()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, change);
+    QFETCH(bool, accepted);
+    prepare();
+    QFile name(m_inst->config().computerNameFile());
+    QVERIFY(name.open(QIODevice::WriteOnly));
+    name.write(kComputer.toUtf8() + "\n");
+    name.close();
+    data::execute(m_inst->installer().general(), "UPDATE PARAMUTIL SET PASSWOR = :P", {{"P", before}});
+    app::connectGeneralAhead(m_inst->config());
+    app::connectGeneral(m_inst->config());
+    QVERIFY(app::passwordCheckBegunAhead());
+    const QString value = change.section(u':', 1);
+    if (change.startsWith(u"general"))
+        data::execute(m_inst->installer().general(), "UPDATE PARAMUTIL SET PASSWOR = :P", {{"P", value}});
+    else if (change.startsWith(u"program"))
+        data::execute(m_inst->installer().program(), "UPDATE UTILIZADORES SET PASSWOR = :P WHERE NRO = 'ANA'",
+                      {{"P", data::hashPassword(value)}});
+    const auto failure = app::signIn(m_inst->config(), m_modules);
+    QCOMPARE(!failure, accepted);
+    if (failure) QCOMPARE(failure->message, QString("Palavra-passe Inválida"));
+    m_modules.release();
+    app::disconnectGeneral();
 }
 
 void TestSignIn::passwordRules_data()
