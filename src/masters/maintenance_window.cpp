@@ -491,6 +491,16 @@ void MaintenanceWindow::layOutFirstShow()
             std::max(panel->sizeHint().height(), legendHeight + margins.top() + margins.bottom()));
     }
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    // Room for every column, so that no title is cut by a horizontal scroll.
+    DBGrid1->setMinimumWidth(fitGridColumns());
+    setFixedSize(sizeHint().expandedTo(QSize(720, 0)));
+    if (const QScreen *screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+    // The control Qt focuses when the window becomes active.
+    DBGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+int MaintenanceWindow::fitGridColumns()
+{
     DBGrid1->resizeColumnsToContents();
     const int designation = [this] {
         for (int c = 0; c < m_gridModel->columnCount(); ++c)
@@ -498,16 +508,23 @@ void MaintenanceWindow::layOutFirstShow()
         return -1;
     }();
     if (designation >= 0) DBGrid1->setColumnWidth(designation, std::max(DBGrid1->columnWidth(designation), 260));
-    // Room for every column, so that no title is cut by a horizontal scroll.
     int columns = 2 * DBGrid1->frameWidth() + DBGrid1->verticalScrollBar()->sizeHint().width();
     if (DBGrid1->verticalHeader()->isVisible()) columns += DBGrid1->verticalHeader()->width();
     for (int c = 0; c < m_gridModel->columnCount(); ++c)
         columns += DBGrid1->columnWidth(c);
-    DBGrid1->setMinimumWidth(columns);
-    setFixedSize(sizeHint().expandedTo(QSize(720, 0)));
-    if (const QScreen *screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
-    // The control Qt focuses when the window becomes active.
-    DBGrid1->setFocus(Qt::OtherFocusReason);
+    return columns;
+}
+
+void MaintenanceWindow::fitGridToRows()
+{
+    if (m_gridFittedToRows || !m_dataset.isOpen()) return;
+    m_gridFittedToRows = true;
+    // The first layout only knew the titles: the rows may be wider ("54,..." for a price).
+    int missing = fitGridColumns() - DBGrid1->width();
+    if (missing <= 0) return;
+    if (const QScreen *screen = this->screen())
+        missing = std::min(missing, screen->availableGeometry().width() - width());
+    if (missing > 0) setFixedWidth(width() + missing);
 }
 
 void MaintenanceWindow::FormActivate()
@@ -527,6 +544,7 @@ void MaintenanceWindow::FormActivate()
     } catch (const data::DatabaseError &e) {
         ui::showDatabaseError(e);
     }
+    fitGridToRows();
     EnableEvents();
     recordChanged();
     enterGrid();

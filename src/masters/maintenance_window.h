@@ -195,6 +195,10 @@ private:
     void recordChanged();
     // The first show: tab order, room for the legends, grid widths, fixed size and centring.
     void layOutFirstShow();
+    // The grid's columns fitted to their titles and rows; returns the width they need.
+    int fitGridColumns();
+    // Once, when the rows are first read: the window widens for columns wider than their titles.
+    void fitGridToRows();
     QLabel *makeCaption(const QString &text, QWidget *buddy);
     QVariant codeValue(const QString &text, bool *ok) const;
     int duplicateRow(const QVariant &code) const;
@@ -217,6 +221,7 @@ private:
     QHBoxLayout *m_lastLine = nullptr;
     QLabel *m_lastLineCaption = nullptr;
     int m_activations = 0;
+    bool m_gridFittedToRows = false;
     QHash<QString, ui::DbEdit *> m_edits;
     QHash<QString, QFrame *> m_legends;
     session::RightsFlags m_rights;

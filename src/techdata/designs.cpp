@@ -264,22 +264,6 @@ TTESSF020::~TTESSF020()
     if (s_window == this) s_window = nullptr;
 }
 
-void TTESSF020::FormActivate()
-{
-    MaintenanceWindow::FormActivate();
-    // The columns take the width of the rows once the first opening has read them.
-    if (m_columnsFitted || !dataset().isOpen()) return;
-    m_columnsFitted = true;
-    DBGrid1->resizeColumnsToContents();
-    // The window widens to show the seven columns whole.
-    int columns = DBGrid1->verticalHeader()->isVisible() ? DBGrid1->verticalHeader()->width() : 0;
-    for (int c = 0; c < DBGrid1->model()->columnCount(); ++c)
-        columns += DBGrid1->columnWidth(c);
-    const int missing =
-        columns + 2 * DBGrid1->frameWidth() + DBGrid1->verticalScrollBar()->sizeHint().width() - DBGrid1->width();
-    if (missing > 0) setFixedWidth(width() + missing);
-}
-
 void TTESSF020::openDatasets()
 {
     if (!CLIENTES2.isOpen()) CLIENTES2.open();

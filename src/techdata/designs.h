@@ -36,7 +36,6 @@ public:
     void BotLocalizarClick();
     void BotDeleteFotoClick();
     void Edit_Codigo1Change() override;
-    void FormActivate() override;
 
     // The photograph place of the session's parameters.
     static DesignPhotograph photographs();
@@ -50,7 +49,6 @@ protected:
 
 private:
     void chooseCustomer(data::Dataset &list);
-    bool m_columnsFitted = false;
 };
 
 // The listing query of the report form and the choices of its dialog.

@@ -93,6 +93,7 @@ private slots:
     void newEntryProposedFromArticle_data();
     void newEntryProposedFromArticle();
     void existingEntryKeepsItsDesignationAndPrice();
+    void gridShowsItsRowsWhole();
     void fieldChecks_data();
     void fieldChecks();
     void coloursOverTheColumnRefused();
@@ -297,6 +298,20 @@ void TestDiesInks::existingEntryKeepsItsDesignationAndPrice()
     QCOMPARE(stored(Dies, "ARTIGO", 8).toString(), QString("TIN01"));
     QCOMPARE(stored(Dies, "DESIGNACAO", 8).toString(), QString("Cunho largo"));
     QCOMPARE(stored(Dies, "PRECO", 8).toDouble(), 1234.5);
+}
+
+// A designation wider than its column's first width is shown whole once the rows are read, not
+// cut to "CUNHO LARGO DE LA...".
+void TestDiesInks::gridShowsItsRowsWhole()
+{
+    data::execute(m_session->program(),
+                  "UPDATE CUNHOS SET DESIGNACAO = 'CUNHO LARGO DE LATÃO PARA MALHAS PESADAS' WHERE CODIGO = 8");
+    auto w = openList(Dies);
+    QVERIFY(w);
+    const QAbstractItemView *grid = w->DBGrid1;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        QVERIFY2(w->DBGrid1->columnWidth(c) >= grid->sizeHintForColumn(c),
+                 qPrintable(grid->model()->headerData(c, Qt::Horizontal).toString()));
 }
 
 void TestDiesInks::fieldChecks_data()
