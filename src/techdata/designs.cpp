@@ -105,7 +105,7 @@ QImage fitted(const QImage &image, const QSize &size)
 
 const WindowDescription &TTESSF020::description()
 {
-    const auto price = data::DisplayFormat::number(u"#,##0.00"_s);
+    const auto price = data::DisplayFormat::currency();
     const QString yesNo = u"Digite [S ... N] ..."_s;
     static const WindowDescription d{
         .objectName = u"TTESSF020"_s,
@@ -423,6 +423,13 @@ const char *const kBoundParams[3][2] = {
 const QString kOrders[3] = {u"DES.CODIGO"_s, u"TE.DESIGNACAO"_s, u"CLI.SIGLA"_s};
 const QString kOrderCaptions[3] = {u"Ord.por Desenho"_s, u"Ord.por Estampado"_s, u"Ord.por Cliente"_s};
 
+// The two prices are amounts of money, printed as the window shows them.
+QString currencyText(const reports::BandPrint &p, const QString &field)
+{
+    const QVariant v = p.value(field);
+    return v.isNull() ? QString() : data::formatCurrency(v.toDouble());
+}
+
 masters::ListingLayout designListing()
 {
     using reports::Column;
@@ -442,11 +449,12 @@ masters::ListingLayout designListing()
                     Column{u"Desenv"_s, u"DESENV"_s, 0, Qt::AlignCenter},
                     Column{u"Gravado"_s, u"GRAVACAO"_s, 0, Qt::AlignCenter}},
         .pointSize = 6,
-        .numberPictures = {{u"PRECODESENVOL"_s, u"#,##0.00"_s}, {u"PRECOESTAMP"_s, u"#,##0.00"_s}},
         .computed = {{u"LXC"_s,
                       [](const reports::BandPrint &p) {
                           return p.value(u"LARGURA"_s).toString() + u" x "_s + p.value(u"COMPRIM"_s).toString();
-                      }}},
+                      }},
+                     {u"PRECODESENVOL"_s, [](const reports::BandPrint &p) { return currencyText(p, u"PRECODESENVOL"_s); }},
+                     {u"PRECOESTAMP"_s, [](const reports::BandPrint &p) { return currencyText(p, u"PRECOESTAMP"_s); }}},
     };
 }
 

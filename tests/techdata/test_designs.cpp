@@ -56,6 +56,7 @@ private slots:
     void fieldChecks_data();
     void fieldChecks();
     void designOfRemovedCustomerNeitherShownNorListed();
+    void pricesShownAsMoney();
     void photographShownToFit();
     void locateOverExistingPhotograph_data();
     void locateOverExistingPhotograph();
@@ -283,6 +284,24 @@ void TestDesigns::designOfRemovedCustomerNeitherShownNorListed()
     });
     // The window's rows are as it loaded them.
     QCOMPARE(w->dataset().rowCount(), 1);
+}
+
+void TestDesigns::pricesShownAsMoney()
+{
+    auto w = openDesigns();
+    QVERIFY(w);
+    QCOMPARE(w->edit("Edit_PrecoEstamp")->text(), QString("1,50 €"));
+    QCOMPARE(w->edit("Edit_PrecoDesenvol")->text(), QString("20,00 €"));
+    QCOMPARE(w->DBGrid1->model()->index(0, 5).data().toString(), QString("1,50 €"));
+    QCOMPARE(w->DBGrid1->model()->index(0, 6).data().toString(), QString("20,00 €"));
+    QStringList texts;
+    inPrintDialog(*w, [&](TTESSFSPR020 &) {
+        const reports::Document doc = m_report->document();
+        for (const reports::PageItem &item : doc.pages.front().items)
+            texts << item.text;
+    });
+    QCOMPARE(texts.count("1,50 €"), 3);
+    QCOMPARE(texts.count("20,00 €"), 3);
 }
 
 void TestDesigns::photographShownToFit()
