@@ -217,6 +217,7 @@ const WindowDescription &TTESSF003::description()
                 {.field = u"PRDHOR1"_s, .title = u"Prod. Min I"_s, .format = number},
                 {.field = u"UNDPRD"_s, .title = u"Un.Prod."_s},
             },
+        .gridSelectsCells = true,
         .listing = {.title = caption, .documentName = caption},
         .print = {.dialog = u"TTESSFSPR003"_s, .show = printDialog<TTESSFSPR003, TTESSFPR003>},
         .departures = {.activationSaves = true, .setUpOnFirstActivationOnly = true, .remembersCurrentRow = true},

@@ -123,6 +123,7 @@ MaintenanceWindow::MaintenanceWindow(const WindowDescription &description, Windo
     m_gridModel = new GridModel(&m_dataset, DBGrid1);
     DBGrid1->setModel(m_gridModel);
     DBGrid1->setMinimumHeight(260);
+    if (m_description.gridSelectsCells) DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     for (const GridColumn &column : m_description.grid)
         addGridColumn(column);
 
@@ -652,9 +653,12 @@ void MaintenanceWindow::cancelRow()
         const QSignalBlocker block(DBGrid1->selectionModel());
         m_dataset.cancel();
     }
-    if (m_dataset.currentRow() >= 0)
-        DBGrid1->selectionModel()->setCurrentIndex(m_gridModel->index(m_dataset.currentRow(), 0),
-                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (m_dataset.currentRow() >= 0) {
+        const auto whole = m_description.gridSelectsCells ? QItemSelectionModel::NoUpdate : QItemSelectionModel::Rows;
+        const int column = std::max(DBGrid1->currentIndex().column(), 0);
+        DBGrid1->selectionModel()->setCurrentIndex(m_gridModel->index(m_dataset.currentRow(), column),
+                                                   QItemSelectionModel::ClearAndSelect | whole);
+    }
 }
 
 void MaintenanceWindow::BotInserirClick()

@@ -203,6 +203,7 @@ struct WindowDescription {
     QList<FieldDescription> fields = {};
     QList<LegendDescription> legends = {};
     QList<GridColumn> grid = {};
+    bool gridSelectsCells = false; // the grid selects one cell rather than the whole row
     ListingLayout listing = {};
     PrintStep print = {};
     Departures departures = {};

@@ -41,7 +41,10 @@ void DbGrid::showCurrentRow()
     } else {
         const QModelIndex current = currentIndex();
         const QModelIndex target = m_model->index(row, current.isValid() ? current.column() : 0);
-        selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        // A grid that selects cells keeps one cell selected, not the row.
+        const auto whole =
+            selectionBehavior() == SelectRows ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate;
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | whole);
         scrollTo(target);
     }
     m_syncing = false;

@@ -41,6 +41,8 @@ private slots:
     void machineType_data();
     void machineType();
     void missingGroupThroughRealMessage();
+    void gridSelection_data();
+    void gridSelection();
 
 private:
     std::unique_ptr<TTESSF003> openMachines() { return m_session->open<TTESSF003>(); }
@@ -341,6 +343,38 @@ int main(int argc, char **argv)
     ui::Application app(argc, argv);
     TestMachines test;
     return QTest::qExec(&test, argc, argv);
+}
+
+// The machines grid selects the cell clicked, the groups grid the whole row, also once the row
+// moves by the dataset.
+void TestMachines::gridSelection_data()
+{
+    QTest::addColumn<bool>("machines");
+    QTest::addColumn<int>("selectedCells");
+    QTest::newRow("machines: one cell") << true << 1;
+    QTest::newRow("groups: the row") << false << 3;
+}
+
+void TestMachines::gridSelection()
+{
+    QFETCH(bool, machines);
+    QFETCH(int, selectedCells);
+    addMachine("M2", 2, "C2");
+    std::unique_ptr<masters::MaintenanceWindow> w;
+    if (machines)
+        w = openMachines();
+    else
+        w = m_session->open<TTESSF004>();
+    QVERIFY(w);
+    ui::DbGrid *grid = w->DBGrid1;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 1)).center());
+    QCOMPARE(w->dataset().currentRow(), 1);
+    w->dataset().setCurrentRow(0);
+    const QModelIndexList selected = grid->selectionModel()->selectedIndexes();
+    QCOMPARE(selected.size(), selectedCells);
+    for (const QModelIndex &index : selected)
+        QCOMPARE(index.row(), 0);
+    QCOMPARE(grid->currentIndex().column(), 1);
 }
 
 #include "test_machines.moc"
