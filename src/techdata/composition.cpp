@@ -37,13 +37,21 @@ data::Dataset &operations()
     return module->OPERACOES;
 }
 
+// Percentages are typed with at most six decimals: a sum of them is read to six, so that
+// 35.1 + 37.7 + 27.2 makes 100 and not the binary sum's hair above it.
+double percentDecimals(double percentage)
+{
+    return std::round(percentage * 1e6) / 1e6;
+}
+
 // The raw-material percentage of a paste, from its saved lines.
 double savedPercentage(const data::Dataset &lines, const QVariant &code)
 {
-    return data::scalar(data::connection(lines.connectionName()),
-                        u"SELECT SUM(QTD) AS TotPerc FROM PASTASDET WHERE CODIGO = :WCODIGO AND MAT_SERV = 'P'"_s,
-                        {{"WCODIGO", code}})
-        .toDouble();
+    const QVariant total =
+        data::scalar(data::connection(lines.connectionName()),
+                     u"SELECT SUM(QTD) AS TotPerc FROM PASTASDET WHERE CODIGO = :WCODIGO AND MAT_SERV = 'P'"_s,
+                     {{"WCODIGO", code}});
+    return percentDecimals(total.toDouble());
 }
 
 } // namespace
@@ -439,7 +447,8 @@ void CompositionWindow::Edit_QtdExit(ui::FocusMove &move)
         if (!(quantity > 0) || quantity > 100) return refuse(move, u"% Inválida, digite novamente ..."_s);
         if (m_choice == Choice::Material) {
             // A saved line chosen again counts with its new percentage only.
-            if (composedPercentage() - m_savedPercentage + quantity > 100) return refuse(move, u"Execedeu os 100% ..."_s);
+            if (percentDecimals(composedPercentage() - m_savedPercentage + quantity) > 100)
+                return refuse(move, u"Execedeu os 100% ..."_s);
         }
     }
     m_quantity = quantity;

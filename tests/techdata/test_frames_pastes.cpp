@@ -83,6 +83,7 @@ private slots:
     void proposedPriceLastsUntilSaved();
     void cancelledLineThenNextSaved();
     void pastePercentages();
+    void decimalPercentagesMakeAHundred();
     void pasteQuantityOutOfRange_data();
     void pasteQuantityOutOfRange();
     void incompletePasteReportedOnClosingThroughRealMessage();
@@ -364,6 +365,26 @@ void TestFramesPastes::pastePercentages()
         QCOMPARE(prompter.messages(), QStringList());
     });
     // 100 % composed: nothing said on closing.
+    QCOMPARE(m_session->prompter->messages(), QStringList());
+    QCOMPARE(lineCount("PASTASDET", 7), 3);
+}
+
+// Percentages of one decimal that make 100 exactly are a complete paste, though their sum in
+// binary floating point is a hair above it (35.1 + 37.7 + 27.2).
+void TestFramesPastes::decimalPercentagesMakeAHundred()
+{
+    data::execute(m_session->program(), "INSERT INTO PASTASDET (CODIGO, MAT_SERV, ARTIGO, DESIGNACAO, QTD, PRECO, UNIDADE) "
+                                        "VALUES (7, 'P', 'MP3', 'Pigmento azul', 35.1, 4, 'KG'), "
+                                        "(7, 'P', 'MP4', 'Espessante', 37.7, 2, 'KG')");
+    auto w = openPastes();
+    QVERIFY(w);
+    inComposition(*w, [&](CompositionWindow &c) {
+        addLine(c, *m_session->prompter, QString("MP1"), "27,2");
+        QCOMPARE(m_session->prompter->messages(), QStringList());
+        QCOMPARE(focused(), QString("DBGrid1"));
+        QCOMPARE(c.Label_Perc->text(), QString("% de composição inserida : 100"));
+    });
+    // Complete: nothing said on closing.
     QCOMPARE(m_session->prompter->messages(), QStringList());
     QCOMPARE(lineCount("PASTASDET", 7), 3);
 }
