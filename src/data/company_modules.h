@@ -27,6 +27,7 @@ public:
 
 class TDTTABELAS : public ModuleInstance<TDTTABELAS> {
 public:
+    static constexpr const char *kName = "TDTTABELAS";
     TDTTABELAS();
     Dataset FACPARGER{QLatin1String(kCommercial)};
     Dataset CNDPGT{QLatin1String(kCommercial)};

@@ -1,6 +1,6 @@
 // TDTTESS: the datasets of the program's own master and technical tables, all on the program
 // database with cached updates. Created at sign-in, released when the main window closes; each
-// window opens and closes the datasets it uses, reaching them through TDTTESS::instance().
+// window opens and closes the datasets it uses, reaching them through TDTTESS::live().
 #pragma once
 
 #include "data/connections.h"
@@ -11,6 +11,7 @@ namespace data {
 
 class TDTTESS : public ModuleInstance<TDTTESS> {
 public:
+    static constexpr const char *kName = "TDTTESS";
     TDTTESS();
 
     // Cost types: "Select * From TIPOCUSTO ORDER BY CODIGO", changes keyed on OLD_CODIGO.

@@ -11,9 +11,7 @@ namespace {
 
 data::Dataset &colours()
 {
-    data::TDTTABELAS *module = data::TDTTABELAS::instance();
-    if (!module) throw data::DatabaseError(u"TDTTABELAS não foi criado."_s);
-    return module->CORESBASE;
+    return data::TDTTABELAS::live().CORESBASE;
 }
 
 } // namespace

@@ -11,9 +11,7 @@ namespace {
 
 data::Dataset &costTypes()
 {
-    data::TDTTESS *module = data::TDTTESS::instance();
-    if (!module) throw data::DatabaseError(u"TDTTESS não foi criado."_s);
-    return module->TIPOCUSTO;
+    return data::TDTTESS::live().TIPOCUSTO;
 }
 
 } // namespace

@@ -29,13 +29,6 @@ namespace {
 const QString kChapter = u"Tabelas Especificas"_s;
 const QStringList kPriceTypes{u"F.T"_s, u"CUP"_s, u"PMC"_s, u"PUE"_s};
 
-data::TDTTESS &tess()
-{
-    data::TDTTESS *module = data::TDTTESS::instance();
-    if (!module) throw data::DatabaseError(u"TDTTESS não foi criado."_s);
-    return *module;
-}
-
 // The width of an edit for `chars` characters of the window's font.
 int widthFor(const QWidget *w, int chars)
 {
@@ -68,8 +61,8 @@ QGridLayout *pageGrid(QWidget *page)
 TTESSF000::TTESSF000(WindowOpener openWindow, QWidget *parent)
     : ui::Dialog(parent), departments(QLatin1String(data::kCommercial)), movements(QLatin1String(data::kCommercial)),
       warehouses(QLatin1String(data::kCommercial)), m_openWindow(std::move(openWindow)),
-      m_parameters(tess().PARGER), m_costType{.dataset = []() -> data::Dataset & { return tess().TIPOCUSTO; }},
-      m_operation{.dataset = []() -> data::Dataset & { return tess().OPERACOES; }},
+      m_parameters(data::TDTTESS::live().PARGER), m_costType{.dataset = []() -> data::Dataset & { return data::TDTTESS::live().TIPOCUSTO; }},
+      m_operation{.dataset = []() -> data::Dataset & { return data::TDTTESS::live().OPERACOES; }},
       m_movement{.dataset = [this]() -> data::Dataset & { return movements; },
                  .codeField = u"TRSCOD"_s,
                  .nameField = u"TRSNOM"_s},
@@ -149,7 +142,7 @@ TTESSF000::TTESSF000(WindowOpener openWindow, QWidget *parent)
     m_focus.onExit(Edit_Depart, [this](ui::FocusMove &m) { Edit_DepartExit(m); });
 
     addLookup(Edit_Maquinas_TC, u"Localizar"_s, [this] {
-        data::Dataset &costTypes = tess().TIPOCUSTO;
+        data::Dataset &costTypes = data::TDTTESS::live().TIPOCUSTO;
         if (!ui::prompter().lookup(
                 costTypes,
                 {{u"CODIGO"_s, u"Tipo Custo"_s}, {u"DESIGNACAO"_s, u"Designação"_s}, {u"DESPERD"_s, u"% Desperd."_s}}))
@@ -158,7 +151,7 @@ TTESSF000::TTESSF000(WindowOpener openWindow, QWidget *parent)
         Label_Maquinas_TC->setText(costTypes.value(u"DESIGNACAO"_s).toString());
     });
     addLookup(Edit_Estrutura_TC, u"Localizar"_s, [this] {
-        data::Dataset &operations = tess().OPERACOES;
+        data::Dataset &operations = data::TDTTESS::live().OPERACOES;
         if (!ui::prompter().lookup(
                 operations,
                 {{u"CODIGO"_s, u"Operação"_s}, {u"DESIGNACAO"_s, u"Designação"_s}, {u"PRECO"_s, u"Valor"_s}}))
@@ -408,7 +401,7 @@ void TTESSF000::FormActivate()
     // The row stays in editing while the window is open: back from another window, it is kept.
     if (m_parameters.isOpen() && m_parameters.state() != data::Dataset::State::Browse) return;
     try {
-        data::TDTTESS &dt = tess();
+        data::TDTTESS &dt = data::TDTTESS::live();
         for (data::Dataset *d : {&m_parameters, &dt.TIPOCUSTO, &dt.OPERACOES, &departments})
             if (!d->isOpen()) d->open();
         ensureRow();
@@ -527,11 +520,11 @@ void TTESSF000::Edit_Maquinas_TCExit(ui::FocusMove &move)
         refuse(move, u"Tipo de Custo Inválido ..."_s);
         return;
     }
-    if (tess().TIPOCUSTO.value(row, u"CLAS"_s).toLongLong() != 4) {
+    if (data::TDTTESS::live().TIPOCUSTO.value(row, u"CLAS"_s).toLongLong() != 4) {
         refuse(move, u"Escolha um Tipo de Custo para Máquinas ... Classificação =[4]"_s);
         return;
     }
-    Label_Maquinas_TC->setText(tess().TIPOCUSTO.value(row, u"DESIGNACAO"_s).toString());
+    Label_Maquinas_TC->setText(data::TDTTESS::live().TIPOCUSTO.value(row, u"DESIGNACAO"_s).toString());
 }
 
 void TTESSF000::Edit_Estrutura_TCExit(ui::FocusMove &move)
@@ -608,7 +601,7 @@ void TTESSF000::Edit_ArmzPrdExit(ui::FocusMove &move)
 
 void TTESSF000::openWindowBetweenCloses(const QString &program)
 {
-    data::TDTTESS &dt = tess();
+    data::TDTTESS &dt = data::TDTTESS::live();
     // That window opens and closes these itself; opened again after it, the checks here see its
     // changes.
     dt.TIPOCUSTO.close();
@@ -644,7 +637,7 @@ void TTESSF000::FormClose()
         // A refusal the update-error dialog showed is a ReportedError, not shown again.
         ui::showDatabaseError(e);
     }
-    data::TDTTESS &dt = tess();
+    data::TDTTESS &dt = data::TDTTESS::live();
     for (data::Dataset *d : {&m_parameters, &dt.TIPOCUSTO, &dt.OPERACOES, &departments, &movements, &warehouses})
         d->close();
 }

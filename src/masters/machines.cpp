@@ -21,21 +21,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-data::TDTTESS &tess()
-{
-    data::TDTTESS *module = data::TDTTESS::instance();
-    if (!module) throw data::DatabaseError(u"TDTTESS não foi criado."_s);
-    return *module;
-}
-
 data::Dataset &machines()
 {
-    return tess().MAQUINAS;
+    return data::TDTTESS::live().MAQUINAS;
 }
 
 data::Dataset &groups()
 {
-    return tess().GRUPOMAQUINAS;
+    return data::TDTTESS::live().GRUPOMAQUINAS;
 }
 
 // The machines window open now, whose query holds the cost centres.

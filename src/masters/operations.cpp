@@ -11,21 +11,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-data::TDTTESS &tess()
-{
-    data::TDTTESS *module = data::TDTTESS::instance();
-    if (!module) throw data::DatabaseError(u"TDTTESS não foi criado."_s);
-    return *module;
-}
-
 data::Dataset &operations()
 {
-    return tess().OPERACOES;
+    return data::TDTTESS::live().OPERACOES;
 }
 
 data::Dataset &costTypes()
 {
-    return tess().TIPOCUSTO;
+    return data::TDTTESS::live().TIPOCUSTO;
 }
 
 // Edit_PrecoExit: the reference from the row's cost type and code, each time the price is left.

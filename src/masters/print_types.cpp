@@ -11,9 +11,7 @@ namespace {
 
 data::Dataset &rows()
 {
-    data::TDTTESS *module = data::TDTTESS::instance();
-    if (!module) throw data::DatabaseError(u"TDTTESS não foi criado."_s);
-    return module->TIPOESTAMP;
+    return data::TDTTESS::live().TIPOESTAMP;
 }
 
 } // namespace

@@ -32,9 +32,7 @@ const QString kArticles = u"Select CODIGO, DESIGNACAO, TIPOARTIGO, PULENTRA, PMC
 
 data::Dataset &operations()
 {
-    data::TDTTESS *module = data::TDTTESS::instance();
-    if (!module) throw data::DatabaseError(u"TDTTESS não foi criado."_s);
-    return module->OPERACOES;
+    return data::TDTTESS::live().OPERACOES;
 }
 
 // Percentages are typed with at most six decimals: a sum of them is read to six, so that

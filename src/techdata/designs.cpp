@@ -40,21 +40,14 @@ using masters::WindowDescription;
 
 namespace {
 
-data::TDTTESS &tess()
-{
-    data::TDTTESS *module = data::TDTTESS::instance();
-    if (!module) throw data::DatabaseError(u"TDTTESS não foi criado."_s);
-    return *module;
-}
-
 data::Dataset &designs()
 {
-    return tess().DESENHO;
+    return data::TDTTESS::live().DESENHO;
 }
 
 data::Dataset &printTypes()
 {
-    return tess().TIPOESTAMP;
+    return data::TDTTESS::live().TIPOESTAMP;
 }
 
 // The window open now, whose lists hold the customers.

@@ -14,21 +14,14 @@ using masters::WindowDescription;
 
 namespace {
 
-data::TDTTESS &tess()
-{
-    data::TDTTESS *module = data::TDTTESS::instance();
-    if (!module) throw data::DatabaseError(u"TDTTESS não foi criado."_s);
-    return *module;
-}
-
 data::Dataset &dies()
 {
-    return tess().CUNHOS;
+    return data::TDTTESS::live().CUNHOS;
 }
 
 data::Dataset &inks()
 {
-    return tess().TINTAS;
+    return data::TDTTESS::live().TINTAS;
 }
 
 // The articles dies and inks are made of, with what a new entry's price is proposed from.

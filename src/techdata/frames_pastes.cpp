@@ -25,21 +25,14 @@ using masters::WindowDescription;
 
 namespace {
 
-data::TDTTESS &tess()
-{
-    data::TDTTESS *module = data::TDTTESS::instance();
-    if (!module) throw data::DatabaseError(u"TDTTESS não foi criado."_s);
-    return *module;
-}
-
 data::Dataset &frames()
 {
-    return tess().QUADROS;
+    return data::TDTTESS::live().QUADROS;
 }
 
 data::Dataset &pastes()
 {
-    return tess().PASTASMAS;
+    return data::TDTTESS::live().PASTASMAS;
 }
 
 void checkDesignation(masters::MaintenanceWindow &window, ui::FocusMove &move)
@@ -219,13 +212,13 @@ void ComposedArticleWindow::closeDatasets()
 {
     m_lines.close();
     PricedArticleWindow::closeDatasets();
-    tess().PARGER.close();
+    data::TDTTESS::live().PARGER.close();
 }
 
 void ComposedArticleWindow::FormActivate()
 {
     // The price type of the composition lines is in the general parameters' row 1.
-    data::Dataset &parameters = tess().PARGER;
+    data::Dataset &parameters = data::TDTTESS::live().PARGER;
     try {
         if (!parameters.isOpen()) parameters.open();
     } catch (const data::DatabaseError &e) {
@@ -288,7 +281,7 @@ void ComposedArticleWindow::recomputePrice()
 // --- TTESSF021 ---
 
 TTESSF021::TTESSF021(QWidget *parent)
-    : ComposedArticleList(CompositionWindow::frameRules(), tess().QUADROSDET, parent)
+    : ComposedArticleList(CompositionWindow::frameRules(), data::TDTTESS::live().QUADROSDET, parent)
 {
 }
 
@@ -353,7 +346,7 @@ const WindowDescription &TTESSF021::description()
 // --- TTESSF024 ---
 
 TTESSF024::TTESSF024(QWidget *parent)
-    : ComposedArticleList(CompositionWindow::pasteRules(), tess().PASTASDET, parent)
+    : ComposedArticleList(CompositionWindow::pasteRules(), data::TDTTESS::live().PASTASDET, parent)
 {
 }
 
