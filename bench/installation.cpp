@@ -8,13 +8,13 @@
 // tests do (scripts/pg-cluster start); each installation goes into a database of its own, dropped
 // after the run. Each figure is the fastest of N runs.
 #include "support/installation.h"
+#include "support/scratch_database.h"
 #include "data/connections.h"
 #include "data/sql.h"
 #include "setup/demo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -28,50 +28,6 @@ QTextStream &out()
     return s;
 }
 
-// A PostgreSQL database of the test cluster for one demo installation, dropped at the end.
-class ScratchDatabase {
-public:
-    explicit ScratchDatabase(const testsupport::PgServer &server) : m_server(server)
-    {
-        // The name is our own number, never outside text.
-        m_name =
-            QStringLiteral("tessaril_bench_installation_%1").arg(QRandomGenerator::global()->generate() % 1000000u);
-        admin(QStringLiteral("CREATE DATABASE %1").arg(m_name));
-    }
-    ~ScratchDatabase()
-    {
-        try {
-            admin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_name));
-        } catch (const data::DatabaseError &e) {
-            QTextStream(stderr) << "bench_installation: " << e.message() << "\n";
-        }
-    }
-    ScratchDatabase(const ScratchDatabase &) = delete;
-    ScratchDatabase &operator=(const ScratchDatabase &) = delete;
-    QString name() const { return m_name; }
-
-private:
-    void admin(const QString &statement)
-    {
-        data::Config config;
-        data::AliasConfig a;
-        a.name = QStringLiteral("ADMIN");
-        a.backend = data::Backend::PostgreSQL;
-        a.host = m_server.host;
-        a.port = m_server.port;
-        a.database = m_server.database;
-        a.schema = QStringLiteral("public");
-        config.setAlias(a);
-        const QString connection = QStringLiteral("BENCH_ADMIN");
-        data::openConnection(config, connection, a.name, {m_server.user, QString()});
-        data::Query(data::connection(connection)).execDirect(statement);
-        data::closeConnection(connection);
-    }
-
-    testsupport::PgServer m_server;
-    QString m_name;
-};
-
 // Seconds to write one demo installation of `scale` into a new folder (and, on PostgreSQL, a new
 // database).
 double demoSeconds(data::Backend backend, int scale)
@@ -83,10 +39,11 @@ double demoSeconds(data::Backend backend, int scale)
     o.backend = backend;
     o.workingDate = QDate(2024, 12, 20);
     o.computer = QStringLiteral("BENCH");
-    std::unique_ptr<ScratchDatabase> database;
+    std::unique_ptr<testsupport::ScratchDatabase> database;
     if (backend == data::Backend::PostgreSQL) {
         const testsupport::PgServer server = *testsupport::testPostgres();
-        database = std::make_unique<ScratchDatabase>(server);
+        database =
+            std::make_unique<testsupport::ScratchDatabase>(server, QStringLiteral("tessaril_bench_installation_"));
         o.pgHost = server.host;
         o.pgPort = server.port;
         o.pgDatabase = database->name();

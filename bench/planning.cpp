@@ -16,6 +16,7 @@
 // left to PREFIX-<benchmark>.txt, one sorted line per row with numbers to 12 digits, to compare
 // the results of two builds.
 #include "support/installation.h"
+#include "support/scratch_database.h"
 #include "data/connections.h"
 #include "data/sql.h"
 #include "planning/engine/requirements.h"
@@ -376,57 +377,10 @@ QString tableSizes(const QSqlDatabase &db)
 
 using testsupport::PgServer;
 
-// A PostgreSQL database of its own for one installation, dropped when this goes.
-class ScratchDatabase {
-public:
-    explicit ScratchDatabase(const PgServer &server) : m_server(server)
-    {
-        // The name is our own number, never outside text.
-        m_name = QStringLiteral("tessaril_bench_%1").arg(QRandomGenerator::global()->generate() % 1000000u);
-        admin(QStringLiteral("CREATE DATABASE %1").arg(m_name));
-    }
-    ~ScratchDatabase()
-    {
-        if (g_keep) {
-            out() << "bench_planning: database " << m_name << " kept\n";
-            return;
-        }
-        try {
-            admin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_name));
-        } catch (const data::DatabaseError &e) {
-            QTextStream(stderr) << "bench_planning: " << e.message() << "\n";
-        }
-    }
-    QString name() const { return m_name; }
-
-private:
-    void admin(const QString &statement)
-    {
-        data::Config config;
-        data::AliasConfig a;
-        a.name = QStringLiteral("ADMIN");
-        a.backend = data::Backend::PostgreSQL;
-        a.host = m_server.host;
-        a.port = m_server.port;
-        a.database = m_server.database;
-        a.schema = QStringLiteral("public");
-        config.setAlias(a);
-        const QString connection = QStringLiteral("BENCH_ADMIN");
-        {
-            const QSqlDatabase db = data::openConnection(config, connection, a.name, {m_server.user, QString()});
-            data::Query(db).execDirect(statement);
-        }
-        data::closeConnection(connection);
-    }
-
-    PgServer m_server;
-    QString m_name;
-};
-
 // An installation to measure on: its configuration and the company's program and commercial aliases.
 struct Installation {
     QTemporaryDir dir;
-    std::unique_ptr<ScratchDatabase> pg;
+    std::unique_ptr<testsupport::ScratchDatabase> pg;
     data::Config config;
     data::Login login;
 };
@@ -482,8 +436,11 @@ void bench(data::Backend backend, const QString &kind, int scale, int runs)
 {
     const QString name = QStringLiteral("planning-%1-%2").arg(kind, data::backendName(backend));
     Installation inst;
-    if (backend == data::Backend::PostgreSQL) inst.pg = std::make_unique<ScratchDatabase>(*testsupport::testPostgres());
+    if (backend == data::Backend::PostgreSQL)
+        inst.pg = std::make_unique<testsupport::ScratchDatabase>(*testsupport::testPostgres(),
+                                                                 QStringLiteral("tessaril_bench_"));
     if (g_keep) {
+        if (inst.pg) inst.pg->keep();
         inst.dir.setAutoRemove(false);
         out() << "bench_planning: folder " << inst.dir.path() << " kept\n";
     }

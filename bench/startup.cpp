@@ -16,6 +16,7 @@
 // database of its own that is dropped at the end. Each figure is the fastest of N runs, the
 // reference and the program taking turns.
 #include "support/installation.h"
+#include "support/scratch_database.h"
 #include "data/connections.h"
 #include "data/password.h"
 #include "data/sql.h"
@@ -31,7 +32,6 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -99,52 +99,11 @@ QString ratioLine(const char *what, double ours, double ref)
              QString::number(ours / ref, 'f', 2));
 }
 
-// A PostgreSQL database of the test cluster for one demo installation, dropped at the end.
-class ScratchDatabase {
-public:
-    explicit ScratchDatabase(const testsupport::PgServer &server) : m_server(server)
-    {
-        // The name is our own number, never outside text.
-        m_name = QStringLiteral("tessaril_bench_startup_%1").arg(QRandomGenerator::global()->generate() % 1000000u);
-        admin(QStringLiteral("CREATE DATABASE %1").arg(m_name));
-    }
-    ~ScratchDatabase()
-    {
-        try {
-            admin(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_name));
-        } catch (const data::DatabaseError &e) {
-            QTextStream(stderr) << "bench_startup: " << e.message() << "\n";
-        }
-    }
-    QString name() const { return m_name; }
-
-private:
-    void admin(const QString &statement)
-    {
-        data::Config config;
-        data::AliasConfig a;
-        a.name = QStringLiteral("ADMIN");
-        a.backend = data::Backend::PostgreSQL;
-        a.host = m_server.host;
-        a.port = m_server.port;
-        a.database = m_server.database;
-        a.schema = QStringLiteral("public");
-        config.setAlias(a);
-        const QString connection = QStringLiteral("BENCH_ADMIN");
-        data::openConnection(config, connection, a.name, {m_server.user, QString()});
-        data::Query(data::connection(connection)).execDirect(statement);
-        data::closeConnection(connection);
-    }
-
-    testsupport::PgServer m_server;
-    QString m_name;
-};
-
 // A demo installation written by the bench.
 struct Demo {
     QString label;
     QTemporaryDir dir;
-    std::unique_ptr<ScratchDatabase> pg;
+    std::unique_ptr<testsupport::ScratchDatabase> pg;
     QString configPath;
 };
 
@@ -158,7 +117,8 @@ std::unique_ptr<Demo> writeDemo(data::Backend backend, int scale)
     o.backend = backend;
     if (backend == data::Backend::PostgreSQL) {
         const testsupport::PgServer server = *testsupport::testPostgres();
-        demo->pg = std::make_unique<ScratchDatabase>(server);
+        demo->pg =
+            std::make_unique<testsupport::ScratchDatabase>(server, QStringLiteral("tessaril_bench_startup_"));
         o.pgHost = server.host;
         o.pgPort = server.port;
         o.pgDatabase = demo->pg->name();
