@@ -253,10 +253,11 @@ void Dataset::setDeleteSql(const QString &sql)
         if (name.toUpper().startsWith(QLatin1String("OLD_"))) m_keyFields << name.mid(4).toUpper();
 }
 
-void Dataset::setDeleteFirstSql(const QString &sql)
+void Dataset::setDeleteFirstSql(const QStringList &statements)
 {
-    m_deleteFirstSql = sql;
-    m_deleteFirst.reset();
+    m_deleteFirstSql = statements;
+    m_deleteFirst.clear();
+    m_deleteFirst.resize(size_t(statements.size()));
 }
 
 void Dataset::addCalculatedField(const QString &name, FieldType type,
@@ -299,7 +300,8 @@ void Dataset::close()
     // A closed dataset holds no statement on its connection.
     for (auto &s : m_statements)
         s.reset();
-    m_deleteFirst.reset();
+    for (auto &s : m_deleteFirst)
+        s.reset();
     dropRows();
 }
 
@@ -779,11 +781,13 @@ QVariantList Dataset::execute(Statement &s, const PendingChange &change, bool ov
             if (!conflicts.empty()) throw RowChangedError(std::move(conflicts), std::move(server));
         }
     }
-    if (change.kind == UpdateKind::Deleted && !m_deleteFirstSql.isEmpty()) {
-        Statement &first = prepared(m_deleteFirst, m_deleteFirstSql, UpdateKind::Deleted);
-        for (const Binding &b : first.bindings)
-            first.query->bind(b.name, (b.old ? change.oldValues : change.newValues).value(b.field));
-        first.query->exec();
+    if (change.kind == UpdateKind::Deleted) {
+        for (qsizetype i = 0; i < m_deleteFirstSql.size(); ++i) {
+            Statement &first = prepared(m_deleteFirst[size_t(i)], m_deleteFirstSql[i], UpdateKind::Deleted);
+            for (const Binding &b : first.bindings)
+                first.query->bind(b.name, (b.old ? change.oldValues : change.newValues).value(b.field));
+            first.query->exec();
+        }
     }
     for (const Binding &b : s.bindings) {
         const QVariantList &values = b.old ? change.oldValues : written;

@@ -149,10 +149,11 @@ public:
     void setModifySql(const QString &sql);
     void setInsertSql(const QString &sql);
     void setDeleteSql(const QString &sql);
-    // A statement sent before each deleted row's delete statement, in the same transaction and
+    // Statements sent before each deleted row's delete statement, in the same transaction and
     // with the same values: the rows that belong to it ("DELETE FROM QUADROSDET WHERE CODIGO =
     // :OLD_CODIGO"), which finding none does not refuse.
-    void setDeleteFirstSql(const QString &sql);
+    void setDeleteFirstSql(const QStringList &statements);
+    void setDeleteFirstSql(const QString &sql) { setDeleteFirstSql(QStringList{sql}); }
     void setUpdateErrorHandler(UpdateErrorHandler handler) { m_errorHandler = std::move(handler); }
     bool hasUpdateErrorHandler() const { return bool(m_errorHandler); }
     void addCalculatedField(const QString &name, FieldType type,
@@ -301,8 +302,8 @@ private:
     QVariantList m_editOriginal;
     const PendingChange *m_applying = nullptr;
     std::unique_ptr<Statement> m_statements[3];
-    QString m_deleteFirstSql;
-    std::unique_ptr<Statement> m_deleteFirst;
+    QStringList m_deleteFirstSql;
+    std::vector<std::unique_ptr<Statement>> m_deleteFirst;
 };
 
 } // namespace data

@@ -47,6 +47,30 @@ TDTTESS::TDTTESS()
         " INNER JOIN FACTURACAO..CLIENTES C ON C.CODIGO = D.CLINRO ORDER BY D.CODIGO"));
     DESENHO.setObjectName(QStringLiteral("DESENHO"));
     DESENHO.setUpdateErrorHandler(&TDTTESS::TIPOCUSTOUpdateError);
+
+    useTable(FICTECMAS, Database::Program, QStringLiteral("FICTECMAS"), QStringLiteral("CODIGO"));
+    FICTECMAS.setObjectName(QStringLiteral("FICTECMAS"));
+    FICTECMAS.setUpdateErrorHandler(&TDTTESS::TIPOCUSTOUpdateError);
+    // A later row with the same sheet and component must start without the deleted one's rows.
+    FICTECMAS.setDeleteFirstSql(
+        {QStringLiteral("DELETE FROM FICTECFUNDO WHERE CODIGO = :OLD_CODIGO AND COMPONENTE = :OLD_COMPONENTE"),
+         QStringLiteral("DELETE FROM FICTECMAQUINAS WHERE CODIGO = :OLD_CODIGO AND COMPONENTE = :OLD_COMPONENTE")});
+    const QString ofSheetRow = QStringLiteral("CODIGO = :CODIGO AND COMPONENTE = :COMPONENTE");
+    useTable(FICTECFUNDO, Database::Program, QStringLiteral("FICTECFUNDO"), QStringLiteral("CODIGO, COMPONENTE, CORFUNDO, SEQCOR"),
+             ofSheetRow);
+    FICTECFUNDO.setSql(QStringLiteral(
+        "SELECT F.*, C.DESIGNACAO AS DESIGNCOR, P.DESIGNACAO AS DESIGNPASTA FROM FICTECFUNDO F"
+        " INNER JOIN FACTURACAO..CORESBASE C ON C.CODIGO = F.CORFUNDO"
+        " INNER JOIN PASTASMAS P ON P.CODIGO = F.CODPASTA"
+        " WHERE F.CODIGO = :CODIGO AND F.COMPONENTE = :COMPONENTE"
+        " ORDER BY F.CODIGO, F.COMPONENTE, F.CORFUNDO, F.SEQCOR"));
+    useTable(FICTECMAQUINAS, Database::Program, QStringLiteral("FICTECMAQUINAS"), QStringLiteral("CODIGO, COMPONENTE, SEQNRO"),
+             ofSheetRow);
+    for (auto [dataset, name] : {std::pair{&FICTECFUNDO, "FICTECFUNDO"}, std::pair{&FICTECMAQUINAS, "FICTECMAQUINAS"}}) {
+        dataset->setObjectName(QLatin1String(name));
+        dataset->setMaster(&FICTECMAS, QStringLiteral("CODIGO;COMPONENTE"));
+        dataset->setUpdateErrorHandler(&TDTTESS::TIPOCUSTOUpdateError);
+    }
 }
 
 UpdateAction TDTTESS::TIPOCUSTOUpdateError(Dataset &dataset, const DatabaseError &error, UpdateKind kind)

@@ -46,6 +46,15 @@ public:
     Dataset QUADROSDET{QLatin1String(kProgram)};
     Dataset PASTASMAS{QLatin1String(kProgram)};
     Dataset PASTASDET{QLatin1String(kProgram)};
+    // Technical sheets: "Select * From fictecmas Order By CODIGO", one row per sheet and
+    // component, keyed on OLD_CODIGO and OLD_COMPONENTE; deleting one deletes its colour and
+    // machine rows in the same transaction. The colour rows (FICTECFUNDO, with the colour's
+    // DESIGNCOR from the company's CORESBASE and the paste's DESIGNPASTA, a row whose colour or
+    // paste is gone not among them) and the machine rows (FICTECMAQUINAS) follow the current
+    // sheet row on CODIGO and COMPONENTE.
+    Dataset FICTECMAS{QLatin1String(kProgram)};
+    Dataset FICTECFUNDO{QLatin1String(kProgram)};
+    Dataset FICTECMAQUINAS{QLatin1String(kProgram)};
 
     // Error handler of every dataset of the module: a refused change goes to the update-error
     // dialog, whose answer (retry, skip, abort) decides what becomes of it.
