@@ -333,6 +333,34 @@ const std::vector<Table> &tables()
          {},
          false,
          {{"UTIL", "CODIGOMP", "ENCNRO", "ENCDETAIL"}}},
+        // The origin of the user's needs: one row per open order line and path of its service
+        // article's technical sheet to a material, with what the line adds to the need row of the
+        // material and level (see planning/engine/need_origin.h).
+        {Database::Program,
+         "LOGORIGEM",
+         {{"UTIL", Text, 15},
+          {"ARTIGO", Text, 16},
+          {"FICTEC", Text, 25},
+          {"NIVEL", SmallInt, 0},
+          {"ENCNRO", Integer, 0},
+          {"ENCDETAIL", Integer, 0},
+          {"CLINRO", Integer, 0},
+          {"DATAENTRG", Date, 0},
+          {"QTDENC", Float, 0},
+          {"ARTIGO_SERV", Text, 16},
+          {"CODIGO", Integer, 0},
+          {"COMPONENTE", SmallInt, 0},
+          {"QUADRO", Integer, 0},
+          {"CORFUNDO", Integer, 0},
+          {"CODPASTA", Integer, 0},
+          {"MAQUINA", Text, 10},
+          {"SEQNRO", SmallInt, 0},
+          {"POSICAO", SmallInt, 0},
+          {"QTDUNIT", Float, 0},
+          {"QUANTIDADE", Float, 0}},
+         {},
+         false,
+         {{"UTIL", "ARTIGO"}}},
         // One row per user who has calculated requirements: the run in progress updates it first and
         // holds it until its commit, so a second run of the same user meets it (see
         // planning/engine/requirements.cpp).

@@ -146,7 +146,13 @@ void RequirementsService::writePreSelection(const PlanLimits &limits)
 {
     data::execute(m_db, sql::deletePreSelection(), {{"WUtil", m_session.user}});
     data::Query insert(m_db, sql::insertPreSelection());
-    insert.bind(QStringLiteral("WUtil"), m_session.user)
+    bindOrderLineLimits(insert, limits);
+    insert.exec();
+}
+
+void RequirementsService::bindOrderLineLimits(data::Query &q, const PlanLimits &limits) const
+{
+    q.bind(QStringLiteral("WUtil"), m_session.user)
         .bind(QStringLiteral("WEncNro1"), limits.ordersFrom)
         .bind(QStringLiteral("WEncNro2"), limits.ordersTo)
         .bind(QStringLiteral("WArtNro1"), boundText(limits.articlesFrom))
@@ -157,13 +163,13 @@ void RequirementsService::writePreSelection(const PlanLimits &limits)
         // Delivery dates may carry a time: the upper limit takes its whole day.
         .bind(QStringLiteral("WDatEnt2"), dayStart(limits.deliveryTo.addDays(1)))
         .bind(QStringLiteral("WArtDes"), likePattern(limits.articleName))
-        .bind(QStringLiteral("WNomeCli"), likePattern(limits.customerName))
-        .exec();
+        .bind(QStringLiteral("WNomeCli"), likePattern(limits.customerName));
 }
 
 void RequirementsService::clearWorkTables()
 {
-    for (const QString &statement : {sql::deletePreSelection(), sql::deleteNeeds(), sql::deleteSupplierOrderDetail()})
+    for (const QString &statement :
+         {sql::deletePreSelection(), sql::deleteNeeds(), sql::deleteOrigin(), sql::deleteSupplierOrderDetail()})
         data::execute(m_db, statement, {{"WUtil", m_session.user}});
 }
 
@@ -177,13 +183,11 @@ void RequirementsService::writeNeeds(Run &run, const PlanLimits &limits)
 
     run.step(PlanStep::Explosion);
     forUser(sql::deleteNeeds());
-    data::Query explode(m_db, sql::explodeNeeds());
-    explode.bind(QStringLiteral("WUtil"), user)
-        .bind(QStringLiteral("WCliNro1"), limits.customersFrom)
-        .bind(QStringLiteral("WCliNro2"), limits.customersTo)
-        .bind(QStringLiteral("WArtNro1"), boundText(limits.articlesFrom))
-        .bind(QStringLiteral("WArtNro2"), boundText(limits.articlesTo))
-        .exec();
+    forUser(sql::deleteOrigin());
+    data::Query origin(m_db, sql::insertOrigin());
+    bindOrderLineLimits(origin, limits);
+    origin.exec();
+    forUser(sql::explodeNeeds());
     forUser(sql::requestNegativeSupply());
 
     run.step(PlanStep::SupplierOrderDetail);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/errors.h"
+#include "data/sql.h"
 #include "planning/engine/plan_limits.h"
 
 #include <QDate>
@@ -124,6 +125,8 @@ public:
 private:
     class Run;
     void writePreSelection(const PlanLimits &limits);
+    // The user and every limit of the open order lines, as the pre-selection reads them.
+    void bindOrderLineLimits(data::Query &q, const PlanLimits &limits) const;
     void writeNeeds(Run &run, const PlanLimits &limits);
     void clearWorkTables();
 

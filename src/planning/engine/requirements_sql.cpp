@@ -21,15 +21,20 @@ QString levelRank(const char *fictec)
 }
 
 // One source of needs: the sheet rows it joins to the matched header rows F (sheet and component),
-// the column of those rows that names the material, and the quantity per unit of the ordered
-// service article.
+// the column of those rows that names the material, the quantity per unit of the ordered
+// service article, and the columns that name the path: frame, colour, paste, machine, its row of
+// the sheet and the slot.
 struct Source {
     int level; // order in which supply is allocated to a material's rows
     const char *fictec;
     QString joins;
     QString material;
     QString perUnit;
+    QString path;
 };
+
+const QString kNoNumber = QStringLiteral("CAST(NULL AS INTEGER)");
+const QString kNoMachine = QStringLiteral("CAST(NULL AS VARCHAR(10))");
 
 QList<Source> sources()
 {
@@ -39,27 +44,31 @@ QList<Source> sources()
     out << Source{1, "QUADROS",
                   QStringLiteral(" INNER JOIN TESSARIL..QUADROSDET Q ON Q.CODIGO = F.QUADRO"
                                  " AND COALESCE(Q.MAT_SERV, 'P') <> 'S'"),
-                  QStringLiteral("Q.ARTIGO"), QStringLiteral("F.NROQUADROS * Q.QTD")};
+                  QStringLiteral("Q.ARTIGO"), QStringLiteral("F.NROQUADROS * Q.QTD"),
+                  QStringLiteral("F.QUADRO, %1, %1, %2, %1, %1").arg(kNoNumber, kNoMachine)};
     out << Source{2, "PASTAS",
                   QStringLiteral(" INNER JOIN TESSARIL..FICTECFUNDO C ON C.CODIGO = F.CODIGO"
                                  " AND C.COMPONENTE = F.COMPONENTE AND C.QUANTID <> 0"
                                  " INNER JOIN TESSARIL..PASTASDET P ON P.CODIGO = C.CODPASTA"
                                  " AND COALESCE(P.MAT_SERV, 'P') <> 'S'"),
-                  QStringLiteral("P.ARTIGO"), QStringLiteral("P.QTD * C.QUANTID / 100")};
+                  QStringLiteral("P.ARTIGO"), QStringLiteral("P.QTD * C.QUANTID / 100"),
+                  QStringLiteral("%1, C.CORFUNDO, C.CODPASTA, %2, %1, %1").arg(kNoNumber, kNoMachine)};
     for (int slot = 1; slot <= 3; ++slot)
         out << Source{2 + slot, "MAQUINAS",
                       QStringLiteral(" INNER JOIN TESSARIL..FICTECMAQUINAS M ON M.CODIGO = F.CODIGO"
                                      " AND M.COMPONENTE = F.COMPONENTE"),
-                      QStringLiteral("M.ARTNRO%1").arg(slot), QStringLiteral("M.QTD%1").arg(slot)};
+                      QStringLiteral("M.ARTNRO%1").arg(slot), QStringLiteral("M.QTD%1").arg(slot),
+                      QStringLiteral("%1, %1, %1, M.MAQUINA, M.SEQNRO, %2").arg(kNoNumber).arg(slot)};
     return out;
 }
 
-// A source's quantities per material code of the sheet rows.
-QString sourceSelect(const Source &s)
+// A source's paths from each order line's share of F to the material codes of the sheet rows.
+QString originSelect(const Source &s)
 {
-    return QStringLiteral("SELECT %1 AS ARTIGO, SUM(%2 * F.QUANTIDADE) AS QUANTIDADE, %3 AS NIVEL, '%4' AS FICTEC"
-                          " FROM F%5 GROUP BY %1")
-        .arg(s.material, s.perUnit, QString::number(s.level), QLatin1String(s.fictec), s.joins);
+    return QStringLiteral("SELECT %1 AS MATERIAL, %2 AS NIVEL, '%3' AS FICTEC, F.ENCNRO, F.DETAIL, F.CLINRO,"
+                          " F.DATAENTRG, F.QUANTID, F.ARTIGO, F.CODIGO, F.COMPONENTE, %4, %5 AS QTDUNIT,"
+                          " %5 * F.SHARE AS CONTRIB FROM F%6")
+        .arg(s.material, QString::number(s.level), QLatin1String(s.fictec), s.path, s.perUnit, s.joins);
 }
 
 // The quantity to request of a row of the explosion before a supply below zero is added: the
@@ -72,6 +81,22 @@ QString coveredNeed()
                           " WHEN SUPPLY >= UP_TO_HERE THEN 0"
                           " WHEN SUPPLY <= UP_TO_HERE - CONSUMPTION THEN CONSUMPTION"
                           " ELSE UP_TO_HERE - SUPPLY END");
+}
+
+// The open order lines D within the limits, with their article A and customer C: the lines the
+// pre-selection adds up per customer and article.
+QString openOrderLines()
+{
+    return QStringLiteral("FROM ENCCLIDET D"
+                          " INNER JOIN ARTIGOSCLS A ON A.CODIGO = D.ARTIGO"
+                          " INNER JOIN CLIENTES C ON C.CODIGO = D.CLINRO"
+                          " WHERE D.ENCNRO BETWEEN :WEncNro1 AND :WEncNro2"
+                          " AND D.ARTIGO BETWEEN :WArtNro1 AND :WArtNro2"
+                          " AND D.CLINRO BETWEEN :WCliNro1 AND :WCliNro2"
+                          " AND DATE_VALUE(D.DATAENTRG) >= DATE_VALUE(:WDatEnt1)"
+                          " AND DATE_VALUE(D.DATAENTRG) < DATE_VALUE(:WDatEnt2)"
+                          " AND D.TIPOREG = 'A' AND D.TOTENT = 'N'"
+                          " AND COALESCE(D.DESIGNACAO, '') LIKE :WArtDes AND COALESCE(C.NOME, '') LIKE :WNomeCli");
 }
 
 } // namespace
@@ -110,18 +135,9 @@ QString insertPreSelection()
                           " SELECT :WUtil, D.CLINRO, D.ARTIGO, C.SIGLA, A.DESIGNACAO,"
                           " CASE WHEN %1 < 0 THEN 0 ELSE %1 END, CASE WHEN %1 < 0 THEN 'N' ELSE 'S' END,"
                           " COALESCE(SUM(D.QTDCAR), 0), COALESCE(A.EXIQTD, 0)"
-                          " FROM ENCCLIDET D"
-                          " INNER JOIN ARTIGOSCLS A ON A.CODIGO = D.ARTIGO"
-                          " INNER JOIN CLIENTES C ON C.CODIGO = D.CLINRO"
-                          " WHERE D.ENCNRO BETWEEN :WEncNro1 AND :WEncNro2"
-                          " AND D.ARTIGO BETWEEN :WArtNro1 AND :WArtNro2"
-                          " AND D.CLINRO BETWEEN :WCliNro1 AND :WCliNro2"
-                          " AND DATE_VALUE(D.DATAENTRG) >= DATE_VALUE(:WDatEnt1)"
-                          " AND DATE_VALUE(D.DATAENTRG) < DATE_VALUE(:WDatEnt2)"
-                          " AND D.TIPOREG = 'A' AND D.TOTENT = 'N'"
-                          " AND COALESCE(D.DESIGNACAO, '') LIKE :WArtDes AND COALESCE(C.NOME, '') LIKE :WNomeCli"
+                          " %2"
                           " GROUP BY D.CLINRO, D.ARTIGO, C.SIGLA, A.DESIGNACAO, A.EXIQTD")
-        .arg(toProcess);
+        .arg(toProcess, openOrderLines());
 }
 
 QString countPreSelection()
@@ -139,13 +155,66 @@ QString deleteNeeds()
     return QStringLiteral("DELETE FROM TESSARIL..LOGARTIGOS WHERE UTIL = :WUtil");
 }
 
+QString deleteOrigin()
+{
+    return QStringLiteral("DELETE FROM TESSARIL..LOGORIGEM WHERE UTIL = :WUtil");
+}
+
+QString insertOrigin()
+{
+    // S: the user's ticked rows within the customer and article limits, as the explosion takes
+    // them. L: each with its open order lines within the limits and the line's share of the row's
+    // quantity, by its ordered quantity (equal shares when the lines add up to 0). A row whose
+    // lines are no longer there keeps its whole quantity on one row without a line, so that every
+    // quantity the explosion counts has its origin. F: the header rows of the sheets of each
+    // line's service article.
+    //
+    // X: every path from F through a source to a material code of the sheet rows, with what the
+    // line contributes through it; M: the paths that reach an article, with that article's code.
+    // Each contribution is rounded to a binary grid of its material (fl(c + G) - G, G six times
+    // the sum of the material's contributions' magnitudes): every one is then a multiple of half
+    // the unit in the last place of G, and every partial sum of them is exact. So a need row's
+    // consumption, summed from these rows by any backend in any order, and the sum of its
+    // contributions read back are the same number; the rounding moves a contribution by less
+    // than 2e-15 of its material's total.
+    QStringList parts;
+    for (const Source &s : sources())
+        parts << originSelect(s);
+    return QStringLiteral("WITH S AS (SELECT CLINRO, ARTIGO, QUANTIDADE FROM TESSARIL..LOGSELENC"
+                          " WHERE UTIL = :WUtil AND PROCESSAR = 'S'"
+                          " AND CLINRO BETWEEN :WCliNro1 AND :WCliNro2 AND ARTIGO BETWEEN :WArtNro1 AND :WArtNro2),"
+                          " D AS (SELECT D.ENCNRO, D.DETAIL, D.CLINRO, D.ARTIGO, D.DATAENTRG, D.QUANTID %1),"
+                          " L AS (SELECT S.CLINRO, S.ARTIGO, S.QUANTIDADE, D.ENCNRO, D.DETAIL, D.DATAENTRG, D.QUANTID,"
+                          " SUM(COALESCE(D.QUANTID, 0)) OVER (PARTITION BY S.CLINRO, S.ARTIGO) AS TOTAL,"
+                          " COUNT(*) OVER (PARTITION BY S.CLINRO, S.ARTIGO) AS NLINES"
+                          " FROM S LEFT JOIN D ON D.CLINRO = S.CLINRO AND %2),"
+                          " F AS (SELECT L.ENCNRO, L.DETAIL, L.CLINRO, L.DATAENTRG, L.QUANTID, L.ARTIGO,"
+                          " CASE WHEN L.ENCNRO IS NULL OR L.TOTAL = 0 THEN L.QUANTIDADE / L.NLINES"
+                          " ELSE L.QUANTIDADE * COALESCE(L.QUANTID, 0) / L.TOTAL END AS SHARE,"
+                          " H.CODIGO, H.COMPONENTE, H.QUADRO, H.NROQUADROS"
+                          " FROM L INNER JOIN TESSARIL..FICTECMAS H ON %3),"
+                          " X (MATERIAL, NIVEL, FICTEC, ENCNRO, DETAIL, CLINRO, DATAENTRG, QUANTID, ARTIGO, CODIGO,"
+                          " COMPONENTE, QUADRO, CORFUNDO, CODPASTA, MAQUINA, SEQNRO, POSICAO, QTDUNIT, CONTRIB)"
+                          " AS (%4),"
+                          " M AS (SELECT A.CODIGO AS MATERIAL, X.NIVEL, X.FICTEC, X.ENCNRO, X.DETAIL, X.CLINRO,"
+                          " X.DATAENTRG, X.QUANTID, X.ARTIGO, X.CODIGO, X.COMPONENTE, X.QUADRO, X.CORFUNDO,"
+                          " X.CODPASTA, X.MAQUINA, X.SEQNRO, X.POSICAO, X.QTDUNIT, COALESCE(X.CONTRIB, 0) AS CONTRIB,"
+                          " 6 * COALESCE(SUM(ABS(X.CONTRIB)) OVER (PARTITION BY A.CODIGO), 0) AS GRID"
+                          " FROM X INNER JOIN ARTIGOSCLS A ON %5)"
+                          " INSERT INTO TESSARIL..LOGORIGEM (UTIL, ARTIGO, FICTEC, NIVEL, ENCNRO, ENCDETAIL, CLINRO,"
+                          " DATAENTRG, QTDENC, ARTIGO_SERV, CODIGO, COMPONENTE, QUADRO, CORFUNDO, CODPASTA, MAQUINA,"
+                          " SEQNRO, POSICAO, QTDUNIT, QUANTIDADE)"
+                          " SELECT :WUtil, MATERIAL, FICTEC, NIVEL, ENCNRO, DETAIL, CLINRO, DATAENTRG, QUANTID, ARTIGO,"
+                          " CODIGO, COMPONENTE, QUADRO, CORFUNDO, CODPASTA, MAQUINA, SEQNRO, POSICAO, QTDUNIT,"
+                          " (CONTRIB + GRID) - GRID FROM M")
+        .arg(openOrderLines(), collated("D.ARTIGO", "S.ARTIGO"), collated("H.ARTIGO_SERV", "L.ARTIGO"),
+             parts.join(QStringLiteral(" UNION ALL ")), collated("A.CODIGO", "X.MATERIAL"));
+}
+
 QString explodeNeeds()
 {
-    // S: the user's ticked rows within the limits, added up per service article (customers do not
-    // matter to the needs); F: the header rows of the sheets of those articles with the quantity.
-    // Each source multiplies F through its sheet rows per material code; the articles are met
-    // once, for all sources. So every join meets few rows, whatever plan an engine picks without
-    // statistics of the work tables.
+    // X: the user's origin rows (insertOrigin()) added up per material and level: the need rows'
+    // consumption is the sum of their contributions.
     //
     // P: the articles with their supply. Every material takes its stock, converted from stock
     // units to purchase units by the article's factor where it has one, its open supplier-order
@@ -161,39 +230,31 @@ QString explodeNeeds()
     //
     // Each row is written once, complete: a server writes a new version of a row, and of its index
     // entries, for every update of it.
-    QStringList parts;
-    for (const Source &s : sources())
-        parts << sourceSelect(s);
-    return QStringLiteral("WITH S AS (SELECT ARTIGO, SUM(QUANTIDADE) AS QUANTIDADE FROM TESSARIL..LOGSELENC"
-                          " WHERE UTIL = :WUtil AND PROCESSAR = 'S'"
-                          " AND CLINRO BETWEEN :WCliNro1 AND :WCliNro2 AND ARTIGO BETWEEN :WArtNro1 AND :WArtNro2"
-                          " GROUP BY ARTIGO),"
-                          " F AS (SELECT H.CODIGO, H.COMPONENTE, H.QUADRO, H.NROQUADROS, S.QUANTIDADE"
-                          " FROM S INNER JOIN TESSARIL..FICTECMAS H ON %1),"
-                          " O AS (SELECT ARTIGO%2 AS ARTIGO, SUM(QTDCAR) AS QTDCAR FROM FRNENCDET"
-                          " WHERE QTDCAR > 0 AND TOTENT = 'N' GROUP BY ARTIGO%2),"
-                          " R AS (SELECT ARTIGO%2 AS ARTIGO, SUM(QUANTID) AS QUANTID FROM FRNREQDET"
-                          " WHERE COALESCE(APROVADO, 'N') <> 'S' GROUP BY ARTIGO%2),"
+    return QStringLiteral("WITH X AS (SELECT ARTIGO, SUM(QUANTIDADE) AS QUANTIDADE, NIVEL, FICTEC"
+                          " FROM TESSARIL..LOGORIGEM WHERE UTIL = :WUtil GROUP BY ARTIGO, NIVEL, FICTEC),"
+                          " O AS (SELECT ARTIGO%1 AS ARTIGO, SUM(QTDCAR) AS QTDCAR FROM FRNENCDET"
+                          " WHERE QTDCAR > 0 AND TOTENT = 'N' GROUP BY ARTIGO%1),"
+                          " R AS (SELECT ARTIGO%1 AS ARTIGO, SUM(QUANTID) AS QUANTID FROM FRNREQDET"
+                          " WHERE COALESCE(APROVADO, 'N') <> 'S' GROUP BY ARTIGO%1),"
                           " P AS (SELECT A.CODIGO, A.DESIGNACAO, A.COMPRIM, A.LARGURA, A.UNCOMPRA,"
                           " CASE WHEN COALESCE(A.FACTCONV, 0) <> 0 THEN COALESCE(A.EXIQTD, 0) / A.FACTCONV"
                           " ELSE COALESCE(A.EXIQTD, 0) END AS EXIQTD,"
                           " COALESCE(O.QTDCAR, 0) AS QTDENCFRN, COALESCE(R.QUANTID, 0) AS QTDREQINT"
-                          " FROM ARTIGOSCLS A LEFT JOIN O ON %3 LEFT JOIN R ON %4),"
+                          " FROM ARTIGOSCLS A LEFT JOIN O ON %2 LEFT JOIN R ON %3),"
                           " N AS (SELECT P.CODIGO, P.DESIGNACAO, P.COMPRIM, P.LARGURA, P.UNCOMPRA, P.EXIQTD,"
                           " P.QTDENCFRN, P.QTDREQINT, X.FICTEC, COALESCE(SUM(X.QUANTIDADE), 0) AS CONSUMPTION,"
                           " COALESCE(SUM(SUM(X.QUANTIDADE)) OVER (PARTITION BY P.CODIGO ORDER BY X.NIVEL"
                           " ROWS UNBOUNDED PRECEDING), 0) AS UP_TO_HERE"
-                          " FROM (%5) X CROSS JOIN P WHERE %6"
+                          " FROM X CROSS JOIN P WHERE %4"
                           " GROUP BY P.CODIGO, P.DESIGNACAO, P.COMPRIM, P.LARGURA, P.UNCOMPRA, P.EXIQTD, P.QTDENCFRN,"
                           " P.QTDREQINT, X.NIVEL, X.FICTEC)"
                           " INSERT INTO TESSARIL..LOGARTIGOS (UTIL, ARTIGO, DESIGN, QUANTIDADE, EXIQTD, QTDENCFRN, "
                           "QTDAENC, UNIDADE,"
                           " TOTEXIQTD, TOTQTDENCFRN, TOTCONSUMO, COMPRIM, LARGURA, ALTURA, QTDREQINT, FICTEC)"
-                          " SELECT :WUtil, CODIGO, DESIGNACAO, CONSUMPTION, EXIQTD, QTDENCFRN, %7, UNCOMPRA, 0, 0,"
+                          " SELECT :WUtil, CODIGO, DESIGNACAO, CONSUMPTION, EXIQTD, QTDENCFRN, %5, UNCOMPRA, 0, 0,"
                           " CASE WHEN UP_TO_HERE < 0 THEN 0 ELSE UP_TO_HERE END, COMPRIM, LARGURA, 0, QTDREQINT, FICTEC"
                           " FROM (SELECT N.*, N.EXIQTD + N.QTDENCFRN + N.QTDREQINT AS SUPPLY FROM N) W")
-        .arg(collated("H.ARTIGO_SERV", "S.ARTIGO"), QLatin1String(kCollate), collated("A.CODIGO", "O.ARTIGO"),
-             collated("A.CODIGO", "R.ARTIGO"), parts.join(QStringLiteral(" UNION ALL ")),
+        .arg(QLatin1String(kCollate), collated("A.CODIGO", "O.ARTIGO"), collated("A.CODIGO", "R.ARTIGO"),
              collated("P.CODIGO", "X.ARTIGO"), coveredNeed());
 }
 
@@ -249,6 +310,18 @@ QString selectNeeds()
                           " FROM TESSARIL..LOGARTIGOS WHERE UTIL = :WUtil"
                           " ORDER BY ARTIGO, TOTCONSUMO, %1")
         .arg(levelRank("FICTEC"));
+}
+
+QString selectOrigin(bool oneMaterial)
+{
+    // Columns without a value sort as 0 on every backend.
+    return QStringLiteral("SELECT ARTIGO, FICTEC, ENCNRO, ENCDETAIL, CLINRO, DATAENTRG, QTDENC, ARTIGO_SERV, CODIGO,"
+                          " COMPONENTE, QUADRO, CORFUNDO, CODPASTA, MAQUINA, SEQNRO, POSICAO, QTDUNIT, QUANTIDADE"
+                          " FROM TESSARIL..LOGORIGEM WHERE UTIL = :WUtil%1"
+                          " ORDER BY ARTIGO, NIVEL, COALESCE(ENCNRO, 0), COALESCE(ENCDETAIL, 0), CODIGO, COMPONENTE,"
+                          " COALESCE(QUADRO, 0), COALESCE(CORFUNDO, 0), COALESCE(CODPASTA, 0), COALESCE(SEQNRO, 0),"
+                          " QTDUNIT")
+        .arg(oneMaterial ? QStringLiteral(" AND ARTIGO = :WArtigo") : QString());
 }
 
 } // namespace planning::sql

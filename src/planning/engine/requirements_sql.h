@@ -23,11 +23,18 @@ QString countPreSelection();
 // requestNegativeSupply() then completes for the materials whose supply is below zero.
 QString removeUntickedZeroRows();
 QString deleteNeeds();
+// The origin of the needs (LOGORIGEM): every ticked pre-selection row within the limits through
+// its order lines and the paths of its service article's sheets to the materials. The explosion
+// takes each need row's consumption from these rows.
+QString deleteOrigin();
+QString insertOrigin();
 QString explodeNeeds();
 QString requestNegativeSupply();
 QString deleteSupplierOrderDetail();
 QString insertSupplierOrderDetail();
 
 QString selectNeeds();
+// The user's origin rows, of one material (:WArtigo) or of all.
+QString selectOrigin(bool oneMaterial);
 
 } // namespace planning::sql
