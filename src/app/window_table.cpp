@@ -11,6 +11,7 @@
 #include "techdata/designs.h"
 #include "techdata/dies_inks.h"
 #include "techdata/frames_pastes.h"
+#include "techsheets/sheet_window.h"
 #include "ui/prompter.h"
 
 #include <memory>
@@ -45,6 +46,14 @@ void openGeneralParameters(QWidget *owner)
     ui::prompter().showModal(window);
 }
 
+// The technical-sheet window, which has no report form of its own.
+void openTechnicalSheets(QWidget *owner)
+{
+    if (!data::TDTTESS::instance()) return;
+    techsheets::TTESSF025 window(owner);
+    ui::prompter().showModal(window);
+}
+
 } // namespace
 
 const std::vector<WindowEntry> &functions()
@@ -65,7 +74,7 @@ const std::vector<WindowEntry> &functions()
         {"FICTEC004Click", "FICTEC004", "FicTec004", "Tintas", opener<techdata::TTESSF023, techdata::TTESSFPR023>()},
         {"FICTEC005Click", "FICTEC005", "FicTec005", "Pastas, Colas, Floco",
          opener<techdata::TTESSF024, techdata::TTESSFPR024>()},
-        {"FICTEC006Click", "FICTEC006", "FicTec006", "Fichas Tecnicas, Estampados"},
+        {"FICTEC006Click", "FICTEC006", "FicTec006", "Fichas Tecnicas, Estampados", openTechnicalSheets},
         {"FICTEC007Click", "FICTEC007", nullptr, "Listagem de Ficha Tecnica"},
         {"PLAN000Click", "PLAN000", "Plano002", "Calculo de Necessidades"},
         // The base colours, opened from the technical-sheet window: no menu item, no notebook row.

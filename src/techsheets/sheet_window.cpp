@@ -1,17 +1,117 @@
+// TTESSF025, the technical-sheet window: its pages, activation, rights, the header grid and the
+// fields of the page "Classificação".
 #include "techsheets/sheet_window.h"
 
+#include "data/company_modules.h"
+#include "data/dataset_format.h"
+#include "data/dataset_model.h"
 #include "data/tess_module.h"
+#include "masters/components.h"
+#include "masters/lookup_keys.h"
+#include "session/rights.h"
+#include "session/session.h"
+#include "techdata/designs.h"
+#include "techdata/frames_pastes.h"
 #include "techsheets/colours_page.h"
 #include "techsheets/machines_page.h"
+#include "techsheets/quality_page.h"
+#include "ui/action_button.h"
+#include "ui/db_edit.h"
+#include "ui/db_grid.h"
+#include "ui/look.h"
+#include "ui/navigator.h"
+#include "ui/prompter.h"
 #include "ui/status_bar.h"
 
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <limits>
+#include <memory>
 
 namespace techsheets {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kArticles = u"Select CODIGO,DESIGNACAO,TIPOARTIGO From ARTIGOSCLS WHERE TIPOARTIGO = '3' Order By "_s;
+
+// The one-letter columns a new header row starts with as "N".
+const char *const kFlags[] = {"ALTAFREQ",      "PRENSAS",      "PEDRAS",         "SPRAY",     "EXECUTADO", "APROVADO",
+                              "REJEITADO",     "APROVADO1",    "PEDIDOPAINEIS",  "APROVAMOSTRA",
+                              "LAVAG_CORROSAO", "LAVAGEM01",   "LAVAGEM02",      "LAVAGEM03", "LAVAGEM04", "LAVAGEM05",
+                              "LAVAGEM06"};
+
+data::TDTTESS &dt()
+{
+    return data::TDTTESS::live();
+}
+
+// Exact search of a code in a lookup dataset; the row found becomes current.
+bool readCode(data::Dataset &dataset, const QVariant &code)
+{
+    return dataset.isOpen() && !code.isNull() && dataset.locate(u"CODIGO"_s, {code});
+}
+
+// A typed whole number as the platform reads one: false when the text is none (or does not fit).
+bool wholeNumber(const QString &text, qlonglong &value)
+{
+    bool ok = false;
+    value = data::locale().toLongLong(text.trimmed(), &ok);
+    return ok && value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+}
+
+// The rights row of a table button: the button shows when the row exists and does not deny access.
+bool mayOpen(const QString &chapter, const QString &program)
+{
+    const session::Session &s = session::current();
+    return session::rights().mayOpen(s.WAplicacao, chapter, program, s.WUtil);
+}
+
+// The colour combinations are a window of the commercial application: their rights are read from
+// the copy of the rights rows in the company's commercial database.
+bool mayOpenColourTable()
+{
+    auto *modules = data::TDTEMPRESAS::instance();
+    if (!modules || !modules->APLICACAODET1.isOpen()) return false;
+    data::Dataset &rows = modules->APLICACAODET1;
+    const session::Session &s = session::current();
+    if (!rows.locate(u"APLICACAO;CAPITULO;PROGRAMA;UTIL"_s,
+                     {s.WModulo, u"Tabelas"_s, u"Combinacoes de Cores"_s, s.WUtil}))
+        return false;
+    return rows.value(u"ACEDER"_s).toString() != u"N"_s;
+}
+
+QLabel *caption(const QString &text, QWidget *parent, QWidget *buddy = nullptr)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (buddy) label->setBuddy(buddy);
+    return label;
+}
+
+QLabel *display(const char *name, QWidget *parent, int minimumWidth = 0)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    if (minimumWidth) label->setMinimumWidth(minimumWidth);
+    return label;
+}
+
+} // namespace
 
 SheetWindowState &sheetWindowState()
 {
@@ -19,33 +119,81 @@ SheetWindowState &sheetWindowState()
     return state;
 }
 
-SheetPage::SheetPage(TTESSF025 &window, QWidget *parent) : QWidget(parent), m_window(window) {}
-
-TTESSF025::TTESSF025(QWidget *parent) : ui::Dialog(parent)
+TTESSF025::TTESSF025(QWidget *parent)
+    : ui::Dialog(parent), ARTIGOSCLS(QLatin1String(data::kCommercial)), ARTIGOSALFA(QLatin1String(data::kCommercial)),
+      CLIENTES(QLatin1String(data::kCommercial)), m_save(dt().FICTECMAS)
 {
     setObjectName(u"TTESSF025"_s);
     setWindowTitle(u"Fichas Técnicas de Estampados"_s);
+    ui::paintBackground(this, ui::kWindowColour);
+    ARTIGOSCLS.setObjectName(u"ARTIGOSCLS"_s);
+    ARTIGOSCLS.setSql(kArticles + u"CODIGO"_s);
+    ARTIGOSALFA.setObjectName(u"ARTIGOSALFA"_s);
+    ARTIGOSALFA.setSql(kArticles + u"DESIGNACAO"_s);
+    CLIENTES.setObjectName(u"CLIENTES"_s);
+    CLIENTES.setSql(u"Select CODIGO,NOME From CLIENTES Order By CODIGO"_s);
+
+    // The keys above the pages, in tab order before them.
+    auto *top = new QWidget(this);
+    Edit_Codigo = new QLineEdit(top);
+    Edit_Codigo->setObjectName(u"Edit_Codigo"_s);
+    Edit_Codigo->setMaximumWidth(90);
+    Edit_Componente = new QLineEdit(top);
+    Edit_Componente->setObjectName(u"Edit_Componente"_s);
+    Edit_Componente->setMaximumWidth(60);
+    BotComponentes = ui::actionButton(top, u"BotComponentes"_s, {}, u"Tabela de Componentes"_s,
+                                      QStyle::SP_FileDialogContentsView);
+    Label_Componente = display("Label_Componente", top, 200);
+    BotCanc = new QPushButton(u"&Cancelar"_s, top);
+    BotCanc->setObjectName(u"BotCanc"_s);
+    BotCanc->setToolTip(u"Cancelar"_s);
+    BotCanc->setFocusPolicy(Qt::NoFocus);
+    BotCanc->setStyleSheet(u"QPushButton { color: white; background-color: #c00000; font-weight: bold; "
+                           "padding: 3px 12px; } QPushButton:disabled { background-color: #d08080; }"_s);
+    BotCanc->hide();
+    auto *topLine = new QHBoxLayout(top);
+    topLine->setContentsMargins(0, 0, 0, 0);
+    topLine->addWidget(caption(u"Cód. Estampado : "_s, top, Edit_Codigo));
+    topLine->addWidget(Edit_Codigo);
+    topLine->addSpacing(12);
+    topLine->addWidget(caption(u"Componente : "_s, top, Edit_Componente));
+    topLine->addWidget(Edit_Componente);
+    topLine->addWidget(BotComponentes);
+    topLine->addWidget(Label_Componente);
+    topLine->addStretch(1);
+    topLine->addWidget(BotCanc);
+
     NB = new QTabWidget(this);
     NB->setObjectName(u"NB"_s);
-    NB->addTab(new QWidget(NB), u"Classificação"_s);
-    NB->addTab(new QWidget(NB), u"Qualidade"_s);
+    // A click on a tab takes the focus, so the field being left is checked first.
+    NB->tabBar()->setFocusPolicy(Qt::StrongFocus);
+    NB->addTab(buildHeaderPage(), u"Classificação"_s);
+    qualityPage = new QualityPage(*this, NB);
+    qualityPage->setObjectName(u"Qualidade"_s);
+    NB->addTab(qualityPage, u"Qualidade"_s);
     NBCores = new QTabWidget(NB);
     NBCores->setObjectName(u"NBCores"_s);
+    NBCores->tabBar()->setFocusPolicy(Qt::StrongFocus);
     machinesPage = new MachinesPage(*this, NBCores);
     coloursPage = new ColoursPage(*this, NBCores);
     NBCores->addTab(machinesPage, u"Máquinas e Mat.Prima Associada"_s);
     NBCores->addTab(coloursPage, u"Sequência de Côres/Pastas"_s);
     NB->addTab(NBCores, u"Máquinas e Seq. de Côres"_s);
-    NB->addTab(new QWidget(NB), u"Valorização"_s);
-    BotCanc = new QPushButton(u"&Cancelar"_s, this);
-    BotCanc->setObjectName(u"BotCanc"_s);
-    BotCanc->setToolTip(u"Cancelar"_s);
-    BotCanc->hide();
+    NB->addTab(buildCostingPage(), u"Valorização"_s);
+
     StatusBar = new ui::StatusBar(this);
+    // One panel: the hint of the field.
+    StatusBar->panel(1)->hide();
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(BotCanc);
+    layout->setContentsMargins(6, 6, 6, 0);
+    layout->addWidget(top);
     layout->addWidget(NB, 1);
     layout->addWidget(StatusBar);
+
+    connectHandlers();
+    lifeCycle().onActivated([this] { FormActivate(); });
+    lifeCycle().onReactivated([this] { FormActivate(); });
+    lifeCycle().onClosing([this] { FormClose(); });
 }
 
 TTESSF025::~TTESSF025()
@@ -53,13 +201,811 @@ TTESSF025::~TTESSF025()
     lifeCycle().ensureClosed();
 }
 
-data::Dataset &TTESSF025::header() const
+QWidget *TTESSF025::buildHeaderPage()
 {
-    return data::TDTTESS::live().FICTECMAS;
+    auto *page = new QWidget(NB);
+    page->setObjectName(u"Classificacao"_s);
+    data::Dataset &ds = dt().FICTECMAS;
+    auto bound = [&](const char *name, const char *column, int width) {
+        auto *edit = new ui::DbEdit(page);
+        edit->setObjectName(QLatin1String(name));
+        edit->bind(&ds, QLatin1String(column));
+        if (width) edit->setFixedWidth(width);
+        return edit;
+    };
+    Edit_Artigo = bound("Edit_Artigo", "ARTIGO_SERV", 140);
+    Edit_Artigo->setMaxLength(16);
+    Edit_Artigo->setStatusTip(u"<Insert> Procura Numérica ; <Ctrl+Insert> Procura Alfabética"_s);
+    Label_ArtDes = display("Label_ArtDes", page, 280);
+    Edit_DataAbertura = bound("Edit_DataAbertura", "DATAABERTURA", 100);
+    Edit_DataAbertura->setDisplayFormat(data::DisplayFormat::date());
+    Edit_Referencia = bound("Edit_Referencia", "REFERENCIA", 200);
+    Edit_Referencia->setMaxLength(20);
+    Edit_Quadro = bound("Edit_Quadro", "QUADRO", 80);
+    Edit_Quadro->setStatusTip(u"<Insert> Procura Numérica"_s);
+    BotQuadros = ui::actionButton(page, u"BotQuadros"_s, {}, u"Tabela de Quadros"_s, QStyle::SP_FileDialogContentsView);
+    Label_Quadro = display("Label_Quadro", page, 240);
+    Edit_NroQuadros = bound("Edit_NroQuadros", "NROQUADROS", 40);
+    Edit_Desenho = bound("Edit_Desenho", "DESENHO", 80);
+    Edit_Desenho->setStatusTip(u"<Insert> Procura Numérica"_s);
+    BotDesenhos = ui::actionButton(page, u"BotDesenhos"_s, {}, u"Tabela de Desenhos"_s, QStyle::SP_FileDialogContentsView);
+    Label_Desenho = display("Label_Desenho", page, 200);
+    Label_Cliente = display("Label_Cliente", page, 240);
+    Label_TipoEstamp = display("Label_TipoEstamp", page, 160);
+    Label_NroCores = display("Label_NroCores", page, 40);
+    Label_Largura = display("Label_Largura", page, 40);
+    Label_Comprim = display("Label_Comprim", page, 40);
+    Edit_Observ1 = bound("Edit_Observ1", "OBSERV1", 0);
+    Edit_Observ2 = bound("Edit_Observ2", "OBSERV2", 0);
+    Edit_Observ3 = bound("Edit_Observ3", "OBSERV3", 0);
+    Edit_Observ4 = bound("Edit_Observ4", "OBSERV4", 0);
+    for (ui::DbEdit *o : {Edit_Observ1, Edit_Observ2, Edit_Observ3, Edit_Observ4})
+        o->setMaxLength(100);
+
+    DBGrid1 = new ui::DbGrid(page);
+    DBGrid1->setObjectName(u"DBGrid1"_s);
+    auto *model = new data::DatasetModel(&ds, DBGrid1);
+    model->addColumn(u"CODIGO"_s, u"Fic.Téc. Nº"_s);
+    model->addColumn(u"COMPONENTE"_s, u"Comp."_s);
+    model->addColumn(u"CLIENTE"_s, u"Cliente Nº"_s);
+    model->addColumn(u"DATAABERTURA"_s, u"Data Abert."_s, data::DisplayFormat::date());
+    model->addColumn(u"REFERENCIA"_s, u"Referência"_s);
+    model->addColumn(u"DESENHO"_s, u"Desenho"_s);
+    model->addColumn(u"QUADRO"_s, u"Quadro"_s);
+    DBGrid1->setModel(model);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
+    DBGrid1->setMinimumHeight(150);
+    BotNavig = new ui::Navigator(page);
+    BotNavig->setObjectName(u"BotNavig"_s);
+    BotNavig->setDataset(&ds);
+    BotInserir = ui::actionButton(page, u"BotInserir"_s, {}, u"Inserir"_s, QStyle::SP_FileDialogNewFolder);
+    BotCancelar = ui::actionButton(page, u"BotCancelar"_s, {}, u"Cancelar"_s, QStyle::SP_DialogCancelButton);
+    BotDelete = ui::actionButton(page, u"BotDelete"_s, {}, u"Eliminar"_s, QStyle::SP_TrashIcon);
+    for (QToolButton *b : {BotInserir, BotCancelar, BotDelete})
+        b->hide();
+
+    // Invisible: they exist for the record-change step.
+    Edit_Codigo1 = bound("Edit_Codigo1", "CODIGO", 0);
+    Edit_Componente1 = bound("Edit_Componente1", "COMPONENTE", 0);
+    for (ui::DbEdit *e : {Edit_Codigo1, Edit_Componente1}) {
+        e->hide();
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+
+    auto *fields = new QGridLayout;
+    int row = 0;
+    auto line = [&](const QString &text, QWidget *field, std::initializer_list<QWidget *> beside) {
+        fields->addWidget(caption(text, page, field), row, 0);
+        auto *h = new QHBoxLayout;
+        h->addWidget(field);
+        for (QWidget *w : beside)
+            h->addWidget(w);
+        h->addStretch(1);
+        fields->addLayout(h, row++, 1);
+    };
+    line(u"Serviço  : "_s, Edit_Artigo, {Label_ArtDes});
+    line(u"Data : "_s, Edit_DataAbertura, {});
+    line(u"Referência : "_s, Edit_Referencia, {});
+    line(u"Quadro : "_s, Edit_Quadro,
+         {BotQuadros, Label_Quadro, caption(u"Qtd. : "_s, page, Edit_NroQuadros), Edit_NroQuadros,
+          new QLabel(u"(1..12)"_s, page)});
+    line(u"Desenho : "_s, Edit_Desenho,
+         {BotDesenhos, Label_Desenho, caption(u"Cliente : "_s, page), Label_Cliente});
+    {
+        auto *h = new QHBoxLayout;
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 caption(u"Tipo de Estampado : "_s, page), Label_TipoEstamp, caption(u"Nº de Côres : "_s, page),
+                 Label_NroCores, caption(u"Medida (LxC) : "_s, page), Label_Largura, new QLabel(u"x"_s, page),
+                 Label_Comprim})
+            h->addWidget(w);
+        h->addStretch(1);
+        fields->addLayout(h, row++, 1);
+    }
+    auto *observations = new QGroupBox(u"Observações"_s, page);
+    auto *obs = new QVBoxLayout(observations);
+    for (ui::DbEdit *o : {Edit_Observ1, Edit_Observ2, Edit_Observ3, Edit_Observ4})
+        obs->addWidget(o);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(BotNavig);
+    buttons->addStretch(1);
+    for (QToolButton *b : {BotInserir, BotCancelar, BotDelete})
+        buttons->addWidget(b);
+    auto *outer = new QVBoxLayout(page);
+    outer->addLayout(fields);
+    outer->addWidget(observations);
+    outer->addWidget(DBGrid1, 1);
+    outer->addLayout(buttons);
+    outer->addWidget(Edit_Codigo1);
+    outer->addWidget(Edit_Componente1);
+
+    QWidget *order[] = {Edit_Codigo,  Edit_Componente, NB->tabBar(), Edit_Artigo,  Edit_DataAbertura,
+                        Edit_Referencia, Edit_Quadro, Edit_NroQuadros, Edit_Desenho, Edit_Observ1,
+                        Edit_Observ2, Edit_Observ3,    Edit_Observ4, DBGrid1};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    return page;
 }
 
-void TTESSF025::NBClick() {}
+QWidget *TTESSF025::buildCostingPage()
+{
+    // Captions only: no costing is computed on this page.
+    auto *page = new QWidget(NB);
+    page->setObjectName(u"Valorizacao"_s);
+    auto *grid = new QGridLayout(page);
+    const QString captions[] = {u"Matéria Prima : "_s, u"Matérias Subsidiárias : "_s, u"Mão de Obra : "_s,
+                                u"Comercial : "_s,     u"Estrutura : "_s,             u"% Margem : "_s,
+                                u"Preço por Unidade : "_s};
+    int row = 0;
+    for (const QString &text : captions) {
+        grid->addWidget(caption(text, page), row, 0);
+        auto *value = display("", page, 100);
+        value->setText(u"0.00"_s);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(value, row++, 1);
+    }
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(row, 1);
+    return page;
+}
 
-void TTESSF025::NBCoresClick() {}
+void TTESSF025::onHeaderExit(QWidget *field, void (TTESSF025::*check)(ui::FocusMove &))
+{
+    m_focus.onExit(field, [this, check](ui::FocusMove &move) {
+        if (m_headerEvents) (this->*check)(move);
+    });
+}
+
+void TTESSF025::addLookup(QLineEdit *edit, const QString &text, const QKeySequence &key, void (TTESSF025::*step)())
+{
+    auto &keys = masters::LookupKeys::of(edit);
+    keys.add(text, key, [this, step] { (this->*step)(); });
+    keys.setEnabledCheck([this] { return m_headerEvents; });
+}
+
+void TTESSF025::connectHandlers()
+{
+    m_focus.onEnter(DBGrid1, [this] {
+        if (m_headerEvents) DbGrid1Enter();
+    });
+    onHeaderExit(DBGrid1, &TTESSF025::DbGrid1Exit);
+    onHeaderExit(Edit_Codigo, &TTESSF025::Edit_CodigoExit);
+    onHeaderExit(Edit_Componente, &TTESSF025::Edit_ComponenteExit);
+    onHeaderExit(Edit_Artigo, &TTESSF025::Edit_ArtigoExit);
+    onHeaderExit(Edit_Referencia, &TTESSF025::Edit_ReferenciaExit);
+    onHeaderExit(Edit_Quadro, &TTESSF025::Edit_QuadroExit);
+    onHeaderExit(Edit_NroQuadros, &TTESSF025::Edit_NroQuadrosExit);
+    onHeaderExit(Edit_Desenho, &TTESSF025::Edit_DesenhoExit);
+    onHeaderExit(Edit_Observ4, &TTESSF025::Edit_Observ4Exit);
+    // The hint of the field entered, in panel 0.
+    connect(&m_focus, &ui::FocusController::entered, this,
+            [this](QWidget *w) { StatusBar->setPanelText(0, w->statusTip()); });
+
+    // The record-change step follows the current header row.
+    data::Dataset &ds = dt().FICTECMAS;
+    auto record = [this] {
+        if (m_headerEvents) Edit_Codigo1Change();
+    };
+    connect(&ds, &data::Dataset::currentRowChanged, this, record);
+    connect(&ds, &data::Dataset::reset, this, record);
+
+    addLookup(Edit_Artigo, u"Procura Numérica"_s, QKeySequence(Qt::Key_Insert), &TTESSF025::ProcArtigosClick);
+    addLookup(Edit_Artigo, u"Procura Alfabética"_s, QKeySequence(Qt::CTRL | Qt::Key_Insert),
+              &TTESSF025::ProcuraAlfabtica1Click);
+    addLookup(Edit_Componente, u"Procura Numérica"_s, QKeySequence(Qt::Key_Insert), &TTESSF025::ProcComponentesClick);
+    addLookup(Edit_Desenho, u"Procura Numérica"_s, QKeySequence(Qt::Key_Insert), &TTESSF025::ProcDesenhosClick);
+    addLookup(Edit_Quadro, u"Procura Numérica"_s, QKeySequence(Qt::Key_Insert), &TTESSF025::ProcQuadrosClick);
+
+    connect(BotInserir, &QToolButton::clicked, this, &TTESSF025::BotInserirClick);
+    connect(BotCancelar, &QToolButton::clicked, this, &TTESSF025::BotCancelarClick);
+    connect(BotCanc, &QPushButton::clicked, this, &TTESSF025::BotCancelarClick);
+    connect(BotDelete, &QToolButton::clicked, this, &TTESSF025::BotDeleteClick);
+    connect(BotComponentes, &QToolButton::clicked, this, &TTESSF025::BotComponentesClick);
+    connect(BotDesenhos, &QToolButton::clicked, this, &TTESSF025::BotDesenhosClick);
+    connect(BotQuadros, &QToolButton::clicked, this, &TTESSF025::BotQuadrosClick);
+    connect(NB, &QTabWidget::currentChanged, this, [this] { NBClick(); });
+    connect(NBCores, &QTabWidget::currentChanged, this, [this] { NBCoresClick(); });
+}
+
+data::Dataset &TTESSF025::header() const
+{
+    return dt().FICTECMAS;
+}
+
+// --- Activation, rights and closing ---
+
+void TTESSF025::FormActivate()
+{
+    ReadAcessosUtil();
+    DisableAcessosBotoes();
+    if (m_activations++ == 0) {
+        showPage(0);
+        state().header = {};
+        try {
+            // The general parameters first: without their row 1 the window closes before any
+            // of its rows is read.
+            if (!dt().PARGER.isOpen()) dt().PARGER.open();
+        } catch (const data::DatabaseError &e) {
+            ui::showDatabaseError(e);
+        }
+        if (!dt().PARGER.isOpen() || !dt().PARGER.locate(u"CODIGO"_s, {1})) {
+            ui::prompter().message(u"Parâmetros Gerais Inexistentes ..."_s);
+            close();
+            return;
+        }
+        try {
+            openDatasets();
+        } catch (const data::DatabaseError &e) {
+            ui::showDatabaseError(e);
+        }
+    } else if (header().isOpen() && header().state() != data::Dataset::State::Browse) {
+        // Back from another program while a row is being typed in: entering the grid now would
+        // save it unchecked.
+        return;
+    }
+    m_focus.setHandlersEnabled(true);
+    EnableEvents();
+    Edit_Codigo1Change();
+    enterGrid();
+}
+
+void TTESSF025::openDatasets()
+{
+    data::TDTTESS &d = dt();
+    for (data::Dataset *ds : {&d.FICTECMAS, &d.FICTECFUNDO, &d.FICTECMAQUINAS, &d.COMPONENTES})
+        if (!ds->isOpen()) ds->open();
+    ARTIGOSCLS.open();
+    ARTIGOSALFA.open();
+    CLIENTES.open();
+    for (data::Dataset *ds : {&d.DESENHO, &d.TIPOESTAMP, &d.QUADROS, &d.PASTASMAS, &d.MAQUINAS, &d.GRUPOMAQUINAS})
+        if (!ds->isOpen()) ds->open();
+    machinesPage->openDatasets();
+    coloursPage->openDatasets();
+    qualityPage->openUsers();
+}
+
+void TTESSF025::closeDatasets()
+{
+    machinesPage->closeDatasets();
+    coloursPage->closeDatasets();
+    qualityPage->closeUsers();
+    ARTIGOSCLS.close();
+    ARTIGOSALFA.close();
+    CLIENTES.close();
+    if (!data::TDTTESS::instance()) return;
+    data::TDTTESS &d = dt();
+    for (data::Dataset *ds : {&d.FICTECMAQUINAS, &d.FICTECFUNDO, &d.FICTECMAS, &d.COMPONENTES, &d.DESENHO,
+                              &d.TIPOESTAMP, &d.QUADROS, &d.PASTASMAS, &d.MAQUINAS, &d.GRUPOMAQUINAS, &d.PARGER})
+        ds->close();
+}
+
+void TTESSF025::FormClose()
+{
+    m_activations = 0;
+    DisableEvents();
+    qualityPage->DisableQualidadeEvents();
+    m_focus.setHandlersEnabled(false);
+    // Changes not yet applied go with the rows.
+    closeDatasets();
+}
+
+void TTESSF025::ReadAcessosUtil()
+{
+    m_rights.colourTable = mayOpenColourTable();
+    m_rights.designTable = mayOpen(u"Fichas Tecnicas"_s, u"Preparacao do Desenho"_s);
+    m_rights.pasteTable = mayOpen(u"Fichas Tecnicas"_s, u"Pastas, Colas, Floco"_s);
+    m_rights.componentTable = mayOpen(u"Tabelas Especificas"_s, u"Componentes"_s);
+    m_rights.frameTable = mayOpen(u"Fichas Tecnicas"_s, u"Quadros"_s);
+    m_rights.window = session::readWindowRights(u"Fichas Tecnicas"_s, u"Fichas Tecnicas, Estampados"_s);
+}
+
+void TTESSF025::DisableAcessosBotoes()
+{
+    const bool inserts = session::granted(m_rights.window.INSERIR);
+    BotInserir->setVisible(inserts);
+    BotCancelar->setVisible(inserts);
+    if (session::granted(m_rights.window.ELIMINAR)) BotDelete->setVisible(true);
+    BotComponentes->setVisible(m_rights.componentTable);
+    BotDesenhos->setVisible(m_rights.designTable);
+    BotQuadros->setVisible(m_rights.frameTable);
+    machinesPage->applyRights(m_rights);
+    coloursPage->applyRights(m_rights);
+}
+
+void TTESSF025::EnableEvents()
+{
+    m_headerEvents = true;
+}
+
+void TTESSF025::DisableEvents()
+{
+    m_headerEvents = false;
+}
+
+void TTESSF025::keyPressEvent(QKeyEvent *event)
+{
+    // The window closes by its system menu, not by Escape.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    ui::Dialog::keyPressEvent(event);
+}
+
+// --- Pages ---
+
+void TTESSF025::showPage(int page)
+{
+    if (NB->currentIndex() == page) return;
+    // With the focus on the tabs, the page shown gives none of its controls the focus.
+    if (QWidget *f = focusWidget(); f && NB->currentWidget()->isAncestorOf(f)) NB->tabBar()->setFocus();
+    const QSignalBlocker block(NB);
+    NB->setCurrentIndex(page);
+}
+
+void TTESSF025::showSubPage(int page)
+{
+    if (NBCores->currentIndex() == page) return;
+    if (QWidget *f = focusWidget(); f && NBCores->currentWidget()->isAncestorOf(f)) NBCores->tabBar()->setFocus();
+    const QSignalBlocker block(NBCores);
+    NBCores->setCurrentIndex(page);
+}
+
+void TTESSF025::NBClick()
+{
+    machinesPage->leavePage();
+    coloursPage->leavePage();
+    qualityPage->DisableQualidadeEvents();
+    BotCanc->setEnabled(true);
+    const int page = NB->currentIndex();
+    if (page == 0) {
+        EnableEvents();
+        return;
+    }
+    Edit_Codigo->setEnabled(false);
+    Edit_Componente->setEnabled(false);
+    if (page == 2) {
+        NBCores->setEnabled(true);
+        showSubPage(0);
+        NBCoresClick();
+    } else if (page == 1) {
+        m_focus.moveFocus(NB->tabBar());
+        qualityPage->EnableQualidadeEvents();
+    }
+}
+
+void TTESSF025::NBCoresClick()
+{
+    machinesPage->leavePage();
+    coloursPage->leavePage();
+    if (NBCores->currentIndex() == 0)
+        machinesPage->enterPage();
+    else
+        coloursPage->enterPage();
+}
+
+// --- The header grid ---
+
+void TTESSF025::enterGrid()
+{
+    if (DBGrid1->hasFocus())
+        DbGrid1Enter();
+    else
+        m_focus.moveFocus(DBGrid1);
+}
+
+void TTESSF025::setBrowseButtonsEnabled(bool enabled)
+{
+    BotNavig->setEnabled(enabled);
+    BotInserir->setEnabled(enabled);
+    BotDelete->setEnabled(enabled);
+}
+
+void TTESSF025::DbGrid1Enter()
+{
+    setBrowseButtonsEnabled(true);
+    BotCancelar->setEnabled(true);
+    BotCanc->hide();
+    BotCanc->setEnabled(false);
+    SheetWindowState &s = state();
+    data::Dataset &ds = header();
+    if (ds.isOpen()) {
+        if (s.header.cancelFlag == 0) m_save.applyAndReload();
+        // A pair no row has leaves the first row current.
+        if (s.sheet.isValid() && s.component.isValid())
+            ds.locate(u"CODIGO;COMPONENTE"_s, {s.sheet, s.component});
+    }
+    s.header.insertFlag = 0;
+    s.header.cancelFlag = 0;
+    Edit_Codigo1Change();
+}
+
+void TTESSF025::DbGrid1Exit(ui::FocusMove &move)
+{
+    BotNavig->setEnabled(false);
+    BotInserir->setEnabled(false);
+    BotDelete->setEnabled(false);
+    BotCanc->show();
+    BotCanc->setEnabled(true);
+    Edit_Codigo->setEnabled(true);
+    Edit_Componente->setEnabled(true);
+    SheetWindowState &s = state();
+    if (s.header.insertFlag == 1) return;
+    qualityPage->fillDates();
+    Edit_Codigo->setEnabled(false);
+    Edit_Componente->setEnabled(false);
+    data::Dataset &ds = header();
+    if (ds.isOpen() && !ds.isEmpty()) {
+        s.sheet = ds.value(u"CODIGO"_s);
+        s.component = ds.value(u"COMPONENTE"_s);
+        m_designWhenTaken = ds.value(u"DESENHO"_s);
+        ds.edit();
+    }
+    if (NB->currentIndex() == 0) move.redirect(Edit_Artigo);
+}
+
+void TTESSF025::Edit_Codigo1Change()
+{
+    SheetWindowState &s = state();
+    if (s.header.insertFlag == 1) return;
+    data::Dataset &ds = header();
+    const bool row = ds.isOpen() && ds.currentRow() >= 0;
+    const QVariant code = row ? ds.value(u"CODIGO"_s) : QVariant();
+    const QVariant component = row ? ds.value(u"COMPONENTE"_s) : QVariant();
+    Edit_Codigo->setText(code.isNull() ? QString() : QString::number(code.toLongLong()));
+    Edit_Componente->setText(component.isNull() ? QString() : QString::number(component.toLongLong()));
+    s.component = component;
+    Label_Componente->setText(ReadComponentes(component) ? dt().COMPONENTES.value(u"DESIGNACAO"_s).toString()
+                                                         : QString());
+    Label_ArtDes->clear();
+    if (row && ReadArtigos(ds.value(u"ARTIGO_SERV"_s)))
+        Label_ArtDes->setText(ARTIGOSCLS.value(u"DESIGNACAO"_s).toString());
+    s.design = row ? ds.value(u"DESENHO"_s) : QVariant();
+    ReadDesenhos();
+    s.frame = row ? ds.value(u"QUADRO"_s) : QVariant();
+    ReadQuadros();
+}
+
+bool TTESSF025::ReadComponentes(const QVariant &code)
+{
+    return readCode(dt().COMPONENTES, code);
+}
+
+bool TTESSF025::ReadArtigos(const QVariant &code)
+{
+    return !code.toString().isEmpty() && readCode(ARTIGOSCLS, code.toString());
+}
+
+bool TTESSF025::ReadDesenhos()
+{
+    for (QLabel *l : {Label_Desenho, Label_Cliente, Label_TipoEstamp, Label_NroCores})
+        l->clear();
+    data::Dataset &designs = dt().DESENHO;
+    if (!readCode(designs, state().design)) return false;
+    Label_Desenho->setText(designs.value(u"ESTAMPDESIGN"_s).toString());
+    const QVariant colours = designs.value(u"NROCORES"_s);
+    Label_NroCores->setText(colours.isNull() ? QString() : QString::number(colours.toLongLong()));
+    state().customer = designs.value(u"CLINRO"_s);
+    if (readCode(CLIENTES, state().customer)) Label_Cliente->setText(CLIENTES.value(u"NOME"_s).toString());
+    if (readCode(dt().TIPOESTAMP, designs.value(u"TIPOESTAMP"_s)))
+        Label_TipoEstamp->setText(dt().TIPOESTAMP.value(u"DESIGNACAO"_s).toString());
+    return true;
+}
+
+bool TTESSF025::ReadQuadros()
+{
+    for (QLabel *l : {Label_Quadro, Label_Largura, Label_Comprim})
+        l->clear();
+    data::Dataset &frames = dt().QUADROS;
+    if (!readCode(frames, state().frame)) return false;
+    auto number = [&](const char *column) {
+        const QVariant v = frames.value(QLatin1String(column));
+        return v.isNull() ? QString() : QString::number(v.toLongLong());
+    };
+    Label_Quadro->setText(frames.value(u"DESIGNACAO"_s).toString());
+    Label_Largura->setText(number("LARGURA"));
+    Label_Comprim->setText(number("COMPRIM"));
+    return true;
+}
+
+void TTESSF025::CleanLabels()
+{
+    for (QLabel *l : {Label_Componente, Label_ArtDes, Label_Quadro, Label_Desenho, Label_Cliente, Label_TipoEstamp,
+                      Label_NroCores, Label_Largura, Label_Comprim})
+        l->clear();
+}
+
+// --- Buttons ---
+
+void TTESSF025::cancelHeaderRow()
+{
+    data::Dataset &ds = header();
+    if (!ds.isOpen() || ds.state() == data::Dataset::State::Browse) return;
+    {
+        // While a new row is taken out the dataset still reports the insert state: a grid that
+        // followed the removal would move the dataset and so post the row it is dropping.
+        const QSignalBlocker block(DBGrid1->selectionModel());
+        ds.cancel();
+    }
+    if (ds.currentRow() >= 0)
+        DBGrid1->selectionModel()->setCurrentIndex(DBGrid1->model()->index(ds.currentRow(), 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TTESSF025::BotInserirClick()
+{
+    data::Dataset &ds = header();
+    if (!ds.isOpen()) return;
+    Edit_Codigo->clear();
+    Edit_Componente->clear();
+    CleanLabels();
+    // The new sheet's approval dates are its own, typed afresh.
+    qualityPage->clearDates();
+    Edit_Codigo->setEnabled(true);
+    Edit_Componente->setEnabled(true);
+    showPage(0);
+    state().header.insertFlag = 1;
+    ds.last();
+    qlonglong highest = 0;
+    for (int r = 0; r < ds.rowCount(); ++r)
+        highest = std::max(highest, ds.value(r, u"CODIGO"_s).toLongLong());
+    Edit_Codigo->setText(QString::number(highest + 1));
+    ds.append();
+    m_focus.moveFocus(Edit_Codigo);
+}
+
+void TTESSF025::BotCancelarClick()
+{
+    SheetWindowState &s = state();
+    s.header.cancelFlag = 1;
+    s.header.insertFlag = 0;
+    CleanLabels();
+    cancelHeaderRow();
+    showPage(0);
+    NBClick();
+    enterGrid();
+}
+
+void TTESSF025::BotDeleteClick()
+{
+    data::Dataset &ds = header();
+    if (!ds.isOpen() || ds.isEmpty() || ds.state() != data::Dataset::State::Browse) return;
+    if (!ui::prompter().confirm(u"Eliminação !!! Confirma ?"_s)) return;
+    // Its colour and machine rows go with it, in the same transaction.
+    ds.remove();
+    m_save.applyAndReload();
+}
+
+template <class Window, class Report> void TTESSF025::openTable(const QList<data::Dataset *> &lookups)
+{
+    for (data::Dataset *ds : lookups)
+        ds->close();
+    {
+        // As the main menu opens it: the report form first, the window freed before it.
+        auto report = std::make_unique<Report>();
+        auto window = std::make_unique<Window>(this);
+        ui::prompter().showModal(*window);
+    }
+    try {
+        for (data::Dataset *ds : lookups)
+            if (!ds->isOpen()) ds->open();
+    } catch (const data::DatabaseError &e) {
+        ui::showDatabaseError(e);
+    }
+}
+
+void TTESSF025::BotComponentesClick()
+{
+    openTable<masters::TTESSF005, masters::TTESSFPR005>({&dt().COMPONENTES});
+}
+
+void TTESSF025::BotDesenhosClick()
+{
+    openTable<techdata::TTESSF020, techdata::TTESSFPR020>({&dt().DESENHO, &dt().TIPOESTAMP});
+}
+
+void TTESSF025::BotQuadrosClick()
+{
+    // The frames window closes the general parameters too, which the machines page reads.
+    openTable<techdata::TTESSF021, techdata::TTESSFPR021>({&dt().QUADROS, &dt().PARGER});
+}
+
+// --- Key and field checks ---
+
+void TTESSF025::refuse(ui::FocusMove &move, const QString &message)
+{
+    ui::prompter().beep();
+    if (!message.isEmpty()) ui::prompter().message(message);
+    move.stay();
+}
+
+void TTESSF025::Edit_CodigoExit(ui::FocusMove &move)
+{
+    StatusBar->setPanelText(0, {});
+    SheetWindowState &s = state();
+    if (s.header.insertFlag != 1 || s.header.cancelFlag == 1) return;
+    const QString text = Edit_Codigo->text().trimmed();
+    if (text.isEmpty() || text == u"0"_s) return refuse(move);
+    qlonglong code = 0;
+    if (!wholeNumber(text, code)) {
+        ui::prompter().error(data::conversionMessage(text, data::FieldType::Integer, ui::fieldCaption(Edit_Codigo)));
+        move.stay();
+        return;
+    }
+    s.sheet = code;
+    move.redirect(Edit_Componente);
+}
+
+void TTESSF025::Edit_ComponenteExit(ui::FocusMove &move)
+{
+    Label_Componente->clear();
+    StatusBar->setPanelText(0, {});
+    SheetWindowState &s = state();
+    if (s.header.insertFlag != 1 || s.header.cancelFlag == 1) return;
+    const QString text = Edit_Componente->text().trimmed();
+    if (text.isEmpty() || text == u"0"_s) return refuse(move);
+    qlonglong code = 0;
+    if (!wholeNumber(text, code)) {
+        ui::prompter().error(
+            data::conversionMessage(text, data::FieldType::Integer, ui::fieldCaption(Edit_Componente)));
+        move.stay();
+        return;
+    }
+    s.component = code;
+    if (!ReadComponentes(code)) return refuse(move);
+    Label_Componente->setText(dt().COMPONENTES.value(u"DESIGNACAO"_s).toString());
+    cancelHeaderRow();
+    data::Dataset &ds = header();
+    if (ds.findRow(u"CODIGO;COMPONENTE"_s, {s.sheet, s.component}) >= 0) {
+        ui::prompter().beep();
+        ui::prompter().message(u"Ficha Técnica já existe ..."_s);
+        // The grid's entry step shows the row that has the pair.
+        move.redirect(DBGrid1);
+        return;
+    }
+    ds.append();
+    ds.setValue(u"CODIGO"_s, s.sheet);
+    ds.setValue(u"COMPONENTE"_s, s.component);
+    ds.setValue(u"DATAABERTURA"_s, session::current().WData);
+    ds.setValue(u"UTILABERTURA"_s, session::current().WUtil);
+    for (const char *flag : kFlags)
+        ds.setValue(QLatin1String(flag), u"N"_s);
+    // The customer is the one of the design entered for the row (written by the design check).
+    m_designWhenTaken = QVariant();
+    move.redirect(Edit_Artigo);
+}
+
+void TTESSF025::Edit_ArtigoExit(ui::FocusMove &move)
+{
+    Label_ArtDes->clear();
+    StatusBar->setPanelText(0, {});
+    if (headerCancelling()) return;
+    const QString code = Edit_Artigo->text().trimmed();
+    if (code.isEmpty() || !ReadArtigos(code)) return refuse(move);
+    Label_ArtDes->setText(ARTIGOSCLS.value(u"DESIGNACAO"_s).toString());
+}
+
+void TTESSF025::Edit_ReferenciaExit(ui::FocusMove &move)
+{
+    if (headerCancelling()) return;
+    if (Edit_Referencia->text().trimmed().isEmpty()) refuse(move, u"Referência Inválida ..."_s);
+}
+
+void TTESSF025::Edit_DesenhoExit(ui::FocusMove &move)
+{
+    if (headerCancelling()) return;
+    const QString text = Edit_Desenho->text().trimmed();
+    if (text.isEmpty() || text == u"0"_s) return refuse(move, u"Desenho Inválido ..."_s);
+    const QVariant design = header().value(u"DESENHO"_s);
+    state().design = design;
+    if (!ReadDesenhos()) return refuse(move, u"Desenho Inexistente ..."_s);
+    // A new row takes its own design's customer; a stored row keeps its customer until its
+    // design is changed.
+    data::Dataset &ds = header();
+    const bool changed = ds.state() == data::Dataset::State::Insert || m_designWhenTaken.isNull() ||
+                         m_designWhenTaken.toLongLong() != design.toLongLong();
+    if (changed && ds.state() != data::Dataset::State::Browse) ds.setValue(u"CLIENTE"_s, state().customer);
+}
+
+void TTESSF025::Edit_QuadroExit(ui::FocusMove &move)
+{
+    if (headerCancelling()) return;
+    const QString text = Edit_Quadro->text().trimmed();
+    if (text.isEmpty() || text == u"0"_s) return refuse(move, u"Quadro Inválido ..."_s);
+    state().frame = header().value(u"QUADRO"_s);
+    if (!ReadQuadros()) refuse(move, u"Quadro Inexistente ..."_s);
+}
+
+void TTESSF025::Edit_NroQuadrosExit(ui::FocusMove &move)
+{
+    if (headerCancelling()) return;
+    const QString text = Edit_NroQuadros->text().trimmed();
+    if (text.isEmpty() || text == u"0"_s) return refuse(move, u"Nºde Quadros Inválido ..."_s);
+    const qlonglong frames = header().value(u"NROQUADROS"_s).toLongLong();
+    if (frames < 1 || frames > 12) refuse(move, u"Digite de [1..12] Nº quadros que vai utilizar ..."_s);
+}
+
+void TTESSF025::Edit_Observ4Exit(ui::FocusMove &)
+{
+    if (headerCancelling()) return;
+    // A new sheet goes on from its last observation line into the quality page.
+    showPage(1);
+    NBClick();
+}
+
+// --- Lookups ---
+
+bool TTESSF025::headerInEditing()
+{
+    data::Dataset &ds = header();
+    if (!ds.isOpen()) return false;
+    if (ds.state() != data::Dataset::State::Browse) return true;
+    if (ds.isEmpty()) return false;
+    ds.edit();
+    return true;
+}
+
+void TTESSF025::chooseArticle(data::Dataset &list, const QList<std::pair<QString, QString>> &columns)
+{
+    ui::LookupColumns lookup;
+    for (const auto &[field, title] : columns)
+        lookup.append({field, title});
+    if (!list.isOpen() || !ui::prompter().lookup(list, lookup) || !headerInEditing()) return;
+    const QString code = list.value(u"CODIGO"_s).toString();
+    header().setValue(u"ARTIGO_SERV"_s, code);
+    Edit_Artigo->setText(code);
+    m_focus.moveFocus(Edit_Artigo);
+}
+
+void TTESSF025::ProcArtigosClick()
+{
+    chooseArticle(ARTIGOSCLS, {{u"CODIGO"_s, u"Artigo Nº"_s}, {u"DESIGNACAO"_s, u"Designação"_s},
+                               {u"TIPOARTIGO"_s, u"Tipo artigo"_s}});
+}
+
+void TTESSF025::ProcuraAlfabtica1Click()
+{
+    chooseArticle(ARTIGOSALFA, {{u"DESIGNACAO"_s, u"Designação"_s}, {u"CODIGO"_s, u"Artigo Nº"_s}});
+}
+
+void TTESSF025::ProcComponentesClick()
+{
+    data::Dataset &components = dt().COMPONENTES;
+    if (!components.isOpen() ||
+        !ui::prompter().lookup(components, {{u"CODIGO"_s, u"Comp.Nº"_s}, {u"DESIGNACAO"_s, u"Componente"_s}}))
+        return;
+    const QVariant code = components.value(u"CODIGO"_s);
+    Edit_Componente->setText(QString::number(code.toLongLong()));
+    if (header().state() != data::Dataset::State::Browse) header().setValue(u"COMPONENTE"_s, code);
+    m_focus.moveFocus(Edit_Componente);
+}
+
+void TTESSF025::ProcDesenhosClick()
+{
+    data::Dataset &designs = dt().DESENHO;
+    if (!designs.isOpen() || !ui::prompter().lookup(designs, {{u"CODIGO"_s, u"Desenho Nº"_s},
+                                                              {u"ESTAMPDESIGN"_s, u"Estampado"_s},
+                                                              {u"CLINOME"_s, u"Nome do Cliente"_s}}))
+        return;
+    if (!headerInEditing()) return;
+    const QVariant code = designs.value(u"CODIGO"_s);
+    header().setValue(u"DESENHO"_s, code);
+    Edit_Desenho->setText(QString::number(code.toLongLong()));
+}
+
+void TTESSF025::ProcQuadrosClick()
+{
+    data::Dataset &frames = dt().QUADROS;
+    if (!frames.isOpen() ||
+        !ui::prompter().lookup(frames, {{u"CODIGO"_s, u"Quadro Nº"_s}, {u"DESIGNACAO"_s, u"Designação"_s},
+                                        {u"LARGURA"_s, u"Largura"_s}, {u"COMPRIM"_s, u"Comprim"_s}}))
+        return;
+    if (!headerInEditing()) return;
+    const QVariant code = frames.value(u"CODIGO"_s);
+    header().setValue(u"QUADRO"_s, code);
+    Edit_Quadro->setText(QString::number(code.toLongLong()));
+    m_focus.moveFocus(Edit_Quadro);
+}
 
 } // namespace techsheets

@@ -4,25 +4,30 @@
 // a page of its own (SheetPage). Three grids, each browsed, left to edit and entered again to save.
 #pragma once
 
+#include "data/dataset.h"
 #include "techsheets/sheet_state.h"
 #include "ui/focus_controller.h"
+#include "ui/grid_save_cycle.h"
 #include "ui/window_life_cycle.h"
 
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
-
-namespace data {
-class Dataset;
-}
+class QToolButton;
 
 namespace ui {
+class DbEdit;
+class DbGrid;
+class Navigator;
 class StatusBar;
-}
+} // namespace ui
 
 namespace techsheets {
 
 class MachinesPage;
 class ColoursPage;
+class QualityPage;
 
 class TTESSF025 : public ui::Dialog {
     Q_OBJECT
@@ -42,17 +47,105 @@ public:
     void NBClick();
     // The sub-page step of "Máquinas e Seq. de Côres" (NBCoresClick).
     void NBCoresClick();
+    // Shows a page of NB (of NBCores) without running its page-change step; the focus, when it
+    // was on the page left, waits on the notebook's tabs.
+    void showPage(int page);
+    void showSubPage(int page);
+
+    // --- Steps of the window ---
+    void FormActivate();
+    void FormClose();
+    void ReadAcessosUtil();
+    void DisableAcessosBotoes();
+    void EnableEvents();
+    void DisableEvents();
+    void DbGrid1Enter();
+    void DbGrid1Exit(ui::FocusMove &move);
+    void Edit_Codigo1Change();
+    void BotInserirClick();
+    void BotCancelarClick();
+    void BotDeleteClick();
+    void BotComponentesClick();
+    void BotDesenhosClick();
+    void BotQuadrosClick();
+    // ReadDesenhos / ReadQuadros: the displays of the current design and frame; false when the
+    // code is not in its table.
+    bool ReadDesenhos();
+    bool ReadQuadros();
+    void CleanLabels();
+
+    // The commercial lookups of the header: service articles by code and by designation, and the
+    // customers' names.
+    data::Dataset ARTIGOSCLS;
+    data::Dataset ARTIGOSALFA;
+    data::Dataset CLIENTES;
 
     QTabWidget *NB;
     QTabWidget *NBCores;
     MachinesPage *machinesPage;
     ColoursPage *coloursPage;
+    QualityPage *qualityPage;
     QPushButton *BotCanc;
     ui::StatusBar *StatusBar;
 
+    QLineEdit *Edit_Codigo, *Edit_Componente;
+    QToolButton *BotComponentes;
+    QLabel *Label_Componente;
+    ui::DbEdit *Edit_Artigo, *Edit_DataAbertura, *Edit_Referencia, *Edit_Quadro, *Edit_NroQuadros, *Edit_Desenho;
+    ui::DbEdit *Edit_Observ1, *Edit_Observ2, *Edit_Observ3, *Edit_Observ4;
+    ui::DbEdit *Edit_Codigo1, *Edit_Componente1;
+    QToolButton *BotQuadros, *BotDesenhos;
+    QLabel *Label_ArtDes, *Label_Quadro, *Label_Desenho, *Label_Cliente, *Label_TipoEstamp, *Label_NroCores,
+        *Label_Largura, *Label_Comprim;
+    ui::DbGrid *DBGrid1;
+    ui::Navigator *BotNavig;
+    QToolButton *BotInserir, *BotCancelar, *BotDelete;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    QWidget *buildHeaderPage();
+    QWidget *buildCostingPage();
+    void connectHandlers();
+    // An exit check of the header, run only while its handlers are attached and not cancelling.
+    void onHeaderExit(QWidget *field, void (TTESSF025::*check)(ui::FocusMove &));
+    void addLookup(QLineEdit *edit, const QString &text, const QKeySequence &key, void (TTESSF025::*step)());
+
+    void Edit_CodigoExit(ui::FocusMove &move);
+    void Edit_ComponenteExit(ui::FocusMove &move);
+    void Edit_ArtigoExit(ui::FocusMove &move);
+    void Edit_ReferenciaExit(ui::FocusMove &move);
+    void Edit_DesenhoExit(ui::FocusMove &move);
+    void Edit_QuadroExit(ui::FocusMove &move);
+    void Edit_NroQuadrosExit(ui::FocusMove &move);
+    void Edit_Observ4Exit(ui::FocusMove &move);
+    void ProcArtigosClick();
+    void ProcuraAlfabtica1Click();
+    void ProcComponentesClick();
+    void ProcDesenhosClick();
+    void ProcQuadrosClick();
+
+    bool ReadComponentes(const QVariant &code);
+    bool ReadArtigos(const QVariant &code);
+    void chooseArticle(data::Dataset &list, const QList<std::pair<QString, QString>> &columns);
+    // The header row in editing for a lookup's choice; false when there is none.
+    bool headerInEditing();
+    // Opens a table's maintenance window modally, its lookup datasets closed around it.
+    template <class Window, class Report> void openTable(const QList<data::Dataset *> &lookups);
+    void openDatasets();
+    void closeDatasets();
+    void enterGrid();
+    void cancelHeaderRow();
+    void refuse(ui::FocusMove &move, const QString &message = {});
+    void setBrowseButtonsEnabled(bool enabled);
+
     ui::FocusController m_focus{this};
+    ui::GridSaveCycle m_save;
     SheetRights m_rights;
+    int m_activations = 0;
+    bool m_headerEvents = false;
+    QVariant m_designWhenTaken; // the design of the row taken into editing, for its customer
 };
 
 } // namespace techsheets
