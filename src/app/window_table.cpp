@@ -11,6 +11,7 @@
 #include "techdata/designs.h"
 #include "techdata/dies_inks.h"
 #include "techdata/frames_pastes.h"
+#include "techsheets/sheet_listing.h"
 #include "techsheets/sheet_window.h"
 #include "ui/prompter.h"
 
@@ -75,7 +76,8 @@ const std::vector<WindowEntry> &functions()
         {"FICTEC005Click", "FICTEC005", "FicTec005", "Pastas, Colas, Floco",
          opener<techdata::TTESSF024, techdata::TTESSFPR024>()},
         {"FICTEC006Click", "FICTEC006", "FicTec006", "Fichas Tecnicas, Estampados", openTechnicalSheets},
-        {"FICTEC007Click", "FICTEC007", nullptr, "Listagem de Ficha Tecnica"},
+        {"FICTEC007Click", "FICTEC007", nullptr, "Listagem de Ficha Tecnica",
+         opener<techsheets::TTESSF026, techsheets::TTESSFPR026>()},
         {"PLAN000Click", "PLAN000", "Plano002", "Calculo de Necessidades"},
         // The base colours, opened from the technical-sheet window: no menu item, no notebook row.
         {"TFACF022A", nullptr, nullptr, "Combinacoes de Cores", opener<masters::TFACF022A, masters::TFACFPR022A>()},
