@@ -254,14 +254,21 @@ void QualityPage::lineCheck(const Line &line, ui::FocusMove &move)
     const bool yes = text == u"S"_s;
     line.second->setEnabled(yes);
     line.third->setEnabled(yes);
-    move.redirect(yes ? line.second : line.next);
+    // Going on by Tab or Enter leads to the line's next field to type; a click elsewhere or a
+    // step back goes where the user chose.
+    if (move.reason() == Qt::TabFocusReason) move.redirect(yes ? line.second : line.next);
 }
 
 void QualityPage::responsibleCheck(ui::DbEdit *edit, ui::FocusMove &move)
 {
     const QString code = edit->text().trimmed();
     if (code.isEmpty()) return refuse(move);
-    if (!UTIL.isOpen() || !UTIL.locate(u"NRO"_s, {code})) refuse(move, u"Nome de responsável inválido ..."_s);
+    if (!UTIL.isOpen() || !UTIL.locate(u"NRO"_s, {code})) return refuse(move, u"Nome de responsável inválido ..."_s);
+    // A code chosen from the list was not typed: the column takes it now.
+    data::Dataset &ds = m_window.header();
+    if (!ds.isOpen() || ds.isEmpty() || ds.value(edit->field()).toString() == code) return;
+    if (ds.state() == data::Dataset::State::Browse) ds.edit();
+    ds.setValue(edit->field(), code);
 }
 
 void QualityPage::dateCheck(QLineEdit *box, const QString &column, ui::FocusMove &move)
