@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -462,6 +464,19 @@ void TTESSF026::OpenFictecMas()
     } catch (const data::DatabaseError &e) {
         ui::showDatabaseError(e);
     }
+    fitGrid();
+}
+
+void TTESSF026::fitGrid()
+{
+    // Designations and frames as wide as the rows listed, the window widened within the screen.
+    DBGrid1->resizeColumnsToContents();
+    int wanted = 2 * DBGrid1->frameWidth() + DBGrid1->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < DBGrid1->model()->columnCount(); ++c)
+        wanted += DBGrid1->columnWidth(c);
+    int missing = wanted - DBGrid1->viewport()->width();
+    if (const QScreen *screen = this->screen()) missing = std::min(missing, screen->availableGeometry().width() - width());
+    if (missing > 0) resize(width() + missing, height());
 }
 
 void TTESSF026::openLookup(const QString &orderBy)

@@ -80,6 +80,7 @@ private:
     // A limit still being typed counts as left before printing; false when its check refused it.
     bool takeTypedLimit();
     void writeLimits();
+    void fitGrid();
     SheetOrder order() const;
     // "%" for an emptied pattern, in the edit too.
     QString pattern(QLineEdit *edit);

@@ -7,6 +7,7 @@
 #include "reports/dataset_rows.h"
 #include "reports/layout.h"
 #include "reports/listing_bands.h"
+#include "reports/paint.h"
 #include "reports/preview.h"
 #include "session/session.h"
 #include "techsheets/machine_list.h"
@@ -114,6 +115,28 @@ void slot(Band &band, const QRectF &rect, const QString &name, const TextStyle &
     band.computed(rect, {}, style, name);
 }
 
+// Room after a caption, so that the screen's hinted fonts, a little wider, still fit.
+constexpr qreal kCaptionRoom = 3.5;
+
+// The width of the widest caption with its room.
+qreal widest(std::initializer_list<QString> captions, const TextStyle &style = plain())
+{
+    qreal w = 0;
+    for (const QString &c : captions)
+        w = std::max(w, reports::textWidthMm(c, style));
+    return w + kCaptionRoom;
+}
+
+// A caption and, right after it, the text slot `name`; returns where the slot ends.
+qreal captioned(Band &band, qreal x, qreal y, const QString &caption, const QString &name, qreal width,
+                const TextStyle &captionStyle = plain(), const TextStyle &valueStyle = bold())
+{
+    const qreal w = widest({caption}, captionStyle);
+    band.label(QRectF(x, y, w, kLine), caption, captionStyle);
+    slot(band, QRectF(x + w, y, width, kLine), name, valueStyle);
+    return x + w + width;
+}
+
 QString numberText(const QVariant &v)
 {
     return v.isNull() ? QString() : data::locale().toString(v.toDouble(), 'g', 15);
@@ -146,19 +169,20 @@ struct TTESSFPR026::Bands {
         qreal y = 1;
         b.line(QPointF(0, y), QPointF(kBody, y));
         y += 1;
-        b.label(QRectF(0, y, 28, 6), u"Cód. Estampado : "_s, bold(9));
-        slot(b, QRectF(28, y, 25, 6), u"CODIGO"_s, bold(10));
-        b.label(QRectF(58, y, 21, 6), u"Componente : "_s, bold(9));
-        slot(b, QRectF(79, y, 55, 6), u"COMPONENTE"_s, bold(9));
-        b.label(QRectF(140, y, 27, 6), u"Data Abertura : "_s, bold(9));
-        slot(b, QRectF(167, y, 23, 6), u"DATAABERTURA"_s, bold(9));
+        const TextStyle head = bold(9);
+        captioned(b, 0, y, u"Cód. Estampado : "_s, u"CODIGO"_s, 25, head, bold(10));
+        captioned(b, 58, y, u"Componente : "_s, u"COMPONENTE"_s, 55, head, head);
+        captioned(b, 132, y, u"Data Abertura : "_s, u"DATAABERTURA"_s, 24, head, head);
         y += 7;
-        b.label(QRectF(0, y, 60, kLine), u"Classficação : "_s, bold(9));
+        b.label(QRectF(0, y, 60, kLine), u"Classficação : "_s, head);
         y += kLine + 1;
 
-        // Left: service, reference, frame; right: design, customer, print type, colours, size.
-        const qreal top = y;
-        const qreal lc = 20, rx = 100, rc = 30;
+        // Left: service, reference, frame; right: design, customer, print type, colours, size; each
+        // side's values in one column after its widest caption.
+        const qreal top = y, rx = 100;
+        const qreal lc = widest({u"Serviço : "_s, u"Referência : "_s, u"Quadro : "_s, u"Observações : "_s});
+        const qreal rc = widest({u"Desenho : "_s, u"Cliente : "_s, u"Tipo de Estampado : "_s, u"Nº de Cores : "_s,
+                                 u"Medida (LxC) : "_s});
         auto left = [&](qreal at, const QString &caption, const QString &name) {
             b.label(QRectF(0, at, lc, kLine), caption);
             slot(b, QRectF(lc, at, rx - lc - 2, kLine), name, bold());
@@ -170,9 +194,9 @@ struct TTESSFPR026::Bands {
         left(y, u"Serviço : "_s, u"ARTIGO_SERV"_s);
         slot(b, QRectF(lc, y + kLine, rx - lc - 2, kLine), u"ARTDESIGN"_s);
         left(y + 2 * kLine, u"Referência : "_s, u"REFERENCIA"_s);
-        left(y + 3 * kLine, u"Quadro : "_s, u"QUADRONRO"_s);
-        b.label(QRectF(55, y + 3 * kLine, 10, kLine), u"Qtd : "_s);
-        slot(b, QRectF(65, y + 3 * kLine, 15, kLine), u"NROQUADROS"_s, bold());
+        b.label(QRectF(0, y + 3 * kLine, lc, kLine), u"Quadro : "_s);
+        slot(b, QRectF(lc, y + 3 * kLine, 20, kLine), u"QUADRONRO"_s, bold());
+        captioned(b, lc + 25, y + 3 * kLine, u"Qtd : "_s, u"NROQUADROS"_s, 12);
         slot(b, QRectF(lc, y + 4 * kLine, rx - lc - 2, kLine), u"QUADRODESIGN"_s);
 
         right(top, u"Desenho : "_s, u"DESENHO"_s);
@@ -183,62 +207,56 @@ struct TTESSFPR026::Bands {
         right(top + 5 * kLine, u"Medida (LxC) : "_s, u"MEDIDA"_s);
         y = top + 6 * kLine + 1;
 
-        b.label(QRectF(0, y, lc + 2, kLine), u"Observações : "_s);
+        b.label(QRectF(0, y, lc, kLine), u"Observações : "_s);
         for (int i = 1; i <= 4; ++i)
-            slot(b, QRectF(lc + 2, y + (i - 1) * kLine, kBody - lc - 2, kLine), u"OBSERV%1"_s.arg(i));
+            slot(b, QRectF(lc, y + (i - 1) * kLine, kBody - lc, kLine), u"OBSERV%1"_s.arg(i));
         y += 4 * kLine + 1;
         b.line(QPointF(0, y), QPointF(kBody, y));
         y += 1;
 
-        // Quality: other requirements and the washing test.
-        b.label(QRectF(0, y, 40, kLine), u"Qualidade : "_s, bold(9));
+        // Quality: other requirements and the washing test, each flag after its question.
+        b.label(QRectF(0, y, 40, kLine), u"Qualidade : "_s, head);
         y += kLine + 0.5;
-        const qreal qc = 36;
+        const qreal qc = widest({u"Outros requisitos : "_s, u"Teste de Lavagem : "_s}, bold());
         b.label(QRectF(0, y, qc, kLine), u"Outros requisitos : "_s, bold());
-        const std::pair<QString, QString> others[] = {{u"Alta frequência ? "_s, u"ALTAFREQ"_s},
-                                                      {u"Prensas ? "_s, u"PRENSAS"_s},
-                                                      {u"Pedras ?  "_s, u"PEDRAS"_s},
-                                                      {u"Spray ?  "_s, u"SPRAY"_s}};
         qreal x = qc;
-        for (const auto &[caption, name] : others) {
-            b.label(QRectF(x, y, 25, kLine), caption);
-            slot(b, QRectF(x + 25, y, 6, kLine), name, bold());
-            x += 36;
-        }
+        for (const auto &[caption, name] : {std::pair{u"Alta frequência ? "_s, u"ALTAFREQ"_s},
+                                            std::pair{u"Prensas ? "_s, u"PRENSAS"_s},
+                                            std::pair{u"Pedras ?  "_s, u"PEDRAS"_s},
+                                            std::pair{u"Spray ?  "_s, u"SPRAY"_s}})
+            x = captioned(b, x, y, caption, name, 5) + 6;
         y += kLine + 0.5;
         b.label(QRectF(0, y, qc, kLine), u"Teste de Lavagem : "_s, bold());
-        b.label(QRectF(qc, y, 20, kLine), u"Executado ? "_s);
-        slot(b, QRectF(qc + 20, y, 6, kLine), u"EXECUTADO"_s, bold());
+        captioned(b, qc, y, u"Executado ? "_s, u"EXECUTADO"_s, 5);
         y += kLine;
-        // Each line: its flag, who or which bulletin, and the date.
+        // Each line: its flag, who or which bulletin, and the date, in columns.
+        const qreal flag = qc + widest({u"Aprovado ? "_s, u"Rejeitado ? "_s});
+        const qreal who = flag + 8, whoValue = who + widest({u"Responsável : "_s, u"BNC Nº : "_s});
+        const qreal when = whoValue + 34, whenValue = when + widest({u"Data : "_s});
         const std::array<std::array<QString, 5>, 3> lines = {{
             {u"Aprovado ? "_s, u"APROVADO"_s, u"Responsável : "_s, u"APROVRESP"_s, u"APROVDATA"_s},
             {u"Rejeitado ? "_s, u"REJEITADO"_s, u"BNC Nº : "_s, u"REJEITBNCNRO"_s, u"REJEITDATA"_s},
             {u"Aprovado ? "_s, u"APROVADO1"_s, u"Responsável : "_s, u"APROVRESP1"_s, u"APROVDATA1"_s},
         }};
         for (const auto &line : lines) {
-            b.label(QRectF(qc, y, 20, kLine), line[0]);
-            slot(b, QRectF(qc + 20, y, 6, kLine), line[1], bold());
-            b.label(QRectF(qc + 30, y, 22, kLine), line[2]);
-            slot(b, QRectF(qc + 52, y, 32, kLine), line[3], bold());
-            b.label(QRectF(qc + 88, y, 12, kLine), u"Data : "_s);
-            slot(b, QRectF(qc + 100, y, 22, kLine), line[4], bold());
+            b.label(QRectF(qc, y, flag - qc, kLine), line[0]);
+            slot(b, QRectF(flag, y, 6, kLine), line[1], bold());
+            b.label(QRectF(who, y, whoValue - who, kLine), line[2]);
+            slot(b, QRectF(whoValue, y, 32, kLine), line[3], bold());
+            b.label(QRectF(when, y, whenValue - when, kLine), u"Data : "_s);
+            slot(b, QRectF(whenValue, y, 22, kLine), line[4], bold());
             y += kLine;
         }
         y += 0.5;
-        b.label(QRectF(0, y, 80, kLine), u"Outros requisitos solicitados pelo cliente : "_s, bold());
+        b.label(QRectF(0, y, 90, kLine), u"Outros requisitos solicitados pelo cliente : "_s, bold());
         y += kLine;
-        const std::pair<QString, QString> asked[] = {{u"Pedido de Paineis ? "_s, u"PEDIDOPAINEIS"_s},
-                                                     {u"Aprov.da amostra ? "_s, u"APROVAMOSTRA"_s},
-                                                     {u"Lav. corrosão ? "_s, u"LAVAG_CORROSAO"_s}};
         x = qc;
-        for (const auto &[caption, name] : asked) {
-            b.label(QRectF(x, y, 30, kLine), caption);
-            slot(b, QRectF(x + 30, y, 6, kLine), name, bold());
-            x += 45;
-        }
+        for (const auto &[caption, name] : {std::pair{u"Pedido de Paineis ? "_s, u"PEDIDOPAINEIS"_s},
+                                            std::pair{u"Aprov.da amostra ? "_s, u"APROVAMOSTRA"_s},
+                                            std::pair{u"Lav. corrosão ? "_s, u"LAVAG_CORROSAO"_s}})
+            x = captioned(b, x, y, caption, name, 5) + 8;
         y += kLine + 0.5;
-        b.label(QRectF(0, y, 80, kLine), u"Observações / Sequência de operações : "_s, bold());
+        b.label(QRectF(0, y, 90, kLine), u"Observações / Sequência de operações : "_s, bold());
         y += kLine;
         for (int i = 1; i <= 6; ++i) {
             const qreal column = i <= 3 ? 0 : kBody / 2 + 1;
@@ -249,7 +267,6 @@ struct TTESSFPR026::Bands {
         b.setHeight(y);
         return b;
     }
-
     // Column places of the machine rows.
     struct MachineColumns {
         static constexpr qreal seq = 0, machine = 11, difficulty = 63, setUp = 74, output = 85, material = 104,
@@ -317,8 +334,8 @@ struct TTESSFPR026::Bands {
     }
 
     struct ColourColumns {
-        static constexpr qreal colour = 0, seq = 39, paste = 47, pasteName = 59, quantity = 106, pressure = 122,
-                               recladas = 136, remarks = 150;
+        static constexpr qreal colour = 0, seq = 38, paste = 46, pasteName = 60, quantity = 105, pressure = 121,
+                               recladas = 135, remarks = 153;
     };
 
     static Band coloursHeading()
@@ -331,12 +348,12 @@ struct TTESSFPR026::Bands {
         b.label(QRectF(C::colour, second, 38, kLine), u"Designação da Côr"_s, h);
         b.label(QRectF(C::seq, second, 7, kLine), u"SC"_s, h.aligned(Qt::AlignRight));
         b.label(QRectF(C::paste, second, 11, kLine), u"Pasta"_s, h.aligned(Qt::AlignRight));
-        b.label(QRectF(C::pasteName, second, 46, kLine), u"Designação da Pasta"_s, h);
+        b.label(QRectF(C::pasteName, second, 44, kLine), u"Designação da Pasta"_s, h);
         b.label(QRectF(C::quantity, second, 15, kLine), u"Qtd.Kgs"_s, h.aligned(Qt::AlignRight));
         b.label(QRectF(C::pressure, top, 13, kLine), u"Pressão"_s, h.aligned(Qt::AlignRight));
         b.label(QRectF(C::pressure, second, 13, kLine), u"Kgs"_s, h.aligned(Qt::AlignRight));
         b.label(QRectF(C::recladas, second, 13, kLine), u"NºRecl."_s, h.aligned(Qt::AlignRight));
-        b.label(QRectF(C::remarks, second, 40, kLine), u"Observações"_s, h);
+        b.label(QRectF(C::remarks, second, 37, kLine), u"Observações"_s, h);
         b.line(QPointF(0, 14.5), QPointF(kBody, 14.5));
         return b;
     }
@@ -350,11 +367,11 @@ struct TTESSFPR026::Bands {
         b.field(QRectF(C::colour, 0, 38, line), u"DESIGNCOR"_s, {}, t);
         b.field(QRectF(C::seq, 0, 7, line), u"SEQCOR"_s, Format::integer(), t.aligned(Qt::AlignRight));
         b.field(QRectF(C::paste, 0, 11, line), u"CODPASTA"_s, Format::integer(), t.aligned(Qt::AlignRight));
-        b.field(QRectF(C::pasteName, 0, 46, line), u"DESIGNPASTA"_s, {}, t);
+        b.field(QRectF(C::pasteName, 0, 44, line), u"DESIGNPASTA"_s, {}, t);
         b.field(QRectF(C::quantity, 0, 15, line), u"QUANTID"_s, Format::fixed(3), t.aligned(Qt::AlignRight));
         b.field(QRectF(C::pressure, 0, 13, line), u"PRESSAO"_s, Format::fixed(2), t.aligned(Qt::AlignRight));
         b.field(QRectF(C::recladas, 0, 13, line), u"RECLADAS"_s, Format::integer(), t.aligned(Qt::AlignRight));
-        b.field(QRectF(C::remarks, 0, 40, line), u"OBSERVACOES"_s, {}, t);
+        b.field(QRectF(C::remarks, 0, 37, line), u"OBSERVACOES"_s, {}, t);
         b.beforePrint([](BandPrint &p) { return p.value(u"CODIGO"_s).toLongLong() != 0; });
         return b;
     }
