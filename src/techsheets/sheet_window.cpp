@@ -190,6 +190,8 @@ TTESSF025::TTESSF025(QWidget *parent)
     layout->addWidget(NB, 1);
     layout->addWidget(StatusBar);
 
+    // Room for a dozen rows of the header grid under the fields.
+    resize(980, 820);
     connectHandlers();
     lifeCycle().onActivated([this] { FormActivate(); });
     lifeCycle().onReactivated([this] { FormActivate(); });
