@@ -8,6 +8,7 @@
 #include "masters/machines.h"
 #include "masters/operations.h"
 #include "masters/print_types.h"
+#include "planning/requirements_window.h"
 #include "techdata/designs.h"
 #include "techdata/dies_inks.h"
 #include "techdata/frames_pastes.h"
@@ -55,6 +56,14 @@ void openTechnicalSheets(QWidget *owner)
     ui::prompter().showModal(window);
 }
 
+// The requirements calculation window, shown modally and freed when it closes.
+void openRequirements(QWidget *owner)
+{
+    if (!data::TDTTESS::instance()) return;
+    planning::TTESSF040 window(owner);
+    ui::prompter().showModal(window);
+}
+
 } // namespace
 
 const std::vector<WindowEntry> &functions()
@@ -78,7 +87,7 @@ const std::vector<WindowEntry> &functions()
         {"FICTEC006Click", "FICTEC006", "FicTec006", "Fichas Tecnicas, Estampados", openTechnicalSheets},
         {"FICTEC007Click", "FICTEC007", nullptr, "Listagem de Ficha Tecnica",
          opener<techsheets::TTESSF026, techsheets::TTESSFPR026>()},
-        {"PLAN000Click", "PLAN000", "Plano002", "Calculo de Necessidades"},
+        {"PLAN000Click", "PLAN000", "Plano002", "Calculo de Necessidades", openRequirements},
         // The base colours, opened from the technical-sheet window: no menu item, no notebook row.
         {"TFACF022A", nullptr, nullptr, "Combinacoes de Cores", opener<masters::TFACF022A, masters::TFACFPR022A>()},
     };
