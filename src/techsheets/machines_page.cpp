@@ -174,23 +174,28 @@ void MachinesPage::buildLayout()
     for (QToolButton *b : {BotInserirMaquinas, BotCancelarMaquinas, BotDeleteMaquinas})
         buttons->addWidget(b);
 
-    auto *machine = new QGridLayout;
-    machine->addWidget(caption(u"Sequência : "_s, Edit_SeqNro), 0, 0, Qt::AlignRight);
-    machine->addWidget(Edit_SeqNro, 0, 1);
-    machine->addWidget(caption(u"Máquina : "_s, Edit_Maquina), 0, 2, Qt::AlignRight);
-    machine->addWidget(Edit_Maquina, 0, 3);
-    machine->addWidget(Label_MaqDes, 0, 4, 1, 3);
-    machine->addWidget(LabelGrupoMaquina, 0, 7, 1, 2);
-    machine->addWidget(caption(u"Andamento/Acerto : "_s, Edit_Dificuldade), 1, 0, 1, 3, Qt::AlignRight);
-    machine->addWidget(Edit_Dificuldade, 1, 3);
-    machine->addWidget(caption(u"(1..2)"_s), 1, 4);
-    machine->addWidget(caption(u"Tempo Acerto : "_s, Edit_TempoAcerto), 1, 5, Qt::AlignRight);
-    machine->addWidget(Edit_TempoAcerto, 1, 6);
-    machine->addWidget(caption(u"(1..2)"_s), 1, 7);
-    machine->addWidget(caption(u"Rendimento : "_s, Edit_Rendimento), 2, 0, 1, 3, Qt::AlignRight);
-    machine->addWidget(Edit_Rendimento, 2, 3);
-    machine->addWidget(caption(u"Und.Hr."_s), 2, 4);
-    machine->setColumnStretch(8, 1);
+    // The machine on one line, its three values on the next.
+    auto *machine = new QHBoxLayout;
+    machine->addWidget(caption(u"Sequência : "_s, Edit_SeqNro));
+    machine->addWidget(Edit_SeqNro);
+    machine->addSpacing(12);
+    machine->addWidget(caption(u"Máquina : "_s, Edit_Maquina));
+    machine->addWidget(Edit_Maquina);
+    machine->addWidget(Label_MaqDes, 2);
+    machine->addWidget(LabelGrupoMaquina, 1);
+    auto *values = new QHBoxLayout;
+    values->addWidget(caption(u"Andamento/Acerto : "_s, Edit_Dificuldade));
+    values->addWidget(Edit_Dificuldade);
+    values->addWidget(caption(u"(1..2)"_s));
+    values->addSpacing(12);
+    values->addWidget(caption(u"Tempo Acerto : "_s, Edit_TempoAcerto));
+    values->addWidget(Edit_TempoAcerto);
+    values->addWidget(caption(u"(1..2)"_s));
+    values->addSpacing(12);
+    values->addWidget(caption(u"Rendimento : "_s, Edit_Rendimento));
+    values->addWidget(Edit_Rendimento);
+    values->addWidget(caption(u"Und.Hr."_s));
+    values->addStretch(1);
 
     auto *materials = new QGridLayout;
     const QStringList headings{u"Código da MP/MS "_s, u"Designação"_s, u"Und."_s, u"Qtd./Grs.M2"_s, u"Preço Kg."_s};
@@ -208,6 +213,8 @@ void MachinesPage::buildLayout()
     outer->addWidget(DBGrid3, 1);
     outer->addLayout(buttons);
     outer->addLayout(machine);
+    outer->addLayout(values);
+    outer->addSpacing(6);
     outer->addLayout(materials);
 
     QWidget *order[] = {DBGrid3, Edit_SeqNro, Edit_Maquina, Edit_Dificuldade, Edit_TempoAcerto, Edit_Rendimento};
