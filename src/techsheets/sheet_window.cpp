@@ -441,9 +441,10 @@ void TTESSF025::FormActivate()
         } catch (const data::DatabaseError &e) {
             ui::showDatabaseError(e);
         }
-    } else if (header().isOpen() && header().state() != data::Dataset::State::Browse) {
-        // Back from another program while a row is being typed in: entering the grid now would
-        // save it unchecked.
+    } else if (NB->currentIndex() != 0 ||
+               (header().isOpen() && header().state() != data::Dataset::State::Browse)) {
+        // Back from another program while a row is being typed in, or on another page: entering
+        // the grid now would save the row unchecked, or leave a page for a grid not shown.
         return;
     }
     m_focus.setHandlersEnabled(true);

@@ -45,6 +45,7 @@ private slots:
     void deleteTakesColourAndMachineRows();
     void lastObservationLeadsToQualityPage();
     void reopenedWindowStartsOnTheSheetLastWorkedOn();
+    void reactivationLeavesTheRowBeingTyped();
 
 private:
     std::unique_ptr<TTESSF025> open()
@@ -439,6 +440,21 @@ void TestSheetHeader::reopenedWindowStartsOnTheSheetLastWorkedOn()
     w = open();
     QVERIFY(w);
     QCOMPARE(w->header().value("CODIGO").toInt(), 120);
+}
+
+void TestSheetHeader::reactivationLeavesTheRowBeingTyped()
+{
+    auto w = open();
+    QVERIFY(w);
+    QTest::mouseClick(w->Edit_Referencia, Qt::LeftButton);
+    QTest::mouseClick(w->Edit_Referencia, Qt::LeftButton);
+    testsupport::type(w->Edit_Referencia, "");
+    // Back from another program with the row being typed: not saved, its check still to run.
+    w->FormActivate();
+    QCOMPARE(focused(), QString("Edit_Referencia"));
+    QCOMPARE(w->header().state(), data::Dataset::State::Edit);
+    QTest::keyClick(w->Edit_Referencia, Qt::Key_Return);
+    QCOMPARE(prompter().messages(), QStringList{"Referência Inválida ..."});
 }
 
 int main(int argc, char **argv)
