@@ -32,10 +32,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kLookup = u"SELECT FIC.CODIGO, FIC.REFERENCIA, ART.DESIGNACAO, FIC.CLIENTE, CLI.SIGLA, FIC.ARTIGO_SERV"
-                        " FROM TESSARIL..FICTECMAS FIC"
-                        " INNER JOIN CLIENTES CLI ON CLI.CODIGO = FIC.CLIENTE"
-                        " INNER JOIN ARTIGOSCLS ART ON ART.CODIGO = FIC.ARTIGO_SERV COLLATE SQL_Latin1_General_CP1_CI_AS "_s;
+const QString kLookup =
+    u"SELECT FIC.CODIGO, FIC.REFERENCIA, ART.DESIGNACAO, FIC.CLIENTE, CLI.SIGLA, FIC.ARTIGO_SERV"
+    " FROM TESSARIL..FICTECMAS FIC"
+    " INNER JOIN CLIENTES CLI ON CLI.CODIGO = FIC.CLIENTE"
+    " INNER JOIN ARTIGOSCLS ART ON ART.CODIGO = FIC.ARTIGO_SERV COLLATE SQL_Latin1_General_CP1_CI_AS "_s;
 const QString kDateForm = u"dd/MM/yyyy"_s;
 
 QLineEdit *limitEdit(QWidget *parent, const QString &name, int width, bool number)
@@ -125,7 +126,7 @@ TTESSF026::TTESSF026(QWidget *parent)
     BitTerminar = button(this, "BitTerminar", u"&Terminar"_s, u"Terminar"_s);
     connect(BitPreview, &QToolButton::clicked, this, [this] { BitPreviewClick(); });
     connect(BitPrint, &QToolButton::clicked, this, [this] { BitPrintClick(); });
-    connect(BitTerminar, &QToolButton::clicked, this, [this] { close(); });
+    connect(BitTerminar, &QToolButton::clicked, this, [this] { BitTerminarClick(); });
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(BitPreview);
     buttons->addWidget(BitPrint);
@@ -143,9 +144,9 @@ TTESSF026::TTESSF026(QWidget *parent)
     layout->addLayout(buttons);
     layout->addWidget(StatusBar);
 
-    QWidget *const chain[] = {Edit_CliNro1, Edit_CliNro2, Edit_FicTec1, Edit_FicTec2, Edit_ArtNro1, Edit_ArtNro2,
-                              Edit_Data1,   Edit_Data2,   Edit_NomeCli, Edit_Design,  ChkPrinterSetup, RadData,
-                              RadArtigo,    RadCliente,   DBGrid1};
+    QWidget *const chain[] = {Edit_CliNro1,    Edit_CliNro2, Edit_FicTec1, Edit_FicTec2, Edit_ArtNro1,
+                              Edit_ArtNro2,    Edit_Data1,   Edit_Data2,   Edit_NomeCli, Edit_Design,
+                              ChkPrinterSetup, RadData,      RadArtigo,    RadCliente,   DBGrid1};
     for (size_t i = 0; i + 1 < std::size(chain); ++i)
         setTabOrder(chain[i], chain[i + 1]);
 
@@ -195,8 +196,8 @@ QWidget *TTESSF026::buildLimits()
         grid->addWidget(to, row, 3);
         ++row;
     }
-    for (const auto &[caption, edit] : {std::pair{u"Nome Cliente : "_s, Edit_NomeCli},
-                                        std::pair{u"Desig.  Serviço : "_s, Edit_Design}}) {
+    for (const auto &[caption, edit] :
+         {std::pair{u"Nome Cliente : "_s, Edit_NomeCli}, std::pair{u"Desig.  Serviço : "_s, Edit_Design}}) {
         auto *label = new QLabel(caption, box);
         label->setBuddy(edit);
         grid->addWidget(label, row, 0, Qt::AlignRight);
@@ -211,8 +212,8 @@ QWidget *TTESSF026::buildLimits()
     m_focus.onExit(Edit_FicTec2, [this](ui::FocusMove &m) { Edit_FicTec2Exit(m); });
     m_focus.onExit(Edit_ArtNro1, [this](ui::FocusMove &m) { Edit_ArtNro1Exit(m); });
     m_focus.onExit(Edit_ArtNro2, [this](ui::FocusMove &m) { Edit_ArtNro2Exit(m); });
-    m_focus.onExit(Edit_Data1, [this](ui::FocusMove &m) { datesExit(Edit_Data1, m); });
-    m_focus.onExit(Edit_Data2, [this](ui::FocusMove &m) { datesExit(Edit_Data2, m); });
+    m_focus.onExit(Edit_Data1, [this](ui::FocusMove &m) { Edit_Data1Exit(m); });
+    m_focus.onExit(Edit_Data2, [this](ui::FocusMove &m) { Edit_Data2Exit(m); });
     return box;
 }
 
@@ -225,25 +226,16 @@ void TTESSF026::buildLookups()
     };
     const QKeySequence insert(Qt::Key_Insert), shiftInsert(Qt::SHIFT | Qt::Key_Insert),
         ctrlInsert(Qt::CTRL | Qt::Key_Insert);
-    // ProcurarClienteClick, ProcuraAlfaClick / MenuItem1Click, MenuItem2Click.
-    for (auto [edit, from] : {std::pair{Edit_CliNro1, true}, std::pair{Edit_CliNro2, false}}) {
-        keys(edit).add(u"Procura Simples"_s, insert, [this, edit, from] {
-            data::TDTFILES *files = data::TDTFILES::instance();
-            if (files) chooseCustomer(edit, files->CLIENTES, from, false);
-        });
-        keys(edit).add(u"Procura Alfabética"_s, shiftInsert,
-                       [this, edit, from] { chooseCustomer(edit, CLIENTES, from, true); });
-    }
-    // ProcurarFictec1Click, ProcurarFictec2Click.
-    for (QLineEdit *edit : {Edit_FicTec1, Edit_FicTec2})
-        keys(edit).add(u"&Procurar"_s, insert, [this, edit] { chooseSheet(edit); });
-    // BuscaNumcica1Click, BuscaAlfabtica1Click / MenuItem3Click, MenuItem4Click.
-    keys(Edit_ArtNro1).add(u"&Busca Numécica"_s, insert, [this] { chooseArticle(Edit_ArtNro1, &TTESSF026::OpenServNum); });
-    keys(Edit_ArtNro1).add(u"Busca &Alfabética"_s, ctrlInsert,
-                           [this] { chooseArticle(Edit_ArtNro1, &TTESSF026::OpenServAlfa); });
-    keys(Edit_ArtNro2).add(u"&Busca Numérica"_s, insert, [this] { chooseArticle(Edit_ArtNro2, &TTESSF026::OpenServNum); });
-    keys(Edit_ArtNro2).add(u"Busca &Alfabética"_s, ctrlInsert,
-                           [this] { chooseArticle(Edit_ArtNro2, &TTESSF026::OpenServAlfa); });
+    keys(Edit_CliNro1).add(u"Procura Simples"_s, insert, [this] { ProcurarClienteClick(); });
+    keys(Edit_CliNro1).add(u"Procura Alfabética"_s, shiftInsert, [this] { ProcuraAlfaClick(); });
+    keys(Edit_CliNro2).add(u"Procura Simples"_s, insert, [this] { MenuItem1Click(); });
+    keys(Edit_CliNro2).add(u"Procura Alfabética"_s, shiftInsert, [this] { MenuItem2Click(); });
+    keys(Edit_FicTec1).add(u"&Procurar"_s, insert, [this] { ProcurarFictec1Click(); });
+    keys(Edit_FicTec2).add(u"&Procurar"_s, insert, [this] { ProcurarFictec2Click(); });
+    keys(Edit_ArtNro1).add(u"&Busca Numécica"_s, insert, [this] { BuscaNumcica1Click(); });
+    keys(Edit_ArtNro1).add(u"Busca &Alfabética"_s, ctrlInsert, [this] { BuscaAlfabtica1Click(); });
+    keys(Edit_ArtNro2).add(u"&Busca Numérica"_s, insert, [this] { MenuItem3Click(); });
+    keys(Edit_ArtNro2).add(u"Busca &Alfabética"_s, ctrlInsert, [this] { MenuItem4Click(); });
 }
 
 // --- Activation and closing ---
@@ -312,6 +304,14 @@ void TTESSF026::writeLimits()
     Edit_Data2->setText(l.dateTo.toString(kDateForm));
     Edit_NomeCli->setText(l.customerName);
     Edit_Design->setText(l.serviceDesignation);
+    RadCliente->setChecked(l.order == SheetOrder::Customer);
+    RadData->setChecked(l.order == SheetOrder::Date);
+    RadArtigo->setChecked(l.order == SheetOrder::Service);
+}
+
+void TTESSF026::BitTerminarClick()
+{
+    close();
 }
 
 void TTESSF026::FormClose()
@@ -410,6 +410,16 @@ void TTESSF026::Edit_ArtNro2Exit(ui::FocusMove &move)
     }
 }
 
+void TTESSF026::Edit_Data1Exit(ui::FocusMove &move)
+{
+    datesExit(Edit_Data1, move);
+}
+
+void TTESSF026::Edit_Data2Exit(ui::FocusMove &move)
+{
+    datesExit(Edit_Data2, move);
+}
+
 void TTESSF026::datesExit(QLineEdit *left, ui::FocusMove &move)
 {
     QDate dates[2];
@@ -475,7 +485,8 @@ void TTESSF026::fitGrid()
     for (int c = 0; c < DBGrid1->model()->columnCount(); ++c)
         wanted += DBGrid1->columnWidth(c);
     int missing = wanted - DBGrid1->viewport()->width();
-    if (const QScreen *screen = this->screen()) missing = std::min(missing, screen->availableGeometry().width() - width());
+    if (const QScreen *screen = this->screen())
+        missing = std::min(missing, screen->availableGeometry().width() - width());
     if (missing > 0) resize(width() + missing, height());
 }
 
@@ -540,6 +551,56 @@ void TTESSF026::chooseArticle(QLineEdit *edit, void (TTESSF026::*reopen)())
     if (ui::prompter().lookup(FICTEC, columns)) edit->setText(FICTEC.value(u"ARTIGO_SERV"_s).toString());
 }
 
+void TTESSF026::ProcurarClienteClick()
+{
+    if (data::TDTFILES *files = data::TDTFILES::instance()) chooseCustomer(Edit_CliNro1, files->CLIENTES, true, false);
+}
+
+void TTESSF026::ProcuraAlfaClick()
+{
+    chooseCustomer(Edit_CliNro1, CLIENTES, true, true);
+}
+
+void TTESSF026::MenuItem1Click()
+{
+    if (data::TDTFILES *files = data::TDTFILES::instance()) chooseCustomer(Edit_CliNro2, files->CLIENTES, false, false);
+}
+
+void TTESSF026::MenuItem2Click()
+{
+    chooseCustomer(Edit_CliNro2, CLIENTES, false, true);
+}
+
+void TTESSF026::ProcurarFictec1Click()
+{
+    chooseSheet(Edit_FicTec1);
+}
+
+void TTESSF026::ProcurarFictec2Click()
+{
+    chooseSheet(Edit_FicTec2);
+}
+
+void TTESSF026::BuscaNumcica1Click()
+{
+    chooseArticle(Edit_ArtNro1, &TTESSF026::OpenServNum);
+}
+
+void TTESSF026::BuscaAlfabtica1Click()
+{
+    chooseArticle(Edit_ArtNro1, &TTESSF026::OpenServAlfa);
+}
+
+void TTESSF026::MenuItem3Click()
+{
+    chooseArticle(Edit_ArtNro2, &TTESSF026::OpenServNum);
+}
+
+void TTESSF026::MenuItem4Click()
+{
+    chooseArticle(Edit_ArtNro2, &TTESSF026::OpenServAlfa);
+}
+
 // --- Printing ---
 
 bool TTESSF026::takeTypedLimit()
@@ -547,13 +608,22 @@ bool TTESSF026::takeTypedLimit()
     QWidget *focus = focusWidget();
     if (!focus || !m_focus.handlersEnabled()) return true;
     ui::FocusMove move(focus, BitPreview, Qt::OtherFocusReason);
-    if (focus == Edit_CliNro1) Edit_CliNro1Exit(move);
-    else if (focus == Edit_CliNro2) Edit_CliNro2Exit(move);
-    else if (focus == Edit_FicTec1) Edit_FicTec1Exit(move);
-    else if (focus == Edit_FicTec2) Edit_FicTec2Exit(move);
-    else if (focus == Edit_ArtNro1) Edit_ArtNro1Exit(move);
-    else if (focus == Edit_ArtNro2) Edit_ArtNro2Exit(move);
-    else if (focus == Edit_Data1 || focus == Edit_Data2) datesExit(static_cast<QLineEdit *>(focus), move);
+    if (focus == Edit_CliNro1)
+        Edit_CliNro1Exit(move);
+    else if (focus == Edit_CliNro2)
+        Edit_CliNro2Exit(move);
+    else if (focus == Edit_FicTec1)
+        Edit_FicTec1Exit(move);
+    else if (focus == Edit_FicTec2)
+        Edit_FicTec2Exit(move);
+    else if (focus == Edit_ArtNro1)
+        Edit_ArtNro1Exit(move);
+    else if (focus == Edit_ArtNro2)
+        Edit_ArtNro2Exit(move);
+    else if (focus == Edit_Data1)
+        Edit_Data1Exit(move);
+    else if (focus == Edit_Data2)
+        Edit_Data2Exit(move);
     if (move.to() == BitPreview) return true;
     if (move.to() != focus) move.to()->setFocus(Qt::OtherFocusReason);
     return false;

@@ -44,9 +44,23 @@ public:
     void OpenFictecCod();
     void OpenServNum();
     void OpenServAlfa();
+    // Customer lookups of the from and to limits: by number, then by name.
+    void ProcurarClienteClick();
+    void ProcuraAlfaClick();
+    void MenuItem1Click();
+    void MenuItem2Click();
+    // Sheet lookups of the two sheet limits.
+    void ProcurarFictec1Click();
+    void ProcurarFictec2Click();
+    // Service-article lookups of the from and to limits: by article, then by its designation.
+    void BuscaNumcica1Click();
+    void BuscaAlfabtica1Click();
+    void MenuItem3Click();
+    void MenuItem4Click();
     void BitPreviewClick();
     void BitPrintClick();
     void PrintRout();
+    void BitTerminarClick();
     void FormClose();
 
     QLineEdit *Edit_CliNro1, *Edit_CliNro2, *Edit_FicTec1, *Edit_FicTec2, *Edit_ArtNro1, *Edit_ArtNro2;
@@ -74,6 +88,8 @@ private:
     void Edit_FicTec2Exit(ui::FocusMove &move);
     void Edit_ArtNro1Exit(ui::FocusMove &move);
     void Edit_ArtNro2Exit(ui::FocusMove &move);
+    void Edit_Data1Exit(ui::FocusMove &move);
+    void Edit_Data2Exit(ui::FocusMove &move);
     void datesExit(QLineEdit *left, ui::FocusMove &move);
     // The typed number of a limit edit; refuses the move with the conversion error otherwise.
     bool readNumber(QLineEdit *edit, qlonglong &value, ui::FocusMove &move);

@@ -181,8 +181,8 @@ struct TTESSFPR026::Bands {
         // side's values in one column after its widest caption.
         const qreal top = y, rx = 100;
         const qreal lc = widest({u"Serviço : "_s, u"Referência : "_s, u"Quadro : "_s, u"Observações : "_s});
-        const qreal rc = widest({u"Desenho : "_s, u"Cliente : "_s, u"Tipo de Estampado : "_s, u"Nº de Cores : "_s,
-                                 u"Medida (LxC) : "_s});
+        const qreal rc = widest(
+            {u"Desenho : "_s, u"Cliente : "_s, u"Tipo de Estampado : "_s, u"Nº de Cores : "_s, u"Medida (LxC) : "_s});
         auto left = [&](qreal at, const QString &caption, const QString &name) {
             b.label(QRectF(0, at, lc, kLine), caption);
             slot(b, QRectF(lc, at, rx - lc - 2, kLine), name, bold());
@@ -220,10 +220,9 @@ struct TTESSFPR026::Bands {
         const qreal qc = widest({u"Outros requisitos : "_s, u"Teste de Lavagem : "_s}, bold());
         b.label(QRectF(0, y, qc, kLine), u"Outros requisitos : "_s, bold());
         qreal x = qc;
-        for (const auto &[caption, name] : {std::pair{u"Alta frequência ? "_s, u"ALTAFREQ"_s},
-                                            std::pair{u"Prensas ? "_s, u"PRENSAS"_s},
-                                            std::pair{u"Pedras ?  "_s, u"PEDRAS"_s},
-                                            std::pair{u"Spray ?  "_s, u"SPRAY"_s}})
+        for (const auto &[caption, name] :
+             {std::pair{u"Alta frequência ? "_s, u"ALTAFREQ"_s}, std::pair{u"Prensas ? "_s, u"PRENSAS"_s},
+              std::pair{u"Pedras ?  "_s, u"PEDRAS"_s}, std::pair{u"Spray ?  "_s, u"SPRAY"_s}})
             x = captioned(b, x, y, caption, name, 5) + 6;
         y += kLine + 0.5;
         b.label(QRectF(0, y, qc, kLine), u"Teste de Lavagem : "_s, bold());
@@ -447,10 +446,9 @@ reports::Report TTESSFPR026::report()
         const auto sheet = [&](const QString &field) { return found ? dt.FICTECMAS.value(field) : QVariant(); };
         const auto put = [&p](const QString &name, const QString &text) { p.setText(name, text); };
         put(u"CODIGO"_s, Format::integer().apply(p.value(u"CODIGO"_s)));
-        const bool component = dt.COMPONENTES.currentRow() >= 0 &&
-                               dt.COMPONENTES.value(u"CODIGO"_s) == p.value(u"COMPONENTE"_s);
-        put(u"COMPONENTE"_s, component ? current(dt.COMPONENTES, u"DESIGNACAO"_s).toString()
-                                       : p.value(u"COMPONENTE"_s).toString());
+        const bool component =
+            dt.COMPONENTES.currentRow() >= 0 && dt.COMPONENTES.value(u"CODIGO"_s) == p.value(u"COMPONENTE"_s);
+        put(u"COMPONENTE"_s, component ? current(dt.COMPONENTES, u"DESIGNACAO"_s).toString() : QString());
         put(u"DATAABERTURA"_s, dateText(p.value(u"DATAABERTURA"_s)));
         put(u"ARTIGO_SERV"_s, p.value(u"ARTIGO_SERV"_s).toString());
         put(u"ARTDESIGN"_s, p.value(u"DESIGNACAO"_s).toString());
@@ -467,12 +465,12 @@ reports::Report TTESSFPR026::report()
         put(u"DESENHO"_s, Format::integer().apply(p.value(u"DESENHO"_s)));
         put(u"ESTAMPDESIGN"_s, ofDesign(u"ESTAMPDESIGN"_s).toString());
         put(u"CLINOME"_s, p.value(u"CLINOME"_s).toString());
-        const bool printType = design && dt.TIPOESTAMP.currentRow() >= 0 &&
-                               dt.TIPOESTAMP.value(u"CODIGO"_s) == ofDesign(u"TIPOESTAMP"_s);
+        const bool printType =
+            design && dt.TIPOESTAMP.currentRow() >= 0 && dt.TIPOESTAMP.value(u"CODIGO"_s) == ofDesign(u"TIPOESTAMP"_s);
         put(u"TIPOESTAMP"_s, printType ? dt.TIPOESTAMP.value(u"DESIGNACAO"_s).toString() : QString());
         put(u"NROCORES"_s, numberText(ofDesign(u"NROCORES"_s)));
-        put(u"MEDIDA"_s, design ? numberText(ofDesign(u"LARGURA"_s)) + u" x "_s + numberText(ofDesign(u"COMPRIM"_s))
-                                : QString());
+        put(u"MEDIDA"_s,
+            design ? numberText(ofDesign(u"LARGURA"_s)) + u" x "_s + numberText(ofDesign(u"COMPRIM"_s)) : QString());
 
         for (const QString &f : {u"ALTAFREQ"_s, u"PRENSAS"_s, u"PEDRAS"_s, u"SPRAY"_s, u"EXECUTADO"_s, u"APROVADO"_s,
                                  u"APROVRESP"_s, u"REJEITADO"_s, u"REJEITBNCNRO"_s, u"APROVADO1"_s, u"APROVRESP1"_s,
@@ -489,7 +487,8 @@ reports::Report TTESSFPR026::report()
 
     // QRGRoupMaqBeforePrint / QRSubDetail1BeforePrint: the machine list read for the row.
     reports::SubDetail machines;
-    machines.rows = reports::childDataset(FICTECMAQUINAS, {{u"CODIGO"_s, u"CODIGO"_s}, {u"COMPONENTE"_s, u"COMPONENTE"_s}});
+    machines.rows =
+        reports::childDataset(FICTECMAQUINAS, {{u"CODIGO"_s, u"CODIGO"_s}, {u"COMPONENTE"_s, u"COMPONENTE"_s}});
     machines.header = Bands::machinesHeading();
     machines.detail = Bands::machineRow();
     r.subDetails.push_back(std::move(machines));

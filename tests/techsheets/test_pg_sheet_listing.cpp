@@ -63,15 +63,16 @@ void TestPgSheetListing::init()
     for (auto [code, component, customer, service, day, frame] :
          {std::tuple{1, 1, 5, "SV01", 4, 1}, std::tuple{1, 2, 5, "SV02", 4, 1}, std::tuple{2, 1, 3, "SV01", 2, 1},
           std::tuple{3, 1, 3, "SV01", 3, 2}, std::tuple{4, 1, 3, "SV01", 5, 1}})
-        data::execute(program(),
-                      "INSERT INTO FICTECMAS (CODIGO, COMPONENTE, REFERENCIA, CLIENTE, ARTIGO_SERV, DESENHO, NROQUADROS,"
-                      " QUADRO, DATAABERTURA) VALUES (:C, :K, 'REF', :L, :S, 1, 1, :Q, :D)",
-                      {{"C", code},
-                       {"K", component},
-                       {"L", customer},
-                       {"S", service},
-                       {"Q", frame},
-                       {"D", QDateTime(QDate(2026, 5, day), QTime(0, 0))}});
+        data::execute(
+            program(),
+            "INSERT INTO FICTECMAS (CODIGO, COMPONENTE, REFERENCIA, CLIENTE, ARTIGO_SERV, DESENHO, NROQUADROS,"
+            " QUADRO, DATAABERTURA) VALUES (:C, :K, 'REF', :L, :S, 1, 1, :Q, :D)",
+            {{"C", code},
+             {"K", component},
+             {"L", customer},
+             {"S", service},
+             {"Q", frame},
+             {"D", QDateTime(QDate(2026, 5, day), QTime(0, 0))}});
     data::execute(program(), "DELETE FROM QUADROS WHERE CODIGO = 2");
 }
 

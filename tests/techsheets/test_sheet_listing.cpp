@@ -94,6 +94,8 @@ private slots:
     void customerLimits_data();
     void customerLimits();
     void customerLimitsRefusedThroughRealMessage();
+    void lookupsWriteTheirEdit_data();
+    void lookupsWriteTheirEdit();
     void designationPattern_data();
     void designationPattern();
     void dateOrderListsAndPrintsByOpeningDate();
@@ -134,22 +136,23 @@ private:
     }
     void addSheet(int code, int component, int customer, const QString &service, const QDate &opened, int frame = 1)
     {
-        data::execute(m_session->program(),
-                      "INSERT INTO FICTECMAS (CODIGO, COMPONENTE, REFERENCIA, CLIENTE, ARTIGO_SERV, DESENHO, NROQUADROS,"
-                      " QUADRO, DATAABERTURA, OBSERV1, ALTAFREQ, PRENSAS, PEDRAS, SPRAY, EXECUTADO, APROVADO, APROVRESP,"
-                      " APROVDATA, REJEITADO, APROVADO1, PEDIDOPAINEIS, APROVAMOSTRA, LAVAG_CORROSAO, OBSERVQUALID04)"
-                      " VALUES (:C, :K, :R, :L, :S, 100, 2, :Q, :D, :O, 'S', 'N', 'N', 'N', 'S', 'S', 'RUI', :A, 'N',"
-                      " 'N', 'N', 'S', 'N', :V)",
-                      {{"C", code},
-                       {"K", component},
-                       {"R", QString("REF-%1-%2").arg(code).arg(component)},
-                       {"L", customer},
-                       {"S", service},
-                       {"Q", frame},
-                       {"D", day(opened)},
-                       {"O", QString("Observação %1/%2").arg(code).arg(component)},
-                       {"A", day(opened.addDays(2))},
-                       {"V", QString("Qualidade %1/%2").arg(code).arg(component)}});
+        data::execute(
+            m_session->program(),
+            "INSERT INTO FICTECMAS (CODIGO, COMPONENTE, REFERENCIA, CLIENTE, ARTIGO_SERV, DESENHO, NROQUADROS,"
+            " QUADRO, DATAABERTURA, OBSERV1, ALTAFREQ, PRENSAS, PEDRAS, SPRAY, EXECUTADO, APROVADO, APROVRESP,"
+            " APROVDATA, REJEITADO, APROVADO1, PEDIDOPAINEIS, APROVAMOSTRA, LAVAG_CORROSAO, OBSERVQUALID04)"
+            " VALUES (:C, :K, :R, :L, :S, 100, 2, :Q, :D, :O, 'S', 'N', 'N', 'N', 'S', 'S', 'RUI', :A, 'N',"
+            " 'N', 'N', 'S', 'N', :V)",
+            {{"C", code},
+             {"K", component},
+             {"R", QString("REF-%1-%2").arg(code).arg(component)},
+             {"L", customer},
+             {"S", service},
+             {"Q", frame},
+             {"D", day(opened)},
+             {"O", QString("Observação %1/%2").arg(code).arg(component)},
+             {"A", day(opened.addDays(2))},
+             {"V", QString("Qualidade %1/%2").arg(code).arg(component)}});
     }
     // A machine row whose first `filled` material slots are used.
     void addMachine(int code, int component, int seq, int filled)
@@ -202,8 +205,9 @@ void TestSheetListing::init()
                      " (2, 'Q2', 'QUADRO 50X70')");
     data::execute(p, "INSERT INTO COMPONENTES (CODIGO, DESIGNACAO) VALUES (1, 'FRENTE'), (2, 'COSTAS')");
     data::execute(p, "INSERT INTO TIPOESTAMP (CODIGO, DESIGNACAO) VALUES (1, 'ROTATIVO')");
-    data::execute(p, "INSERT INTO DESENHO (CODIGO, DATA, NROCORES, LARGURA, COMPRIM, TIPOESTAMP, CLINRO)"
-                     " VALUES (100, :D, 3, 40, 60, 1, 5)",
+    data::execute(p,
+                  "INSERT INTO DESENHO (CODIGO, DATA, NROCORES, LARGURA, COMPRIM, TIPOESTAMP, CLINRO)"
+                  " VALUES (100, :D, 3, 40, 60, 1, 5)",
                   {{"D", day(kToday)}});
     data::execute(p, "INSERT INTO MAQUINAS (CODIGO, DESIGNACAO, GRUPO) VALUES ('EST01', 'ESTUFA CONTÍNUA', 1)");
     data::execute(p, "INSERT INTO PASTASMAS (CODIGO, ARTIGO, DESIGNACAO) VALUES (1, 'P1', 'PASTA BRANCA')");
@@ -274,9 +278,18 @@ void TestSheetListing::customerLimits_data()
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QStringList>("sheets");
     const QStringList all{"2/1", "5/1", "3/1", "1/1", "6/1"};
-    QTest::newRow("10 to 5") << "10" << "5" << "Limite de Clientes Inválido ..." << "Edit_CliNro1" << all;
-    QTest::newRow("5 to 10") << "5" << "10" << "" << "Edit_FicTec1" << QStringList{"5/1", "3/1", "1/1"};
-    QTest::newRow("to empty") << "5" << "" << "" << "Edit_CliNro2" << all;
+    QTest::newRow("10 to 5") << "10"
+                             << "5"
+                             << "Limite de Clientes Inválido ..."
+                             << "Edit_CliNro1" << all;
+    QTest::newRow("5 to 10") << "5"
+                             << "10"
+                             << ""
+                             << "Edit_FicTec1" << QStringList{"5/1", "3/1", "1/1"};
+    QTest::newRow("to empty") << "5"
+                              << ""
+                              << ""
+                              << "Edit_CliNro2" << all;
 }
 
 void TestSheetListing::customerLimits()
@@ -324,15 +337,69 @@ void TestSheetListing::customerLimitsRefusedThroughRealMessage()
     QCOMPARE(w->limits().customerTo, 5);
 }
 
+void TestSheetListing::lookupsWriteTheirEdit_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("chosen");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qlonglong>("customerFrom");
+    QTest::addColumn<qlonglong>("customerTo");
+    const QKeySequence insert(Qt::Key_Insert);
+    QTest::newRow("customer to, by number") << "Edit_CliNro2" << insert << "CÓDIGO|NOME"
+                                            << "CODIGO" << QVariant(10) << "10" << 1LL << 10LL;
+    QTest::newRow("customer from, by name")
+        << "Edit_CliNro1" << QKeySequence(Qt::SHIFT | Qt::Key_Insert) << "NOME|CODIGO"
+        << "CODIGO" << QVariant(7) << "7" << 7LL << 999999999LL;
+    QTest::newRow("sheet") << "Edit_FicTec2" << insert << "Fic.Tecnica Nº|Cliente|Referência|Serviço"
+                           << "CODIGO" << QVariant(2) << "2" << 1LL << 999999999LL;
+    QTest::newRow("service, by designation") << "Edit_ArtNro2" << QKeySequence(Qt::CTRL | Qt::Key_Insert)
+                                             << "CODIGO|REFERENCIA|DESIGNACAO|CLIENTE|SIGLA|ARTIGO_SERV"
+                                             << "ARTIGO_SERV" << QVariant("SV02") << "SV02" << 1LL << 999999999LL;
+}
+
+// Each lookup writes the value chosen into its edit; only the customer lookups set their limit at
+// once, and never the other one.
+void TestSheetListing::lookupsWriteTheirEdit()
+{
+    QFETCH(QString, edit);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, columns);
+    QFETCH(QString, field);
+    QFETCH(QVariant, chosen);
+    QFETCH(QString, text);
+    QFETCH(qlonglong, customerFrom);
+    QFETCH(qlonglong, customerTo);
+    addSheet(1, 1, 3, "SV01", kToday);
+    addSheet(2, 1, 5, "SV02", kToday);
+    auto w = openListing();
+    QVERIFY(w);
+    auto *target = testsupport::child<QLineEdit>(*w, qPrintable(edit));
+    QTest::mouseClick(target, Qt::LeftButton);
+    QCOMPARE(focused(), edit);
+    m_session->prompter->answerLookup(field, {chosen});
+    QTest::keySequence(target, key);
+    QCOMPARE(m_session->prompter->texts(ui::RecordingPrompter::Kind::Lookup), QStringList{columns});
+    QCOMPARE(target->text(), text);
+    QCOMPARE(w->limits().customerFrom, customerFrom);
+    QCOMPARE(w->limits().customerTo, customerTo);
+}
+
 void TestSheetListing::designationPattern_data()
 {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QStringList>("sheets");
-    QTest::newRow("prefix") << "ESTAMPADO%" << "ESTAMPADO%" << QStringList{"1/1", "3/1"};
-    QTest::newRow("other case") << "bordado%" << "bordado%" << QStringList{"2/1"};
-    QTest::newRow("not a prefix") << "COSTAS%" << "COSTAS%" << QStringList();
-    QTest::newRow("emptied") << "" << "%" << QStringList{"1/1", "2/1", "3/1"};
+    QTest::newRow("prefix") << "ESTAMPADO%"
+                            << "ESTAMPADO%" << QStringList{"1/1", "3/1"};
+    QTest::newRow("other case") << "bordado%"
+                                << "bordado%" << QStringList{"2/1"};
+    QTest::newRow("not a prefix") << "COSTAS%"
+                                  << "COSTAS%" << QStringList();
+    QTest::newRow("emptied") << ""
+                             << "%" << QStringList{"1/1", "2/1", "3/1"};
 }
 
 void TestSheetListing::designationPattern()
@@ -351,8 +418,9 @@ void TestSheetListing::designationPattern()
     clickRadio(w->RadCliente);
     QCOMPARE(w->Edit_Design->text(), shown);
     QCOMPARE(listed(*w), sheets);
-    // Printing selects the same.
+    // Printing selects the same; a selection without rows still prints its page.
     const Document doc = preview(*w);
+    QVERIFY(!doc.pages.empty());
     QStringList printedSheets;
     for (const QString &code : valuesAfter(doc, "Cód. Estampado : "))
         printedSheets << code + "/1";
