@@ -182,6 +182,7 @@ void MachinesPage::buildLayout()
     machine->addWidget(caption(u"Máquina : "_s, Edit_Maquina));
     machine->addWidget(Edit_Maquina);
     machine->addWidget(Label_MaqDes, 2);
+    machine->addSpacing(12);
     machine->addWidget(LabelGrupoMaquina, 1);
     auto *values = new QHBoxLayout;
     values->addWidget(caption(u"Andamento/Acerto : "_s, Edit_Dificuldade));
