@@ -11,6 +11,10 @@
 #include "ui/db_grid.h"
 
 #include <QCheckBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -103,6 +107,8 @@ private slots:
     void machineRowsTakeOneLinePerSlot();
     void colourHeadingOnlyWithColours();
     void twoComponentSheetPrintsBothWhole();
+    void printAsksPrinterSetupWhenTicked_data();
+    void printAsksPrinterSetupWhenTicked();
 
 private:
     std::unique_ptr<TTESSF026> openListing()
@@ -538,6 +544,41 @@ void TestSheetListing::twoComponentSheetPrintsBothWhole()
     QCOMPARE(sequence, QStringList({"FRENTE", "Qualidade 1/1", "BRANCO", "COSTAS", "Qualidade 1/2", "Material 1.1",
                                     "AZUL MARINHO"}));
     QCOMPARE(textsOf(doc, BandKind::PageFooter).mid(0, 2), QStringList({"Empresa : ", "EMPRESA DE TESTE"}));
+}
+
+void TestSheetListing::printAsksPrinterSetupWhenTicked_data()
+{
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("ticked") << true;
+    QTest::newRow("not ticked") << false;
+}
+
+void TestSheetListing::printAsksPrinterSetupWhenTicked()
+{
+    QFETCH(bool, ticked);
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
+    addSheet(1, 1, 3, "SV01", kToday);
+    auto w = openListing();
+    QVERIFY(w);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("fichas.pdf");
+    QPrinter &printer = m_report->printer().printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    // A cancelled set-up still prints, to the printer chosen before.
+    m_session->prompter->answerPrinterSetup(false);
+    w->ChkPrinterSetup->setChecked(ticked);
+    testsupport::press(w->BitPrint);
+    QCOMPARE(m_session->prompter->texts(ui::RecordingPrompter::Kind::PrinterSetup).size(), ticked ? 1 : 0);
+    QVERIFY(m_session->prompter->texts(ui::RecordingPrompter::Kind::Error).isEmpty());
+    QCOMPARE(printer.docName(), QString("Listagem de Ficha Técnica"));
+    QProcess run;
+    run.start(pdftotext, {"-layout", pdf, "-"});
+    QVERIFY(run.waitForFinished(30000));
+    const QString text = QString::fromUtf8(run.readAllStandardOutput());
+    QVERIFY2(text.contains("REF-1-1") && text.contains("EMPRESA DE TESTE"), qPrintable(text));
+    QCOMPARE(focused(), QString("Edit_CliNro1"));
 }
 
 int main(int argc, char **argv)
