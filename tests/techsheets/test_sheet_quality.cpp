@@ -255,6 +255,8 @@ void TestSheetQuality::lastWashingBoxSavesAndOpensMachines()
     typeAndTab(q.Edit_Lavagem[5], "s");
     QCOMPARE(w->NB->currentIndex(), 2);
     QCOMPARE(w->NBCores->currentIndex(), 0);
+    // The focus is on the page shown, not left on the hidden quality page.
+    QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->isVisible());
     QCOMPARE(m_session->stored(120, 1, "LAVAGEM02").toString(), QString("S"));
     QCOMPARE(m_session->stored(120, 1, "LAVAGEM06").toString(), QString("S"));
     QCOMPARE(m_session->stored(120, 1, "OBSERVQUALID01").toString(), QString("Lavar a 40"));
