@@ -45,6 +45,7 @@ NeedOriginPanel::NeedOriginPanel(QWidget *parent) : QWidget(parent)
                                            u"Artigo"_s, u"Ficha"_s, u"Comp."_s, u"Origem"_s, u"Por Unid."_s,
                                            u"Quantidade"_s});
     GridOrigem->verticalHeader()->hide();
+    GridOrigem->verticalHeader()->setDefaultSectionSize(GridOrigem->fontMetrics().height() + 6);
     GridOrigem->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridOrigem->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridOrigem->setTabKeyNavigation(false);
@@ -81,7 +82,7 @@ void NeedOriginPanel::showNeed(const QString &user, const QString &material, con
                                    data::locale().toString(c.perUnit, 'g', 12),
                                    data::formatNumber(c.quantity, kQuantity)};
         for (int col = 0; col < texts.size(); ++col)
-            GridOrigem->setItem(r, col, cell(texts[col], col == 4 || col >= 9));
+            GridOrigem->setItem(r, col, cell(texts[col], col != 3 && col != 5 && col != 8));
     }
     GridOrigem->resizeColumnsToContents();
     Label_TotOrigem->setText(u"Total : %1"_s.arg(data::formatNumber(contributionTotal(rows), kQuantity)));

@@ -6,8 +6,14 @@
 
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QTableView>
 
 namespace planning {
+
+void fitColumnsToRows(QTableView *grid)
+{
+    QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, [grid] { grid->resizeColumnsToContents(); });
+}
 
 PreSelectionModel::PreSelectionModel(data::Dataset *dataset, QString editable, QObject *parent)
     : data::DatasetModel(dataset, parent), m_editable(std::move(editable))

@@ -7,7 +7,12 @@
 
 #include <QStyledItemDelegate>
 
+class QTableView;
+
 namespace planning {
+
+// The grid's columns as wide as their titles and values each time its rows are read anew.
+void fitColumnsToRows(QTableView *grid);
 
 class PreSelectionModel : public data::DatasetModel {
     Q_OBJECT

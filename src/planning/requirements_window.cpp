@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -139,7 +140,7 @@ TTESSF040::TTESSF040(QWidget *parent)
     layout->addLayout(top);
     layout->addWidget(TBEncome, 1);
     layout->addWidget(StatusBar);
-    resize(1000, 720);
+    resize(QSize(1180, 900).boundedTo(screen()->availableGeometry().size()));
 
     connect(BotBegin, &QToolButton::clicked, this, &TTESSF040::BotBeginClick);
     connect(BotRefresh, &QToolButton::clicked, this, &TTESSF040::BotRefreshClick);
@@ -201,8 +202,10 @@ void TTESSF040::buildSelectionPanel(QWidget *panel)
         e->setValidator(digits);
     for (QLineEdit *e : {Edit_DatEnt1, Edit_DatEnt2})
         e->setInputMask(kDateMask);
-    for (QLineEdit *e : {Edit_ArtNro1, Edit_ArtNro2})
+    for (QLineEdit *e : {Edit_ArtNro1, Edit_ArtNro2}) {
         e->setMaxLength(16);
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(kLastArticle) + 16);
+    }
     Edit_NomeCli->setMaxLength(40);
     Edit_ArtDes->setMaxLength(60);
 
@@ -250,6 +253,7 @@ void TTESSF040::buildPages()
     model->addColumn(u"QUANTIDADE"_s, u"A Processar"_s, kQuantity);
     model->addColumn(u"PROCESSAR"_s, u"S/N"_s, data::DisplayFormat::checkBox());
     dbgrid1->setModel(model);
+    fitColumnsToRows(dbgrid1);
     dbgrid1->setItemDelegateForColumn(6, new QuantityDelegate(dbgrid1));
     dbgrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
@@ -266,6 +270,7 @@ void TTESSF040::buildPages()
     lines->addColumn(u"QTDCAR"_s, u"Qtd.Cart."_s, kQuantity);
     lines->addColumn(u"VALLIQCAR"_s, u"Valor Cart."_s, data::DisplayFormat::currency());
     DBGrid2->setModel(lines);
+    fitColumnsToRows(DBGrid2);
     auto *preLayout = new QVBoxLayout(preSelection);
     preLayout->addWidget(dbgrid1, 3);
     preLayout->addWidget(DBGrid2, 2);
@@ -287,6 +292,7 @@ void TTESSF040::buildPages()
     needs->addColumn(u"QTDAENC"_s, u"A Processar"_s, kQuantity);
     needs->addColumn(u"FICTEC"_s, u"Nível"_s);
     DBGrid21->setModel(needs);
+    fitColumnsToRows(DBGrid21);
     BotRefresh = ui::actionButton(consumption, u"BotRefresh"_s, u"&Refrescar"_s, u"Refrescar"_s,
                                   QStyle::SP_BrowserReload);
     BotOrigem = ui::actionButton(consumption, u"BotOrigem"_s, u"&Origem"_s, u"Origem da Necessidade"_s,

@@ -1,5 +1,7 @@
 #include "planning/supplier_order_page.h"
 
+#include "planning/pre_selection_grid.h"
+
 #include "data/connections.h"
 #include "data/dataset_format.h"
 #include "data/dataset_model.h"
@@ -116,6 +118,7 @@ SupplierOrderPage::SupplierOrderPage(data::Dataset &needs, QWidget *parent)
     lines->addColumn(u"QTDENC"_s, u"Qtd.Enc"_s, kQuantity);
     lines->addColumn(u"QTDCAR"_s, u"Carteira"_s, kQuantity);
     DBGrid35->setModel(lines);
+    fitColumnsToRows(DBGrid35);
     TbFornec->addTab(DBGrid35, u"Enc.Fornecedores"_s);
     TbFornec->addTab(buildOrderPage(), u"N/ Encomenda"_s);
 
@@ -128,12 +131,13 @@ QWidget *SupplierOrderPage::buildOrderPage()
 {
     auto *page = new QWidget(TbFornec);
     auto *fields = new QGridLayout;
+    fields->setVerticalSpacing(2);
     auto *header = new QWidget(page);
     header->setLayout(fields);
     ui::paintBackground(header, ui::kWindowColour);
     data::Dataset &m = FRNENCMAS;
     addField(fields, 0, 0, u"Fornecedor Nº :"_s, m, u"FRNNRO"_s, "Edit_FrnNro");
-    addField(fields, 0, 2, u"Nome :"_s, m, u"FRNNOM"_s, "Edit_FrnNom");
+    addField(fields, 0, 2, u"Nome :"_s, m, u"FRNNOM"_s, "Edit_FrnNom")->setMinimumWidth(320);
     addField(fields, 1, 0, u"Morada :"_s, m, u"MORADA1"_s, "Edit_Morada1");
     addField(fields, 2, 0, {}, m, u"MORADA2"_s, "Edit_Morada2");
     addField(fields, 3, 0, u"Cód.Postal :"_s, m, u"CODPOSTAL"_s, "Edit_CodPostal");
@@ -162,6 +166,7 @@ QWidget *SupplierOrderPage::buildOrderPage()
     model->addColumn(u"PRECOEST"_s, u"Preço (Moe)"_s, data::DisplayFormat::number(u"#,##0.00"_s));
     model->addColumn(u"VALILIQUIDO_EST"_s, u"Valor (Moe)"_s, data::DisplayFormat::number(u"#,##0.00"_s));
     DBGrid36->setModel(model);
+    fitColumnsToRows(DBGrid36);
 
     auto *totals = new QGridLayout;
     const data::DisplayFormat money = data::DisplayFormat::number(u"#,##0.00"_s);
@@ -176,6 +181,7 @@ QWidget *SupplierOrderPage::buildOrderPage()
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(header);
     layout->addWidget(DBGrid36, 1);
+    DBGrid36->setMinimumHeight(140);
     layout->addLayout(totals);
     return page;
 }

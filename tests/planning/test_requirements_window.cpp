@@ -73,6 +73,14 @@ QStringList engineNeedRows(const QString &user)
 const int kQuantityColumn = 6;
 const int kTickColumn = 7;
 
+// A click on the row's first cell, then the arrow keys to the column.
+void goToCell(ui::DbGrid *grid, int row, int column)
+{
+    testsupport::clickCell(grid, row, 0);
+    for (int c = 0; c < column; ++c)
+        QTest::keyClick(grid, Qt::Key_Right);
+}
+
 } // namespace
 
 class TestRequirementsWindow : public QObject {
@@ -297,7 +305,7 @@ void TestRequirementsWindow::adjustedPreSelectionIsExploded()
     const int row = w->LOGSELENC.findRow("ARTIGO", {article});
     QVERIFY(row >= 0);
     if (!typed.isEmpty()) {
-        testsupport::clickCell(w->dbgrid1, row, kQuantityColumn);
+        goToCell(w->dbgrid1, row, kQuantityColumn);
         // The first key opens the cell's editor, which takes the others.
         for (const QChar ch : typed)
             QTest::keyClicks(QApplication::focusWidget(), QString(ch));
@@ -306,7 +314,7 @@ void TestRequirementsWindow::adjustedPreSelectionIsExploded()
         QCOMPARE(focused(), QStringLiteral("dbgrid1"));
     }
     if (untick) {
-        testsupport::clickCell(w->dbgrid1, row, kTickColumn);
+        goToCell(w->dbgrid1, row, kTickColumn);
         QTest::keyClick(w->dbgrid1, Qt::Key_Space);
     }
     QVERIFY(calculate(*w));
