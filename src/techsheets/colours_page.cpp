@@ -299,7 +299,8 @@ void ColoursPage::DisableCoresEvents()
 void ColoursPage::setRowEditsEnabled(bool enabled)
 {
     setKeyEditsEnabled(enabled);
-    for (QWidget *w : std::initializer_list<QWidget *>{Edit_Pasta, Edit_Observ, Edit_Pressao, Edit_Recladas, DBEdit24})
+    // The quantity stays enabled throughout; leaving the grid for it goes on to the paste.
+    for (QWidget *w : std::initializer_list<QWidget *>{Edit_Pasta, Edit_Observ, Edit_Pressao, Edit_Recladas})
         w->setEnabled(enabled);
 }
 
