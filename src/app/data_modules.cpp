@@ -16,6 +16,12 @@ void DataModules::connect(const data::Config &config, const data::TDTDATABASE::A
     database = std::make_unique<data::TDTDATABASE>(config, aliases, login, whenOpen);
 }
 
+void DataModules::takeOverConnections()
+{
+    release();
+    database = std::make_unique<data::TDTDATABASE>(data::TDTDATABASE::OpenedAhead{});
+}
+
 void DataModules::createOthers()
 {
     tess = std::make_unique<data::TDTTESS>();

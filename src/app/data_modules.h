@@ -25,6 +25,8 @@ public:
     // `whenOpen` as for TDTDATABASE.
     void connect(const data::Config &config, const data::TDTDATABASE::Aliases &aliases, const data::Login &login,
                  const std::function<void(const QSqlDatabase &)> &whenOpen = {});
+    // connect() with the three connections data::TDTDATABASE::connectAll opened before.
+    void takeOverConnections();
     void createOthers();
     // TDTTESS, TDTEMPRESAS, TDTTABELAS, TDTFILES, TDTSTKPRD, TDTGTS, TDTDATABASE; the version
     // scripts go with them.

@@ -38,15 +38,15 @@ public:
 
 int main(int argc, char **argv)
 {
-    // The application (it creates the update-error dialog that lives for the whole run).
-    ui::Application application(argc, argv);
     // Numbers and dates as the works writes them (decimal comma), in windows and reports alike.
     QLocale::setDefault(data::locale());
+    // The application (it creates the update-error dialog that lives for the whole run). The
+    // general database is connected meanwhile, for the sign-in at the first activation: begun
+    // before the first window, whose style and fonts take a while to load.
+    ui::Application application(argc, argv, [] { app::connectGeneralAhead(data::Config::loadDefault()); });
     // Qt's standard dialogs (confirmations, file and print dialogs) in Portuguese as well.
     ui::installPortugueseTranslations();
     ui::Prompter::install(std::make_unique<ui::QtPrompter>());
-    // The general database is connected meanwhile, for the sign-in at the first activation.
-    app::connectGeneralAhead(data::Config::loadDefault());
     // The splash, painted at once.
     auto splash = std::make_unique<TTESSAPMENU>();
     splash->show();

@@ -8,6 +8,9 @@
 #include "data/password.h"
 #include "data/sql.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 namespace app {
 
 namespace {
@@ -67,13 +70,32 @@ StoredUser readUser(const QSqlDatabase &program, const QString &util)
     return user;
 }
 
-// A password check begun at the program's start with the values the sign-in is expected to
-// read: the hand-off's password and the user's stored value. The sign-in takes it over only when
-// it reads the same two values itself, so the outcome is the one it would have found.
+// The sign-in's first steps done ahead at the program's start, with the values the sign-in is
+// expected to read: the company's three connections, opened with the user's database login, with
+// their completion marks, and the password check of the hand-off's password against the user's
+// stored value. The sign-in takes the connections over only when it reads the same databases and
+// login, and the check only when it reads the same password and stored value itself, so the
+// outcome is the one it would have found.
 struct CheckAhead {
+    data::TDTDATABASE::Aliases aliases;
+    data::Login login;
+    MarkRead programMark, commercialMark, accountingMark;
+    bool connected = false; // the three connections are open, not yet taken over
     QString handedPassword;
     QString stored;
     std::optional<data::PasswordCheck> check;
+
+    bool sameConnections(const data::TDTDATABASE::Aliases &a, const data::Login &l) const
+    {
+        return connected && aliases.program == a.program && aliases.commercial == a.commercial &&
+               aliases.accounting == a.accounting && login.user == l.user && login.password == l.password;
+    }
+    void disconnect()
+    {
+        if (connected) data::TDTDATABASE::disconnectAll();
+        connected = false;
+    }
+    ~CheckAhead() { disconnect(); }
 };
 
 std::unique_ptr<CheckAhead> &checkAhead()
@@ -82,9 +104,9 @@ std::unique_ptr<CheckAhead> &checkAhead()
     return ahead;
 }
 
-// What the sign-in's first steps will read, read ahead on the general connection's thread, and
-// the password check started on it. Nothing is acted on here: whatever is missing or fails
-// leaves no check ahead, and the sign-in finds and reports it at its own step.
+// What the sign-in's first steps will read, read ahead on the general connection's thread, the
+// company connected and the password check started on it. Nothing is acted on here: whatever is
+// missing or fails leaves nothing ahead, and the sign-in finds and reports it at its own step.
 std::unique_ptr<CheckAhead> beginCheckAhead(const data::Config &config, const QSqlDatabase &general)
 {
     const IdentityValue computer = readIdentityFile(config.computerNameFile(), 30);
@@ -96,37 +118,58 @@ std::unique_ptr<CheckAhead> beginCheckAhead(const data::Config &config, const QS
     const QString util = handOff.value(0).toString().left(15);
     const int empNro = handOff.value(1).toInt();
     const QString handedPassword = handOff.value(2).toString();
-    data::Query company(general, QStringLiteral("SELECT BDESPECIF01 FROM EMPRESAS WHERE EMPNRO = :WEmpNro"));
+    data::Query company(general,
+                        QStringLiteral("SELECT BDESPECIF01, BDFACTURA, BDCONTAB FROM EMPRESAS WHERE EMPNRO = :WEmpNro"));
     company.bind(QStringLiteral("WEmpNro"), empNro).exec();
-    if (!company.next() || company.value(0).toString().isEmpty()) return nullptr;
-    const QString programAlias = company.value(0).toString();
+    if (!company.next()) return nullptr;
+    const data::TDTDATABASE::Aliases aliases{company.value(0).toString(), company.value(1).toString(),
+                                             company.value(2).toString()};
+    if (aliases.program.isEmpty() || aliases.commercial.isEmpty() || aliases.accounting.isEmpty()) return nullptr;
     data::Query login(general, QStringLiteral("SELECT BDUSERNAME, BDPASSWORD FROM UTILPASSWORD "
                                               "WHERE UTIL = :WUtil AND EMPRESA = :WEmpNro"));
     login.bind(QStringLiteral("WUtil"), util).bind(QStringLiteral("WEmpNro"), empNro).exec();
     if (!login.next() || login.value(0).toString().isEmpty()) return nullptr;
-    const data::Login programLogin{login.value(0).toString(), login.value(1).toString()};
 
-    // A connection of its own, closed again before the sign-in connects the company.
-    const QString name = QStringLiteral("DBPRDXTESS_AHEAD");
-    StoredUser user;
-    try {
-        user = readUser(data::openConnection(config, name, programAlias, programLogin), util);
-    } catch (const data::DatabaseError &) {
-    }
-    data::closeConnection(name);
-    if (!user.found) return nullptr;
+    // Connections of those names already open belong to a session; they are not replaced.
+    for (const char *name : {data::kCommercial, data::kAccounting, data::kProgram})
+        if (QSqlDatabase::contains(QLatin1String(name))) return nullptr;
     auto ahead = std::make_unique<CheckAhead>();
+    ahead->aliases = aliases;
+    ahead->login = {login.value(0).toString(), login.value(1).toString()};
     ahead->handedPassword = handedPassword;
-    ahead->stored = user.password;
-    ahead->check.emplace(handedPassword, user.password);
+    // The marks are read and the check begun as each connection opens, as the sign-in does.
+    try {
+        data::TDTDATABASE::connectAll(config, aliases, ahead->login, [&](const QSqlDatabase &db) {
+            using data::schema::Database;
+            const QString name = db.connectionName();
+            if (name == QLatin1String(data::kCommercial)) {
+                ahead->commercialMark = readMark(db, Database::Commercial);
+            } else if (name == QLatin1String(data::kAccounting)) {
+                ahead->accountingMark = readMark(db, Database::Accounting);
+            } else {
+                ahead->programMark = readMark(db, Database::Program);
+                const StoredUser user = readUser(db, util);
+                if (!user.found) return;
+                ahead->stored = user.password;
+                ahead->check.emplace(handedPassword, user.password);
+            }
+        });
+    } catch (const data::DatabaseError &) {
+        return nullptr; // none of them stays open
+    }
+    ahead->connected = true;
+    // The sign-in goes on with them on the program's main thread.
+    for (const char *name : {data::kCommercial, data::kAccounting, data::kProgram})
+        data::handConnectionTo(QLatin1String(name), QCoreApplication::instance()->thread());
     return ahead;
 }
 
 // The general connection begun at the program's start.
 struct GeneralAhead {
-    std::unique_ptr<data::ConnectionInProgress> connection;
     MarkRead mark;
     std::unique_ptr<CheckAhead> check;
+    // Last, so that it is dropped first: its end waits for the worker that fills the others.
+    std::unique_ptr<data::ConnectionInProgress> connection;
 };
 
 std::unique_ptr<GeneralAhead> &generalAhead()
@@ -157,7 +200,7 @@ void connectGeneralAhead(const data::Config &config)
 
 bool passwordCheckBegunAhead()
 {
-    return bool(checkAhead());
+    return checkAhead() && checkAhead()->check;
 }
 
 void disconnectGeneral()
@@ -248,24 +291,38 @@ std::optional<SignInFailure> signIn(const data::Config &config, DataModules &mod
         StoredUser user;
         std::optional<data::PasswordCheck> check;
         const std::unique_ptr<CheckAhead> ahead = std::move(checkAhead());
-        modules.connect(config, {s.programAlias, s.commercialAlias, s.accountingAlias}, s.WDbLogin,
-                        [&](const QSqlDatabase &db) {
-                            using data::schema::Database;
-                            const QString name = db.connectionName();
-                            if (name == QLatin1String(data::kCommercial)) {
-                                commercialMark = readMark(db, Database::Commercial);
-                            } else if (name == QLatin1String(data::kAccounting)) {
-                                accountingMark = readMark(db, Database::Accounting);
-                            } else {
-                                programMark = readMark(db, Database::Program);
-                                user = readUser(db, s.WUtil);
-                                if (!user.found) return;
-                                if (ahead && ahead->handedPassword == handedPassword && ahead->stored == user.password)
-                                    check.emplace(std::move(*ahead->check));
-                                else
-                                    check.emplace(handedPassword, user.password);
-                            }
-                        });
+        const auto readProgram = [&](const QSqlDatabase &db) {
+            user = readUser(db, s.WUtil);
+            if (!user.found) return;
+            if (ahead && ahead->check && ahead->handedPassword == handedPassword && ahead->stored == user.password)
+                check.emplace(std::move(*ahead->check));
+            else
+                check.emplace(handedPassword, user.password);
+        };
+        const data::TDTDATABASE::Aliases aliases{s.programAlias, s.commercialAlias, s.accountingAlias};
+        if (ahead && !modules.created() && ahead->sameConnections(aliases, s.WDbLogin)) {
+            // Connected ahead: their marks were read as they opened; the user is read now.
+            modules.takeOverConnections();
+            ahead->connected = false;
+            programMark = ahead->programMark;
+            commercialMark = ahead->commercialMark;
+            accountingMark = ahead->accountingMark;
+            readProgram(modules.database->DbTess());
+        } else {
+            if (ahead) ahead->disconnect();
+            modules.connect(config, aliases, s.WDbLogin, [&](const QSqlDatabase &db) {
+                using data::schema::Database;
+                const QString name = db.connectionName();
+                if (name == QLatin1String(data::kCommercial)) {
+                    commercialMark = readMark(db, Database::Commercial);
+                } else if (name == QLatin1String(data::kAccounting)) {
+                    accountingMark = readMark(db, Database::Accounting);
+                } else {
+                    programMark = readMark(db, Database::Program);
+                    readProgram(db);
+                }
+            });
+        }
         modules.createOthers();
         s.dataModules = true;
         using data::schema::Database;

@@ -23,7 +23,9 @@ void connectGeneral(const data::Config &config);
 // At the program's start: begins connectGeneral on a worker thread (the credential provider's
 // login, the connection, its completion mark), so that it is done by the time the sign-in needs
 // it. connectGeneral takes it over; when it failed, connectGeneral connects again and so reports
-// the failure at its own step.
+// the failure at its own step. On the same thread, with the values the hand-off and the general
+// database give, the company's three databases are connected and the password check begun; the
+// sign-in takes over what it would have done the same way and does the rest itself.
 void connectGeneralAhead(const data::Config &config);
 // Whether the general connection begun ahead also began the password check of the hand-off's
 // user (on its thread, with the values the sign-in's first steps are expected to read); after

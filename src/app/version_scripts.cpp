@@ -37,33 +37,48 @@ void TDTVERSAO::CR_APLICACAOMST()
             {{"A", data::kApplication}, {"C", QString::fromLatin1(chapter)}, {"P", QString::fromLatin1(program)}});
 }
 
-void TDTVERSAO::ensureVersionTable(const QSqlDatabase &db)
+void TDTVERSAO::createVersionTable(const QSqlDatabase &db)
 {
-    const data::Dialect &dialect = data::dialectOf(db);
-    if (dialect.tableExists(db, QStringLiteral("ACTUAL_VERSAO"))) return;
     // Declared once for both databases; created with every column nullable.
     const data::schema::Table *table =
         data::schema::find(data::schema::Database::Program, QStringLiteral("ACTUAL_VERSAO"));
-    for (const QString &stmt : data::schema::createStatements(*table, dialect))
+    for (const QString &stmt : data::schema::createStatements(*table, data::dialectOf(db)))
         data::Query(db).execDirect(stmt);
+}
+
+void TDTVERSAO::insertMissingVersion(const QSqlDatabase &db, const QString &insertSql, int empNro)
+{
+    const std::initializer_list<std::pair<const char *, QVariant>> values{{"WEMPNRO", empNro}, {"P", kVersionProgram}};
+    const data::Dialect &dialect = data::dialectOf(db);
+    const QString countSql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE EMPRESA = :WEMPNRO AND PROGRAMA = :P")
+                                 .arg(dialect.ownTable(QStringLiteral("ACTUAL_VERSAO")));
+    const auto count = [&] { return data::scalar(db, countSql, values).toInt(); };
+    // The company's row is counted at once; the version table is looked for only when that
+    // fails (a database without it), rather than by a catalog query at every start.
+    int rows = 0;
+    try {
+        rows = count();
+    } catch (const data::DatabaseError &) {
+        if (dialect.tableExists(db, QStringLiteral("ACTUAL_VERSAO"))) throw;
+        createVersionTable(db);
+        rows = count();
+    }
+    if (rows == 0) data::execute(db, insertSql, values);
 }
 
 void TDTVERSAO::TESTACTUAL_VERSAO(int empNro)
 {
-    ensureVersionTable(m_general);
-    insertMissing(m_general, "SELECT COUNT(*) FROM ACTUAL_VERSAO WHERE EMPRESA = :WEMPNRO AND PROGRAMA = :P",
-                  "INSERT INTO ACTUAL_VERSAO (EMPRESA, PROGRAMA, VERSAO) VALUES (:WEMPNRO, :P, '01.000')",
-                  {{"WEMPNRO", empNro}, {"P", kVersionProgram}});
+    insertMissingVersion(m_general,
+                         "INSERT INTO ACTUAL_VERSAO (EMPRESA, PROGRAMA, VERSAO) VALUES (:WEMPNRO, :P, '01.000')", empNro);
 }
 
 void TDTVERSAO::TESTACTUAL_VERSAOTESS(int empNro)
 {
-    ensureVersionTable(m_program);
-    insertMissing(m_program, "SELECT COUNT(*) FROM ACTUAL_VERSAO WHERE EMPRESA = :WEMPNRO AND PROGRAMA = :P",
-                  "INSERT INTO ACTUAL_VERSAO (EMPRESA, PROGRAMA, VERSAO, DATULTACT) "
-                  "SELECT EMPRESA, PROGRAMA, VERSAO, DATULTACT FROM VIDAVAVUD..ACTUAL_VERSAO "
-                  "WHERE EMPRESA = :WEMPNRO AND PROGRAMA = :P",
-                  {{"WEMPNRO", empNro}, {"P", kVersionProgram}});
+    insertMissingVersion(m_program,
+                         "INSERT INTO ACTUAL_VERSAO (EMPRESA, PROGRAMA, VERSAO, DATULTACT) "
+                         "SELECT EMPRESA, PROGRAMA, VERSAO, DATULTACT FROM VIDAVAVUD..ACTUAL_VERSAO "
+                         "WHERE EMPRESA = :WEMPNRO AND PROGRAMA = :P",
+                         empNro);
 }
 
 std::optional<QString> TDTVERSAO::ACTUAL_VERSAO(int empNro)
@@ -84,10 +99,9 @@ void TDTVERSAO::runStep(int step, int empNro)
     };
     switch (step) {
     case 1: // TABELAS_VERSAO_001: the version table, as on the general database
-        ensureVersionTable(m_program);
-        insertMissing(m_program, "SELECT COUNT(*) FROM ACTUAL_VERSAO WHERE EMPRESA = :WEMPNRO AND PROGRAMA = :P",
-                      "INSERT INTO ACTUAL_VERSAO (EMPRESA, PROGRAMA, VERSAO) VALUES (:WEMPNRO, :P, '01.000')",
-                      {{"WEMPNRO", empNro}, {"P", kVersionProgram}});
+        insertMissingVersion(m_program,
+                             "INSERT INTO ACTUAL_VERSAO (EMPRESA, PROGRAMA, VERSAO) VALUES (:WEMPNRO, :P, '01.000')",
+                             empNro);
         break;
     case 2: // TABELAS_VERSAO_002
         addColumn("EMAIL1", 50);

@@ -33,7 +33,10 @@ public:
     static std::optional<int> stepOf(const QString &version);
 
 private:
-    void ensureVersionTable(const QSqlDatabase &db);
+    void createVersionTable(const QSqlDatabase &db);
+    // The version table with the company's row: the table created when the database has none,
+    // the row inserted by `insertSql` (values :WEMPNRO and :P) when the company has none.
+    void insertMissingVersion(const QSqlDatabase &db, const QString &insertSql, int empNro);
 
     QSqlDatabase m_general;
     QSqlDatabase m_program;

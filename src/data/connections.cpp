@@ -7,7 +7,9 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <algorithm>
 #include <future>
@@ -18,9 +20,35 @@ namespace data {
 
 namespace {
 
-QHash<QString, std::shared_ptr<Dialect>> &dialects()
+// The dialect of each connection name. Connections are registered on one thread while those
+// begun earlier run their statements on others, so the map is guarded.
+class Dialects {
+public:
+    void insert(const QString &connectionName, std::shared_ptr<Dialect> dialect)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_map.insert(connectionName, std::move(dialect));
+    }
+    void remove(const QString &connectionName)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_map.remove(connectionName);
+    }
+    Dialect *find(const QString &connectionName)
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto it = m_map.constFind(connectionName);
+        return it == m_map.constEnd() ? nullptr : it->get();
+    }
+
+private:
+    QMutex m_mutex;
+    QHash<QString, std::shared_ptr<Dialect>> m_map;
+};
+
+Dialects &dialects()
 {
-    static QHash<QString, std::shared_ptr<Dialect>> map;
+    static Dialects map;
     return map;
 }
 
@@ -287,10 +315,15 @@ bool isConnected(const QString &connectionName)
 
 const Dialect &dialectOf(const QSqlDatabase &db)
 {
-    const auto it = dialects().constFind(db.connectionName());
-    if (it == dialects().constEnd())
-        throw DatabaseError(QStringLiteral("Ligação %1 não aberta.").arg(db.connectionName()));
-    return **it;
+    const Dialect *dialect = dialects().find(db.connectionName());
+    if (!dialect) throw DatabaseError(QStringLiteral("Ligação %1 não aberta.").arg(db.connectionName()));
+    return *dialect;
+}
+
+void handConnectionTo(const QString &connectionName, QThread *thread)
+{
+    if (!QSqlDatabase::contains(connectionName)) return;
+    if (QSqlDriver *driver = connection(connectionName).driver()) driver->moveToThread(thread);
 }
 
 } // namespace data

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class QThread;
+
 namespace data {
 
 // The four connection names of the programs.
@@ -85,5 +87,9 @@ bool isConnected(const QString &connectionName);
 
 // The dialect of an open connection.
 const Dialect &dialectOf(const QSqlDatabase &db);
+
+// A connection is used on the thread that registered it. One registered and opened on a worker
+// is handed to the thread that goes on with it (from the worker, once the worker is done with it).
+void handConnectionTo(const QString &connectionName, QThread *thread);
 
 } // namespace data

@@ -5,6 +5,12 @@ namespace data {
 TDTDATABASE::TDTDATABASE(const Config &config, const Aliases &aliases, const Login &login,
                          const std::function<void(const QSqlDatabase &)> &whenOpen)
 {
+    connectAll(config, aliases, login, whenOpen);
+}
+
+void TDTDATABASE::connectAll(const Config &config, const Aliases &aliases, const Login &login,
+                             const std::function<void(const QSqlDatabase &)> &whenOpen)
+{
     // Statements on the commercial connection reach the program database as TESSARIL..,
     // those on the program connection the general database as VIDAVAVUD.. and the commercial one
     // as FACTURACAO..

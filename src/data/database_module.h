@@ -24,6 +24,9 @@ public:
     // as soon as it is open: reads the caller may start at once (they must show and write nothing).
     TDTDATABASE(const Config &config, const Aliases &aliases, const Login &login,
                 const std::function<void(const QSqlDatabase &)> &whenOpen = {});
+    // Takes over the three connections that connectAll opened earlier, as they are.
+    struct OpenedAhead {};
+    explicit TDTDATABASE(OpenedAhead) {}
     // DTDATABASEDestroy: disconnects the three.
     ~TDTDATABASE();
     TDTDATABASE(const TDTDATABASE &) = delete;
@@ -33,7 +36,10 @@ public:
     QSqlDatabase DbContab() const { return connection(QLatin1String(kAccounting)); }
     QSqlDatabase DbTess() const { return connection(QLatin1String(kProgram)); }
 
-private:
+    // What the first constructor does, leaving the connections to a later TDTDATABASE(OpenedAhead)
+    // or disconnectAll().
+    static void connectAll(const Config &config, const Aliases &aliases, const Login &login,
+                           const std::function<void(const QSqlDatabase &)> &whenOpen = {});
     static void disconnectAll();
 };
 

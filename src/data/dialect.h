@@ -80,6 +80,10 @@ public:
     bool columnExists(const QSqlDatabase &db, const QString &table, const QString &column) const;
     // Name under which the driver knows a table of this connection.
     virtual QString driverTableName(const QString &table) const { return table; }
+    // A table of this connection's own database, named so that a statement never finds a table
+    // of the same name in a database the connection reaches as well (SQLite looks in the
+    // attached ones when its own has none).
+    virtual QString ownTable(const QString &table) const { return table; }
 
     static std::unique_ptr<Dialect> create(Backend backend);
 
@@ -106,6 +110,7 @@ public:
     int maxBoundParameters() const override { return 999; }
     QString datePart(DatePart part, const QString &expr) const override;
     bool isBusy(const QSqlError &error) const override;
+    QString ownTable(const QString &table) const override { return QStringLiteral("main.") + table; }
 
 protected:
     QString crossDatabase(const QString &target, const QString &name) const override;
@@ -124,6 +129,10 @@ public:
     QString datePart(DatePart part, const QString &expr) const override;
     QVariant boundValue(const QVariant &value) const override;
     QString driverTableName(const QString &table) const override;
+    QString ownTable(const QString &table) const override
+    {
+        return m_schema.isEmpty() ? table : m_schema + u'.' + table;
+    }
     void setSchema(const QString &schema) { m_schema = schema; }
     QString schema() const { return m_schema; }
 

@@ -27,14 +27,20 @@ QString roleText(schema::Database role)
 
 bool isMarkedComplete(const QSqlDatabase &db, schema::Database role)
 {
-    // An installation made before the mark existed has no such table: it counts as unfinished
-    // until setup is run on it again.
-    if (!dialectOf(db).tableExists(db, QLatin1String(kCompletionTable))) return false;
-    return scalar(
-               db,
-               QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BASEDADOS = :role").arg(QLatin1String(kCompletionTable)),
-               {{"role", schema::databaseName(role)}})
-               .toInt() > 0;
+    // The row is read at once: listing the database's tables first would cost a catalog query
+    // on every sign-in. Only when the read fails is the table looked for.
+    try {
+        return scalar(db,
+                      QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BASEDADOS = :role")
+                          .arg(dialectOf(db).ownTable(QLatin1String(kCompletionTable))),
+                      {{"role", schema::databaseName(role)}})
+                   .toInt() > 0;
+    } catch (const DatabaseError &) {
+        // An installation made before the mark existed has no such table: it counts as
+        // unfinished until setup is run on it again. Any other failure is reported.
+        if (dialectOf(db).tableExists(db, QLatin1String(kCompletionTable))) throw;
+        return false;
+    }
 }
 
 QString incompleteDatabaseMessage(schema::Database role, const QString &alias)

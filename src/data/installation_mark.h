@@ -14,7 +14,8 @@ namespace data {
 inline constexpr const char *kCompletionTable = "INSTALACAO";
 
 // Whether setup has finished `db` in the role `role`: the mark table exists in it and holds the
-// row of that role.
+// row of that role. Outside a transaction: on a database without the table, the failed read
+// would spoil a PostgreSQL transaction.
 bool isMarkedComplete(const QSqlDatabase &db, schema::Database role);
 
 // A database of an installation as a program has opened it.

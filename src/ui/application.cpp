@@ -12,11 +12,13 @@
 
 namespace ui {
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+Application::Application(int &argc, char **argv, const std::function<void()> &beforeWindows)
+    : QApplication(argc, argv)
 {
     // Asking for the formats loads every image format plugin, which the first icon read from a
     // file would otherwise do on this thread.
     m_imagePlugins = std::async(std::launch::async, [] { QImageReader::supportedImageFormats(); });
+    if (beforeWindows) beforeWindows();
     m_updateErrorForm = std::make_unique<TUpdateErrorForm>();
     TUpdateErrorForm::install(m_updateErrorForm.get());
 }

@@ -7,6 +7,9 @@
 // An error that escapes an event handler ends here: it is shown (a ReportedError is not shown
 // again) and the program goes on with the next event.
 // Both programs (and the window tests) construct a ui::Application in place of QApplication.
+// Building the first window loads the style and the fonts, which takes a while: work that needs
+// only the application object (a database connection begun on a worker thread) may start before
+// it, in `beforeWindows`.
 #pragma once
 
 #include <QApplication>
@@ -21,7 +24,7 @@ class TUpdateErrorForm;
 class Application : public QApplication {
     Q_OBJECT
 public:
-    Application(int &argc, char **argv);
+    Application(int &argc, char **argv, const std::function<void()> &beforeWindows = {});
     ~Application() override;
 
     bool notify(QObject *receiver, QEvent *event) override;

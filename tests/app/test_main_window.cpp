@@ -275,14 +275,17 @@ void TestMainWindow::identityFileLastLineCut()
 void TestMainWindow::upgradeAtSignIn_data()
 {
     QTest::addColumn<QString>("version"); // recorded before sign-in; "" = no row in either database
+    QTest::addColumn<bool>("table");      // the program database has the version table
     QTest::addColumn<bool>("signedIn");
-    QTest::newRow("no version row") << "" << true;
-    QTest::newRow("unknown version") << "01.009" << false;
+    QTest::newRow("no version row") << "" << true << true;
+    QTest::newRow("no version table") << "" << false << true;
+    QTest::newRow("unknown version") << "01.009" << true << false;
 }
 
 void TestMainWindow::upgradeAtSignIn()
 {
     QFETCH(QString, version);
+    QFETCH(bool, table);
     QFETCH(bool, signedIn);
     QSqlDatabase db = programDb(*m_inst);
     if (version.isEmpty()) {
@@ -290,7 +293,10 @@ void TestMainWindow::upgradeAtSignIn()
         for (const char *column : {"EMAIL1", "SMTPSERVER", "UPGRADE_LICENSE"})
             data::Query(db).execDirect(
                 QStringLiteral("ALTER TABLE UTILIZADORES DROP COLUMN %1").arg(QLatin1String(column)));
-        data::execute(db, "DELETE FROM ACTUAL_VERSAO");
+        if (table)
+            data::execute(db, "DELETE FROM ACTUAL_VERSAO");
+        else
+            data::Query(db).execDirect(QStringLiteral("DROP TABLE ACTUAL_VERSAO"));
     } else {
         data::execute(db, "UPDATE ACTUAL_VERSAO SET VERSAO = :V", {{"V", version}});
     }

@@ -23,6 +23,7 @@ class TestPgSignIn : public QObject {
 private slots:
     void init();
     void cleanup();
+    void signsIn_data();
     void signsIn();
     void firstFailureInSignInOrder_data();
     void firstFailureInSignInOrder();
@@ -49,7 +50,7 @@ void TestPgSignIn::init()
 void TestPgSignIn::cleanup()
 {
     m_modules.release();
-    data::closeConnection(QLatin1String(data::kGeneral));
+    app::disconnectGeneral();
     m_inst.reset();
 }
 
@@ -59,9 +60,30 @@ std::optional<app::SignInFailure> TestPgSignIn::run()
     return app::signIn(m_inst->config(), m_modules);
 }
 
+void TestPgSignIn::signsIn_data()
+{
+    QTest::addColumn<bool>("ahead"); // the company connected with the general connection at the start
+    QTest::newRow("at the sign-in") << false;
+    QTest::newRow("ahead, taken over") << true;
+}
+
 void TestPgSignIn::signsIn()
 {
-    QVERIFY(!run());
+    QFETCH(bool, ahead);
+    if (ahead) {
+        QFile name(m_inst->config().computerNameFile());
+        QVERIFY(name.open(QIODevice::WriteOnly));
+        name.write(kComputer.toUtf8() + "\n");
+        name.close();
+        app::connectGeneralAhead(m_inst->config());
+    }
+    app::connectGeneral(m_inst->config());
+    QCOMPARE(app::passwordCheckBegunAhead(), ahead);
+    // The server process of the program connection made ahead goes on serving the session.
+    const QVariant aheadProcess =
+        ahead ? data::scalar(data::connection(data::kProgram), "SELECT pg_backend_pid()") : QVariant();
+    QVERIFY(!app::signIn(m_inst->config(), m_modules));
+    if (ahead) QCOMPARE(data::scalar(m_modules.database->DbTess(), "SELECT pg_backend_pid()"), aheadProcess);
     QCOMPARE(session::current().WUtil, QString("ANA"));
     QVERIFY(session::current().dataModules);
     // Each connection works in its own schema and reaches the others by their tokens.

@@ -30,6 +30,8 @@ private slots:
     void generalConnectionMadeAhead();
     void passwordCheckedAhead_data();
     void passwordCheckedAhead();
+    void companyConnectedAhead_data();
+    void companyConnectedAhead();
     void passwordRules_data();
     void passwordRules();
 
@@ -266,6 +268,48 @@ void TestSignIn::passwordCheckedAhead()
     if (failure) QCOMPARE(failure->message, QString("Palavra-passe Inválida"));
     m_modules.release();
     app::disconnectGeneral();
+}
+
+// The company's databases connected with the general connection at the program's start are
+// taken over only when the sign-in reads the same databases: a company changed meanwhile is
+// connected anew, and its failure reported as without the connections made ahead.
+void TestSignIn::companyConnectedAhead_data()
+{
+    QTest::addColumn<QString>("change"); // on the general database, once the connections are made
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("unchanged") << QString() << QString();
+    QTest::newRow("commercial database changed") << "UPDATE EMPRESAS SET BDFACTURA = 'NOFACT'"
+                                                 << "NOFACT";
+    QTest::newRow("accounting database changed") << "UPDATE EMPRESAS SET BDCONTAB = 'NOCONT'"
+                                                 << "NOCONT";
+}
+
+void TestSignIn::companyConnectedAhead()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, failure);
+    prepare();
+    QFile name(m_inst->config().computerNameFile());
+    QVERIFY(name.open(QIODevice::WriteOnly));
+    name.write(kComputer.toUtf8() + "\n");
+    name.close();
+    app::connectGeneralAhead(m_inst->config());
+    app::connectGeneral(m_inst->config());
+    QVERIFY(data::isConnected(data::kCommercial) && data::isConnected(data::kProgram));
+    if (!change.isEmpty()) data::execute(m_inst->installer().general(), change);
+    const auto outcome = app::signIn(m_inst->config(), m_modules);
+    QCOMPARE(bool(outcome), !failure.isEmpty());
+    if (outcome) {
+        QVERIFY2(outcome->message.contains(failure), qPrintable(outcome->message));
+        QVERIFY(!data::isConnected(data::kCommercial) && !data::isConnected(data::kProgram));
+    } else {
+        QCOMPARE(data::connection(data::kCommercial).databaseName(),
+                 m_inst->config().requireAlias(QStringLiteral("FACT01")).file);
+        QVERIFY(session::current().dataModules);
+    }
+    m_modules.release();
+    app::disconnectGeneral();
+    QVERIFY(!data::isConnected(data::kCommercial));
 }
 
 void TestSignIn::passwordRules_data()
