@@ -311,18 +311,13 @@ void QualityPage::Edit_Lavagem06Exit(ui::FocusMove &move)
 {
     yesNoCheck(Edit_Lavagem[5], move);
     if (move.refused()) return;
-    data::Dataset &ds = m_window.header();
-    const SheetWindowState &s = m_window.state();
-    try {
-        ds.applyUpdates();
-        ds.refresh();
-    } catch (const data::DatabaseError &e) {
-        // The changes stay cached, the focus here.
-        ui::showDatabaseError(e);
+    const bool found = m_window.reloadHeader(true);
+    if (!m_window.headerSaved()) {
+        // The failure was shown; the changes stay cached, the focus here.
         move.stay();
         return;
     }
-    if (ds.locate(u"CODIGO;COMPONENTE"_s, {s.sheet, s.component})) {
+    if (found) {
         m_window.BotCanc->setEnabled(false);
         m_window.showPage(2);
         m_window.showSubPage(0);

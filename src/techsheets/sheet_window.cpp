@@ -387,7 +387,7 @@ void TTESSF025::connectHandlers()
     // The record-change step follows the current header row.
     data::Dataset &ds = dt().FICTECMAS;
     auto record = [this] {
-        if (m_headerEvents) Edit_Codigo1Change();
+        if (m_headerEvents && !m_reloading) Edit_Codigo1Change();
     };
     connect(&ds, &data::Dataset::currentRowChanged, this, record);
     connect(&ds, &data::Dataset::reset, this, record);
@@ -612,16 +612,26 @@ void TTESSF025::DbGrid1Enter()
     BotCanc->hide();
     BotCanc->setEnabled(false);
     SheetWindowState &s = state();
-    data::Dataset &ds = header();
-    if (ds.isOpen()) {
-        if (s.header.cancelFlag == 0) m_save.applyAndReload();
-        // A pair no row has leaves the first row current.
-        if (s.sheet.isValid() && s.component.isValid())
-            ds.locate(u"CODIGO;COMPONENTE"_s, {s.sheet, s.component});
-    }
+    reloadHeader(s.header.cancelFlag == 0);
     s.header.insertFlag = 0;
     s.header.cancelFlag = 0;
     Edit_Codigo1Change();
+}
+
+bool TTESSF025::reloadHeader(bool save)
+{
+    data::Dataset &ds = header();
+    if (!ds.isOpen()) return false;
+    const SheetWindowState &s = state();
+    // The rows read anew show the first row first: that is no record change, which would take
+    // its component for the one to find again.
+    m_reloading = true;
+    const bool saved = !save || m_save.applyAndReload();
+    // A pair no row has leaves the first row current.
+    const bool found = saved && ds.isOpen() && s.sheet.isValid() && s.component.isValid() &&
+                       ds.locate(u"CODIGO;COMPONENTE"_s, {s.sheet, s.component});
+    m_reloading = false;
+    return found;
 }
 
 void TTESSF025::DbGrid1Exit(ui::FocusMove &move)

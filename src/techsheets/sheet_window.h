@@ -73,6 +73,11 @@ public:
     bool ReadDesenhos();
     bool ReadQuadros();
     void CleanLabels();
+    // Saves the header rows when asked (a failure shown, the changes kept in the cache), reads
+    // them anew and finds the current sheet and component again; false when the save failed or
+    // the pair is not found.
+    bool reloadHeader(bool save);
+    bool headerSaved() const { return !header().updatesPending(); }
 
     // The commercial lookups of the header: service articles by code and by designation, and the
     // customers' names.
@@ -145,6 +150,7 @@ private:
     SheetRights m_rights;
     int m_activations = 0;
     bool m_headerEvents = false;
+    bool m_reloading = false; // the header rows are being read anew
     QVariant m_designWhenTaken; // the design of the row taken into editing, for its customer
 };
 

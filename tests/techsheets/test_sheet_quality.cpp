@@ -30,6 +30,7 @@ private slots:
     void bulletinNumberRequired();
     void datesFilledFromTheRow();
     void responsibleLookup();
+    void lastWashingBoxSavesAndOpensMachines_data();
     void lastWashingBoxSavesAndOpensMachines();
 
 private:
@@ -242,26 +243,42 @@ void TestSheetQuality::responsibleLookup()
     QCOMPARE(w->header().value("APROVRESP1").toString(), QString("RUI"));
 }
 
+void TestSheetQuality::lastWashingBoxSavesAndOpensMachines_data()
+{
+    QTest::addColumn<int>("component");
+    QTest::newRow("component 1") << 1;
+    QTest::newRow("component 2") << 2;
+}
+
 void TestSheetQuality::lastWashingBoxSavesAndOpensMachines()
 {
-    auto w = openQuality();
+    QFETCH(int, component);
+    m_session->addSheet(7, 3, 11);
+    auto w = m_session->openSheets();
     QVERIFY(w);
+    testsupport::clickCell(w->DBGrid1, w->header().findRow("CODIGO;COMPONENTE", {120, component}));
+    sheettest::editCurrentRow(*w);
+    QTabBar *tabs = w->NB->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     QualityPage &q = *w->qualityPage;
     leaveWith(q.Edit_Lavagem[1], "S");
     typeAndTab(q.Edit_ObservQualid[0], "Lavar a 40");
     leaveWith(q.Edit_Lavagem[5], "x");
     QCOMPARE(focused(), QString("Edit_Lavagem06"));
-    QVERIFY(m_session->stored(120, 1, "LAVAGEM02").toString() == "N");
+    QCOMPARE(m_session->stored(120, component, "LAVAGEM02").toString(), QString("N"));
     typeAndTab(q.Edit_Lavagem[5], "s");
     QCOMPARE(w->NB->currentIndex(), 2);
     QCOMPARE(w->NBCores->currentIndex(), 0);
     // The focus is on the page shown, not left on the hidden quality page.
     QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->isVisible());
-    QCOMPARE(m_session->stored(120, 1, "LAVAGEM02").toString(), QString("S"));
-    QCOMPARE(m_session->stored(120, 1, "LAVAGEM06").toString(), QString("S"));
-    QCOMPARE(m_session->stored(120, 1, "OBSERVQUALID01").toString(), QString("Lavar a 40"));
+    QCOMPARE(m_session->stored(120, component, "LAVAGEM02").toString(), QString("S"));
+    QCOMPARE(m_session->stored(120, component, "LAVAGEM06").toString(), QString("S"));
+    QCOMPARE(m_session->stored(120, component, "OBSERVQUALID01").toString(), QString("Lavar a 40"));
     QVERIFY(!w->header().updatesPending());
-    QCOMPARE(w->header().value("COMPONENTE").toInt(), 1);
+    // The machines shown are the saved row's.
+    QCOMPARE(w->header().value("CODIGO").toInt(), 120);
+    QCOMPARE(w->header().value("COMPONENTE").toInt(), component);
+    QCOMPARE(prompter().messages(), QStringList{"Digite (S..N)"});
     QVERIFY(!w->qualityPage->eventsEnabled());
 }
 
