@@ -188,12 +188,9 @@ QWidget *TTESSF026::buildLimits()
     for (const auto &[caption, from, to] : pairs) {
         auto *label = new QLabel(caption, box);
         label->setBuddy(from);
-        auto *toLabel = new QLabel(u"a"_s, box);
-        toLabel->setBuddy(to);
         grid->addWidget(label, row, 0, Qt::AlignRight);
         grid->addWidget(from, row, 1);
-        grid->addWidget(toLabel, row, 2);
-        grid->addWidget(to, row, 3);
+        grid->addWidget(to, row, 2);
         ++row;
     }
     for (const auto &[caption, edit] :
@@ -201,10 +198,10 @@ QWidget *TTESSF026::buildLimits()
         auto *label = new QLabel(caption, box);
         label->setBuddy(edit);
         grid->addWidget(label, row, 0, Qt::AlignRight);
-        grid->addWidget(edit, row, 1, 1, 3);
+        grid->addWidget(edit, row, 1, 1, 2);
         ++row;
     }
-    grid->setColumnStretch(4, 1);
+    grid->setColumnStretch(3, 1);
 
     m_focus.onExit(Edit_CliNro1, [this](ui::FocusMove &m) { Edit_CliNro1Exit(m); });
     m_focus.onExit(Edit_CliNro2, [this](ui::FocusMove &m) { Edit_CliNro2Exit(m); });

@@ -231,7 +231,7 @@ struct TTESSFPR026::Bands {
         // Each line: its flag, who or which bulletin, and the date, in columns.
         const qreal flag = qc + widest({u"Aprovado ? "_s, u"Rejeitado ? "_s});
         const qreal who = flag + 8, whoValue = who + widest({u"Responsável : "_s, u"BNC Nº : "_s});
-        const qreal when = whoValue + 34, whenValue = when + widest({u"Data : "_s});
+        const qreal when = whoValue + 34;
         const std::array<std::array<QString, 5>, 3> lines = {{
             {u"Aprovado ? "_s, u"APROVADO"_s, u"Responsável : "_s, u"APROVRESP"_s, u"APROVDATA"_s},
             {u"Rejeitado ? "_s, u"REJEITADO"_s, u"BNC Nº : "_s, u"REJEITBNCNRO"_s, u"REJEITDATA"_s},
@@ -242,8 +242,7 @@ struct TTESSFPR026::Bands {
             slot(b, QRectF(flag, y, 6, kLine), line[1], bold());
             b.label(QRectF(who, y, whoValue - who, kLine), line[2]);
             slot(b, QRectF(whoValue, y, 32, kLine), line[3], bold());
-            b.label(QRectF(when, y, whenValue - when, kLine), u"Data : "_s);
-            slot(b, QRectF(whenValue, y, 22, kLine), line[4], bold());
+            slot(b, QRectF(when, y, 22, kLine), line[4], bold());
             y += kLine;
         }
         y += 0.5;
@@ -318,14 +317,11 @@ struct TTESSFPR026::Bands {
             const bool third = !p.value(u"ARTNRO3"_s).toString().isEmpty();
             const bool second = !p.value(u"ARTNRO2"_s).toString().isEmpty();
             p.setHeight(fromUnits(third ? 57 : second ? 38 : 20));
-            // A slot after an empty one is not printed: slots are filled in order.
-            if (!second) {
-                for (const QString &f : {u"DESIGNACAO2"_s, u"QTD2"_s, u"UNIDADE2"_s})
-                    p.setVisible(f, false);
-            }
-            if (!third) {
-                for (const QString &f : {u"DESIGNACAO3"_s, u"QTD3"_s, u"UNIDADE3"_s})
-                    p.setVisible(f, false);
+            // An unused slot prints nothing, not even its quantity 0.
+            for (int n = 1; n <= 3; ++n) {
+                if (!p.value(u"ARTNRO%1"_s.arg(n)).toString().isEmpty()) continue;
+                for (const QString &f : {u"DESIGNACAO%1"_s, u"QTD%1"_s, u"UNIDADE%1"_s})
+                    p.setVisible(f.arg(n), false);
             }
             return true;
         });

@@ -584,6 +584,8 @@ void TestSheetListing::printAsksPrinterSetupWhenTicked()
 int main(int argc, char **argv)
 {
     ui::Application app(argc, argv);
+    // Numbers as the program writes them.
+    QLocale::setDefault(data::locale());
     TestSheetListing test;
     return QTest::qExec(&test, argc, argv);
 }
