@@ -1,5 +1,5 @@
 // Benchmark of the requirements calculation: the whole run (pre-selection and calculation, work
-// tables written) against the bare aggregate statements over the same joins (the pre-selection
+// tables and the origin of the needs written) against the bare aggregate statements over the same joins (the pre-selection
 // aggregate, one select per source starting from the order lines, the supply sums), on SQLite and
 // on PostgreSQL.
 //
@@ -306,7 +306,7 @@ QString g_dumpPrefix;
 void dumpWorkTables(const QSqlDatabase &db, const QString &file)
 {
     QStringList lines;
-    for (const char *table : {"LOGSELENC", "LOGARTIGOS", "LOGFRNENC"}) {
+    for (const char *table : {"LOGSELENC", "LOGARTIGOS", "LOGFRNENC", "LOGORIGEM"}) {
         data::Query q(db, QStringLiteral("SELECT * FROM TESSARIL..%1 WHERE UTIL = :U").arg(QLatin1String(table)));
         q.bind("U", kUser).exec();
         while (q.next()) {
@@ -368,7 +368,7 @@ QString tableSizes(const QSqlDatabase &db)
     for (const char *t :
          {"ENCCLIDET", "ARTIGOSCLS", "CLIENTES", "FRNENCDET", "FRNREQDET", "TESSARIL..FICTECMAS",
           "TESSARIL..QUADROSDET", "TESSARIL..FICTECFUNDO", "TESSARIL..PASTASDET", "TESSARIL..FICTECMAQUINAS",
-          "TESSARIL..LOGSELENC", "TESSARIL..LOGARTIGOS", "TESSARIL..LOGFRNENC"}) {
+          "TESSARIL..LOGSELENC", "TESSARIL..LOGARTIGOS", "TESSARIL..LOGFRNENC", "TESSARIL..LOGORIGEM"}) {
         const int rows = data::scalar(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).toInt();
         parts << QStringLiteral("%1 %2").arg(QString::fromLatin1(t).section(u'.', -1)).arg(rows);
     }

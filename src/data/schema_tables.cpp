@@ -333,20 +333,17 @@ const std::vector<Table> &tables()
          {},
          false,
          {{"UTIL", "CODIGOMP", "ENCNRO", "ENCDETAIL"}}},
-        // The origin of the user's needs: one row per open order line and path of its service
-        // article's technical sheet to a material, with what the line adds to the need row of the
-        // material and level (see planning/engine/need_origin.h).
+        // The origin of the user's needs, in two parts that the calculation writes together: the
+        // paths of each service article's technical sheets to the materials, with the material
+        // per unit of the article (LOGORIGEM), and the open order lines with their share of each
+        // pre-selection row's quantity (LOGORIGEMENC). An order line contributes to a need row
+        // through every path of its service article (see planning/engine/need_origin.h).
         {Database::Program,
          "LOGORIGEM",
          {{"UTIL", Text, 15},
           {"ARTIGO", Text, 16},
           {"FICTEC", Text, 25},
           {"NIVEL", SmallInt, 0},
-          {"ENCNRO", Integer, 0},
-          {"ENCDETAIL", Integer, 0},
-          {"CLINRO", Integer, 0},
-          {"DATAENTRG", Date, 0},
-          {"QTDENC", Float, 0},
           {"ARTIGO_SERV", Text, 16},
           {"CODIGO", Integer, 0},
           {"COMPONENTE", SmallInt, 0},
@@ -357,10 +354,23 @@ const std::vector<Table> &tables()
           {"SEQNRO", SmallInt, 0},
           {"POSICAO", SmallInt, 0},
           {"QTDUNIT", Float, 0},
-          {"QUANTIDADE", Float, 0}},
+          {"GRELHA", Float, 0}},
          {},
          false,
          {{"UTIL", "ARTIGO"}}},
+        {Database::Program,
+         "LOGORIGEMENC",
+         {{"UTIL", Text, 15},
+          {"ARTIGO_SERV", Text, 16},
+          {"CLINRO", Integer, 0},
+          {"ENCNRO", Integer, 0},
+          {"ENCDETAIL", Integer, 0},
+          {"DATAENTRG", Date, 0},
+          {"QTDENC", Float, 0},
+          {"QUANTIDADE", Float, 0}},
+         {},
+         false,
+         {{"UTIL", "ARTIGO_SERV"}}},
         // One row per user who has calculated requirements: the run in progress updates it first and
         // holds it until its commit, so a second run of the same user meets it (see
         // planning/engine/requirements.cpp).

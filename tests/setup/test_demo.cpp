@@ -160,7 +160,8 @@ void TestDemo::creatingAgainChangesNothing()
     // only while the program runs; the general version row is written at the first sign-in.
     const QStringList emptyAtStart = {"program.PARAMTMP",      "program.LOGSELENC",    "program.LOGARTIGOS",
                                       "program.LOGFRNENC",     "program.LOGARTGFORN",  "program.LOGCALCULO",
-                                      "commercial.FRNENCIMPR", "general.ACTUAL_VERSAO"};
+                                      "program.LOGORIGEM",     "program.LOGORIGEMENC", "commercial.FRNENCIMPR",
+                                      "general.ACTUAL_VERSAO"};
     for (auto it = first.cbegin(); it != first.cend(); ++it)
         QVERIFY2(it.value().isEmpty() == emptyAtStart.contains(it.key()), qPrintable(it.key()));
 

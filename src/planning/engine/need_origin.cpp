@@ -5,6 +5,20 @@
 
 namespace planning {
 
+namespace {
+
+// The contribution as the explosion forms it (sql::contribution()): the product and the two sums
+// each rounded to a double, as the database does them one operation at a time. The volatile
+// keeps a compiler from fusing the product and the first sum into one operation.
+double contribution(double perUnit, double share, double grid)
+{
+    volatile double product = perUnit * share;
+    volatile double onGrid = product + grid;
+    return onGrid - grid;
+}
+
+} // namespace
+
 QList<NeedContribution> needOrigin(const QSqlDatabase &commercial, const QString &user, const QString &material)
 {
     const bool one = !material.isEmpty();
@@ -32,7 +46,8 @@ QList<NeedContribution> needOrigin(const QSqlDatabase &commercial, const QString
         c.machineRow = q.value(14).toInt();
         c.slot = q.value(15).toInt();
         c.perUnit = q.value(16).toDouble();
-        c.quantity = q.value(17).toDouble();
+        c.share = q.value(17).toDouble();
+        c.quantity = contribution(c.perUnit, c.share, q.value(18).toDouble());
         rows << c;
     }
     return rows;

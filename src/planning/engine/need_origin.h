@@ -1,8 +1,9 @@
 // Where each need comes from: the user's last calculation traced back from every need row to the
 // open order lines that caused it, through the service article, its technical sheet and component
 // and the source (frame, paste of a colour, or machine slot) that names the material. The
-// calculation writes these rows (LOGORIGEM) in its own transaction and takes each need row's
-// consumption from them, so a material's contributions add up to its consumption exactly.
+// calculation writes the order lines' shares (LOGORIGEMENC) and the sheets' paths (LOGORIGEM) in
+// its own transaction and takes each need row's consumption from them, so a material's
+// contributions add up to its consumption exactly.
 #pragma once
 
 #include <QDate>
@@ -36,11 +37,13 @@ struct NeedContribution {
     QString machine;
     int machineRow = 0;
     int slot = 0;
-    // The material per unit of the service article on this path, and the quantity this order line
-    // contributes through it. Contributions are kept on a binary grid fine enough for the
-    // material's total, so they add up without rounding in any order: the sum of a need row's
-    // contributions is its consumption, to the last bit.
+    // The material per unit of the service article on this path, the order line's share of its
+    // pre-selection row's quantity (that row's quantity by the line's ordered quantity), and what
+    // the line contributes through the path: about perUnit x share, on a binary grid fine enough
+    // for the material's total, so that contributions add up without rounding in any order. The
+    // sum of a need row's contributions is its consumption, to the last bit.
     double perUnit = 0;
+    double share = 0;
     double quantity = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "data/dataset_format.h"
 #include "data/errors.h"
 #include "planning/engine/headless_session.h"
+#include "planning/engine/need_origin.h"
 #include "planning/engine/requirements.h"
 #include "reports/export.h"
 
@@ -29,6 +30,10 @@ const char *const kUsage =
     "  --customer-name PADRÃO   nome do cliente; % vale qualquer texto (por omissão %)\n"
     "  --article-name PADRÃO    designação do artigo; % vale qualquer texto (por omissão %)\n"
     "  --csv                    as linhas de necessidades em CSV na saída padrão, os totais na saída de erro\n"
+    "  --origin                 não calcula: mostra a origem das necessidades do último cálculo do\n"
+    "                           utilizador, por material: cada linha de encomenda, pelo artigo de serviço,\n"
+    "                           a ficha técnica e componente e o quadro, a pasta da cor ou a posição da\n"
+    "                           máquina, com a quantidade com que contribui (com --csv, em CSV)\n"
     "  --help, -h               mostra esta ajuda\n"
     "Mostra o número de linhas da pré-selecção e de necessidades e o total a requisitar por unidade.\n"
     "Termina com 0 quando o cálculo correu, 1 quando uma verificação ou a base de dados o recusou,\n"
@@ -41,7 +46,9 @@ struct Arguments {
     std::optional<std::pair<QString, QString>> articles;
     std::optional<QString> customerName, articleName;
     bool csv = false;
+    bool origin = false;
     bool help = false;
+    bool limits = false; // some limit was given
 };
 
 std::optional<int> number(const QString &text)
@@ -80,8 +87,11 @@ std::optional<QString> parse(const QStringList &args, Arguments &a)
             return std::nullopt;
         }
         const QString bad = QStringLiteral("Argumento inválido: %1").arg(opt);
+        if (opt != u"--csv" && opt != u"--origin" && opt != u"--user") a.limits = true;
         if (opt == u"--csv") {
             a.csv = true;
+        } else if (opt == u"--origin") {
+            a.origin = true;
         } else if (opt == u"--user") {
             const auto v = oneValue();
             if (!v || v->isEmpty()) return bad;
@@ -111,6 +121,7 @@ std::optional<QString> parse(const QStringList &args, Arguments &a)
         }
     }
     if (a.user.isEmpty()) return QStringLiteral("Falta --user");
+    if (a.origin && a.limits) return QStringLiteral("--origin mostra o último cálculo e não aceita limites");
     return std::nullopt;
 }
 
@@ -169,11 +180,83 @@ QString userPassword(const PasswordReader &readPassword)
     return readPassword ? readPassword() : QString();
 }
 
+// The path of a contribution through its source, as the text shows it.
+QString source(const NeedContribution &c)
+{
+    if (c.level == u"QUADROS") return QStringLiteral("quadro %1").arg(c.frame);
+    if (c.level == u"PASTAS") return QStringLiteral("cor %1 pasta %2").arg(c.colour).arg(c.paste);
+    return QStringLiteral("máquina %1 linha %2 posição %3").arg(c.machine).arg(c.machineRow).arg(c.slot);
+}
+
+QString orderLine(const NeedContribution &c)
+{
+    if (c.order == 0) return QStringLiteral("sem linha de encomenda, cliente %1").arg(c.customer);
+    return QStringLiteral("encomenda %1/%2 cliente %3 entrega %4 qtd %5")
+        .arg(c.order)
+        .arg(c.line)
+        .arg(c.customer)
+        .arg(c.delivery.toString(QStringLiteral("dd/MM/yyyy")), quantity(c.ordered));
+}
+
+// Per material its consumption (the sum of its need rows) and unit, then each contribution.
+void writeOriginText(QTextStream &out, const QList<NeedContribution> &origin, const QList<NeedRow> &needs)
+{
+    QMap<QString, std::pair<double, QString>> consumption; // material -> (consumption, designation and unit)
+    for (const NeedRow &r : needs) {
+        auto &entry = consumption[r.article];
+        entry.first += r.consumption;
+        entry.second = QStringLiteral("%1 (%2)").arg(r.designation, r.unit);
+    }
+    QString material;
+    for (const NeedContribution &c : origin) {
+        if (c.material != material) {
+            material = c.material;
+            const auto &[total, name] = consumption.value(material);
+            out << material << ' ' << name << ": consumo " << quantity(total) << '\n';
+        }
+        out << "  " << c.level << ": " << orderLine(c) << " > " << c.service << " ficha " << c.sheet << '/'
+            << c.component << ' ' << source(c) << ": " << quantity(c.perUnit) << " x " << quantity(c.share) << " = "
+            << quantity(c.quantity) << '\n';
+    }
+}
+
+void writeOriginCsv(QTextStream &out, const QList<NeedContribution> &origin)
+{
+    auto number = [](int n) { return n == 0 ? QString() : QString::number(n); };
+    out << reports::csvRow({QStringLiteral("Artigo"), QStringLiteral("Nível"), QStringLiteral("Encomenda"),
+                            QStringLiteral("Linha"), QStringLiteral("Cliente"), QStringLiteral("Entrega"),
+                            QStringLiteral("Qtd.Enc."), QStringLiteral("Artigo Serv."), QStringLiteral("Ficha"),
+                            QStringLiteral("Componente"), QStringLiteral("Quadro"), QStringLiteral("Cor"),
+                            QStringLiteral("Pasta"), QStringLiteral("Máquina"), QStringLiteral("Linha Máq."),
+                            QStringLiteral("Posição"), QStringLiteral("Qtd./Unid."), QStringLiteral("Parte"),
+                            QStringLiteral("Contribuição")});
+    for (const NeedContribution &c : origin)
+        out << reports::csvRow({c.material, c.level, number(c.order), number(c.line), QString::number(c.customer),
+                                c.delivery.toString(QStringLiteral("dd/MM/yyyy")),
+                                c.order == 0 ? QString() : csvQuantity(c.ordered), c.service,
+                                QString::number(c.sheet), QString::number(c.component), number(c.frame),
+                                number(c.colour), number(c.paste), c.machine, number(c.machineRow), number(c.slot),
+                                csvQuantity(c.perUnit), csvQuantity(c.share), csvQuantity(c.quantity)});
+}
+
+int showOrigin(const Arguments &a, const RequirementsService &service, const PlanSession &session, QTextStream &out,
+               QTextStream &err)
+{
+    const QList<NeedContribution> origin = needOrigin(data::connection(QLatin1String(data::kCommercial)), session.user);
+    if (a.csv)
+        writeOriginCsv(out, origin);
+    else
+        writeOriginText(out, origin, service.needs());
+    (a.csv ? err : out) << "Linhas de origem: " << origin.size() << '\n';
+    return 0;
+}
+
 int plan(const Arguments &a, const PasswordReader &readPassword, QTextStream &out, QTextStream &err)
 {
     const data::Config config = data::Config::loadDefault();
     const PlanSession session = signIn(config, a.user, [&] { return userPassword(readPassword); });
     RequirementsService service(session, data::connection(QLatin1String(data::kCommercial)));
+    if (a.origin) return showOrigin(a, service, session, out, err);
     const ParameterCheck check = service.checkParameters();
     if (!check.ok()) {
         err << check.failure << '\n';

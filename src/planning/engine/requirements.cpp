@@ -169,7 +169,8 @@ void RequirementsService::bindOrderLineLimits(data::Query &q, const PlanLimits &
 void RequirementsService::clearWorkTables()
 {
     for (const QString &statement :
-         {sql::deletePreSelection(), sql::deleteNeeds(), sql::deleteOrigin(), sql::deleteSupplierOrderDetail()})
+         {sql::deletePreSelection(), sql::deleteNeeds(), sql::deleteOriginLines(),
+          sql::deleteOriginPaths(), sql::deleteSupplierOrderDetail()})
         data::execute(m_db, statement, {{"WUtil", m_session.user}});
 }
 
@@ -183,10 +184,19 @@ void RequirementsService::writeNeeds(Run &run, const PlanLimits &limits)
 
     run.step(PlanStep::Explosion);
     forUser(sql::deleteNeeds());
-    forUser(sql::deleteOrigin());
-    data::Query origin(m_db, sql::insertOrigin());
-    bindOrderLineLimits(origin, limits);
-    origin.exec();
+    forUser(sql::deleteOriginLines());
+    forUser(sql::deleteOriginPaths());
+    data::Query lines(m_db, sql::insertOriginLines());
+    bindOrderLineLimits(lines, limits);
+    lines.exec();
+    data::Query withoutLines(m_db, sql::insertOriginRowsWithoutLines());
+    withoutLines.bind(QStringLiteral("WUtil"), user)
+        .bind(QStringLiteral("WCliNro1"), limits.customersFrom)
+        .bind(QStringLiteral("WCliNro2"), limits.customersTo)
+        .bind(QStringLiteral("WArtNro1"), boundText(limits.articlesFrom))
+        .bind(QStringLiteral("WArtNro2"), boundText(limits.articlesTo))
+        .exec();
+    forUser(sql::insertOriginPaths());
     forUser(sql::explodeNeeds());
     forUser(sql::requestNegativeSupply());
 

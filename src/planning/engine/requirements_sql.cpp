@@ -62,12 +62,11 @@ QList<Source> sources()
     return out;
 }
 
-// A source's paths from each order line's share of F to the material codes of the sheet rows.
+// A source's paths from the service articles' sheet rows F to the material codes of its rows.
 QString originSelect(const Source &s)
 {
-    return QStringLiteral("SELECT %1 AS MATERIAL, %2 AS NIVEL, '%3' AS FICTEC, F.ENCNRO, F.DETAIL, F.CLINRO,"
-                          " F.DATAENTRG, F.QUANTID, F.ARTIGO, F.CODIGO, F.COMPONENTE, %4, %5 AS QTDUNIT,"
-                          " %5 * F.SHARE AS CONTRIB FROM F%6")
+    return QStringLiteral("SELECT %1 AS MATERIAL, %2 AS NIVEL, '%3' AS FICTEC, F.ARTIGO, F.CODIGO, F.COMPONENTE, %4,"
+                          " COALESCE(%5, 0) AS QTDUNIT, F.SHARES FROM F%6")
         .arg(s.material, QString::number(s.level), QLatin1String(s.fictec), s.path, s.perUnit, s.joins);
 }
 
@@ -83,23 +82,38 @@ QString coveredNeed()
                           " ELSE UP_TO_HERE - SUPPLY END");
 }
 
-// The open order lines D within the limits, with their article A and customer C: the lines the
-// pre-selection adds up per customer and article.
-QString openOrderLines()
+// The open order lines D within the limits, with their article A and customer C (and what
+// `joins` and `conditions` add): the lines the pre-selection adds up per customer and article.
+QString openOrderLines(const QString &joins = QString(), const QString &conditions = QString())
 {
     return QStringLiteral("FROM ENCCLIDET D"
                           " INNER JOIN ARTIGOSCLS A ON A.CODIGO = D.ARTIGO"
-                          " INNER JOIN CLIENTES C ON C.CODIGO = D.CLINRO"
+                          " INNER JOIN CLIENTES C ON C.CODIGO = D.CLINRO%1"
                           " WHERE D.ENCNRO BETWEEN :WEncNro1 AND :WEncNro2"
                           " AND D.ARTIGO BETWEEN :WArtNro1 AND :WArtNro2"
                           " AND D.CLINRO BETWEEN :WCliNro1 AND :WCliNro2"
                           " AND DATE_VALUE(D.DATAENTRG) >= DATE_VALUE(:WDatEnt1)"
                           " AND DATE_VALUE(D.DATAENTRG) < DATE_VALUE(:WDatEnt2)"
                           " AND D.TIPOREG = 'A' AND D.TOTENT = 'N'"
-                          " AND COALESCE(D.DESIGNACAO, '') LIKE :WArtDes AND COALESCE(C.NOME, '') LIKE :WNomeCli");
+                          " AND COALESCE(D.DESIGNACAO, '') LIKE :WArtDes AND COALESCE(C.NOME, '') LIKE :WNomeCli%2")
+        .arg(joins, conditions);
+}
+
+// The rows of the user's pre-selection (`alias`) that the explosion takes: ticked and within the
+// customer and article limits.
+QString ticked(const char *alias)
+{
+    return QStringLiteral("%1.PROCESSAR = 'S' AND %1.CLINRO BETWEEN :WCliNro1 AND :WCliNro2"
+                          " AND %1.ARTIGO BETWEEN :WArtNro1 AND :WArtNro2")
+        .arg(QLatin1String(alias));
 }
 
 } // namespace
+
+QString contribution()
+{
+    return QStringLiteral("(O.QTDUNIT * E.QUANTIDADE + O.GRELHA) - O.GRELHA");
+}
 
 QString selectRunNumber()
 {
@@ -155,66 +169,90 @@ QString deleteNeeds()
     return QStringLiteral("DELETE FROM TESSARIL..LOGARTIGOS WHERE UTIL = :WUtil");
 }
 
-QString deleteOrigin()
+QString deleteOriginLines()
+{
+    return QStringLiteral("DELETE FROM TESSARIL..LOGORIGEMENC WHERE UTIL = :WUtil");
+}
+
+QString deleteOriginPaths()
 {
     return QStringLiteral("DELETE FROM TESSARIL..LOGORIGEM WHERE UTIL = :WUtil");
 }
 
-QString insertOrigin()
+QString insertOriginLines()
 {
-    // S: the user's ticked rows within the customer and article limits, as the explosion takes
-    // them. L: each with its open order lines within the limits and the line's share of the row's
-    // quantity, by its ordered quantity (equal shares when the lines add up to 0). A row whose
-    // lines are no longer there keeps its whole quantity on one row without a line, so that every
-    // quantity the explosion counts has its origin. F: the header rows of the sheets of each
-    // line's service article.
+    // D: the open order lines within the limits that the pre-selection added up into the user's
+    // ticked rows S within the customer and article limits, as the explosion takes them. Each line
+    // gets its share of its row's quantity by its ordered quantity (equal shares when the lines
+    // add up to 0). D CROSS JOIN S (an inner join with its condition in WHERE) keeps SQLite reading
+    // the order lines once and meeting each line's rows through the work table's key by the line's
+    // customer (+ 0: SQLite would carry the lines' customer limit over to the work table and read
+    // the range for every line).
+    return QStringLiteral("WITH D AS (SELECT S.CLINRO, S.ARTIGO, S.QUANTIDADE, D.ENCNRO, D.DETAIL, D.DATAENTRG,"
+                          " D.QUANTID %1),"
+                          " L AS (SELECT D.*, SUM(COALESCE(QUANTID, 0)) OVER (PARTITION BY CLINRO, ARTIGO) AS TOTAL,"
+                          " COUNT(*) OVER (PARTITION BY CLINRO, ARTIGO) AS NLINES FROM D)"
+                          " INSERT INTO TESSARIL..LOGORIGEMENC (UTIL, ARTIGO_SERV, CLINRO, ENCNRO, ENCDETAIL, DATAENTRG,"
+                          " QTDENC, QUANTIDADE)"
+                          " SELECT :WUtil, ARTIGO, CLINRO, ENCNRO, DETAIL, DATAENTRG, QUANTID,"
+                          " CASE WHEN TOTAL = 0 THEN QUANTIDADE / NLINES ELSE QUANTIDADE * COALESCE(QUANTID, 0) / TOTAL END"
+                          " FROM L")
+        .arg(openOrderLines(QStringLiteral(" CROSS JOIN TESSARIL..LOGSELENC S"),
+                            QStringLiteral(" AND S.UTIL = :WUtil AND S.CLINRO = D.CLINRO + 0 AND %1 AND S.PROCESSAR = 'S'"
+                                           " AND S.ARTIGO BETWEEN :WArtNro1 AND :WArtNro2")
+                                .arg(collated("S.ARTIGO", "D.ARTIGO"))));
+}
+
+QString insertOriginRowsWithoutLines()
+{
+    // A row whose order lines are no longer there keeps its whole quantity on one row without a
+    // line, so that every quantity the explosion counts has its origin.
+    return QStringLiteral("INSERT INTO TESSARIL..LOGORIGEMENC (UTIL, ARTIGO_SERV, CLINRO, QUANTIDADE)"
+                          " SELECT :WUtil, ARTIGO, CLINRO, QUANTIDADE FROM TESSARIL..LOGSELENC S"
+                          " WHERE UTIL = :WUtil AND %1 AND NOT EXISTS (SELECT 1 FROM TESSARIL..LOGORIGEMENC E"
+                          " WHERE E.UTIL = S.UTIL AND E.ARTIGO_SERV = S.ARTIGO AND E.CLINRO = S.CLINRO)")
+        .arg(ticked("S"));
+}
+
+QString insertOriginPaths()
+{
+    // V: the service articles of the user's order lines with the sum of the lines' shares'
+    // magnitudes; F: the header rows of their sheets, met once per article. X: every path of F
+    // through a source to a material code of the sheet rows, with the material per unit of the
+    // service article, under the code as the sheet row names it (the explosion and the reading
+    // meet it with the articles).
     //
-    // X: every path from F through a source to a material code of the sheet rows, with what the
-    // line contributes through it; M: the paths that reach an article, with that article's code.
-    // Each contribution is rounded to a binary grid of its material (fl(c + G) - G, G six times
-    // the sum of the material's contributions' magnitudes): every one is then a multiple of half
-    // the unit in the last place of G, and every partial sum of them is exact. So a need row's
-    // consumption, summed from these rows by any backend in any order, and the sum of its
-    // contributions read back are the same number; the rounding moves a contribution by less
-    // than 2e-15 of its material's total.
+    // A line contributes through a path (line's share x QTDUNIT) rounded to a binary grid of the
+    // path's material: fl(c + G) - G with G (GRELHA) six times the sum of the magnitudes of all
+    // the material's contributions (a material named in two letter cases by the sheets has one
+    // grid per spelling; its consumption then adds their sums, one rounding more). Every contribution is then a multiple of half the unit in the
+    // last place of G, and every partial sum of them is exact: a need row's consumption, summed
+    // by any backend in any order, and the sum of its contributions read back are the same
+    // number. The rounding moves a contribution by less than 2e-15 of its material's total.
     QStringList parts;
     for (const Source &s : sources())
         parts << originSelect(s);
-    return QStringLiteral("WITH S AS (SELECT CLINRO, ARTIGO, QUANTIDADE FROM TESSARIL..LOGSELENC"
-                          " WHERE UTIL = :WUtil AND PROCESSAR = 'S'"
-                          " AND CLINRO BETWEEN :WCliNro1 AND :WCliNro2 AND ARTIGO BETWEEN :WArtNro1 AND :WArtNro2),"
-                          " D AS (SELECT D.ENCNRO, D.DETAIL, D.CLINRO, D.ARTIGO, D.DATAENTRG, D.QUANTID %1),"
-                          " L AS (SELECT S.CLINRO, S.ARTIGO, S.QUANTIDADE, D.ENCNRO, D.DETAIL, D.DATAENTRG, D.QUANTID,"
-                          " SUM(COALESCE(D.QUANTID, 0)) OVER (PARTITION BY S.CLINRO, S.ARTIGO) AS TOTAL,"
-                          " COUNT(*) OVER (PARTITION BY S.CLINRO, S.ARTIGO) AS NLINES"
-                          " FROM S LEFT JOIN D ON D.CLINRO = S.CLINRO AND %2),"
-                          " F AS (SELECT L.ENCNRO, L.DETAIL, L.CLINRO, L.DATAENTRG, L.QUANTID, L.ARTIGO,"
-                          " CASE WHEN L.ENCNRO IS NULL OR L.TOTAL = 0 THEN L.QUANTIDADE / L.NLINES"
-                          " ELSE L.QUANTIDADE * COALESCE(L.QUANTID, 0) / L.TOTAL END AS SHARE,"
-                          " H.CODIGO, H.COMPONENTE, H.QUADRO, H.NROQUADROS"
-                          " FROM L INNER JOIN TESSARIL..FICTECMAS H ON %3),"
-                          " X (MATERIAL, NIVEL, FICTEC, ENCNRO, DETAIL, CLINRO, DATAENTRG, QUANTID, ARTIGO, CODIGO,"
-                          " COMPONENTE, QUADRO, CORFUNDO, CODPASTA, MAQUINA, SEQNRO, POSICAO, QTDUNIT, CONTRIB)"
-                          " AS (%4),"
-                          " M AS (SELECT A.CODIGO AS MATERIAL, X.NIVEL, X.FICTEC, X.ENCNRO, X.DETAIL, X.CLINRO,"
-                          " X.DATAENTRG, X.QUANTID, X.ARTIGO, X.CODIGO, X.COMPONENTE, X.QUADRO, X.CORFUNDO,"
-                          " X.CODPASTA, X.MAQUINA, X.SEQNRO, X.POSICAO, X.QTDUNIT, COALESCE(X.CONTRIB, 0) AS CONTRIB,"
-                          " 6 * COALESCE(SUM(ABS(X.CONTRIB)) OVER (PARTITION BY A.CODIGO), 0) AS GRID"
-                          " FROM X INNER JOIN ARTIGOSCLS A ON %5)"
-                          " INSERT INTO TESSARIL..LOGORIGEM (UTIL, ARTIGO, FICTEC, NIVEL, ENCNRO, ENCDETAIL, CLINRO,"
-                          " DATAENTRG, QTDENC, ARTIGO_SERV, CODIGO, COMPONENTE, QUADRO, CORFUNDO, CODPASTA, MAQUINA,"
-                          " SEQNRO, POSICAO, QTDUNIT, QUANTIDADE)"
-                          " SELECT :WUtil, MATERIAL, FICTEC, NIVEL, ENCNRO, DETAIL, CLINRO, DATAENTRG, QUANTID, ARTIGO,"
-                          " CODIGO, COMPONENTE, QUADRO, CORFUNDO, CODPASTA, MAQUINA, SEQNRO, POSICAO, QTDUNIT,"
-                          " (CONTRIB + GRID) - GRID FROM M")
-        .arg(openOrderLines(), collated("D.ARTIGO", "S.ARTIGO"), collated("H.ARTIGO_SERV", "L.ARTIGO"),
-             parts.join(QStringLiteral(" UNION ALL ")), collated("A.CODIGO", "X.MATERIAL"));
+    return QStringLiteral("WITH V AS (SELECT ARTIGO_SERV, SUM(ABS(QUANTIDADE)) AS SHARES FROM TESSARIL..LOGORIGEMENC"
+                          " WHERE UTIL = :WUtil GROUP BY ARTIGO_SERV),"
+                          " F AS (SELECT V.ARTIGO_SERV AS ARTIGO, V.SHARES, H.CODIGO, H.COMPONENTE, H.QUADRO,"
+                          " H.NROQUADROS FROM V INNER JOIN TESSARIL..FICTECMAS H ON %1),"
+                          " X (MATERIAL, NIVEL, FICTEC, ARTIGO, CODIGO, COMPONENTE, QUADRO, CORFUNDO, CODPASTA, MAQUINA,"
+                          " SEQNRO, POSICAO, QTDUNIT, SHARES) AS (%2),"
+                          " M AS (SELECT X.*,"
+                          " 6 * COALESCE(SUM(ABS(QTDUNIT) * SHARES) OVER (PARTITION BY UPPER(MATERIAL)), 0) AS GRELHA"
+                          " FROM X)"
+                          " INSERT INTO TESSARIL..LOGORIGEM (UTIL, ARTIGO, FICTEC, NIVEL, ARTIGO_SERV, CODIGO, COMPONENTE,"
+                          " QUADRO, CORFUNDO, CODPASTA, MAQUINA, SEQNRO, POSICAO, QTDUNIT, GRELHA)"
+                          " SELECT :WUtil, MATERIAL, FICTEC, NIVEL, ARTIGO, CODIGO, COMPONENTE, QUADRO, CORFUNDO,"
+                          " CODPASTA, MAQUINA, SEQNRO, POSICAO, QTDUNIT, GRELHA FROM M")
+        .arg(collated("H.ARTIGO_SERV", "V.ARTIGO_SERV"), parts.join(QStringLiteral(" UNION ALL ")));
 }
 
 QString explodeNeeds()
 {
-    // X: the user's origin rows (insertOrigin()) added up per material and level: the need rows'
-    // consumption is the sum of their contributions.
+    // X: the contributions of the user's order lines through the paths of their service articles
+    // (insertOriginLines(), insertOriginPaths()) added up per material and level: a need row's
+    // consumption is the sum of its contributions.
     //
     // P: the articles with their supply. Every material takes its stock, converted from stock
     // units to purchase units by the article's factor where it has one, its open supplier-order
@@ -230,8 +268,10 @@ QString explodeNeeds()
     //
     // Each row is written once, complete: a server writes a new version of a row, and of its index
     // entries, for every update of it.
-    return QStringLiteral("WITH X AS (SELECT ARTIGO, SUM(QUANTIDADE) AS QUANTIDADE, NIVEL, FICTEC"
-                          " FROM TESSARIL..LOGORIGEM WHERE UTIL = :WUtil GROUP BY ARTIGO, NIVEL, FICTEC),"
+    return QStringLiteral("WITH X AS (SELECT O.ARTIGO, SUM(%6) AS QUANTIDADE, O.NIVEL, O.FICTEC"
+                          " FROM TESSARIL..LOGORIGEM O INNER JOIN TESSARIL..LOGORIGEMENC E"
+                          " ON E.UTIL = O.UTIL AND E.ARTIGO_SERV = O.ARTIGO_SERV"
+                          " WHERE O.UTIL = :WUtil GROUP BY O.ARTIGO, O.NIVEL, O.FICTEC),"
                           " O AS (SELECT ARTIGO%1 AS ARTIGO, SUM(QTDCAR) AS QTDCAR FROM FRNENCDET"
                           " WHERE QTDCAR > 0 AND TOTENT = 'N' GROUP BY ARTIGO%1),"
                           " R AS (SELECT ARTIGO%1 AS ARTIGO, SUM(QUANTID) AS QUANTID FROM FRNREQDET"
@@ -255,7 +295,7 @@ QString explodeNeeds()
                           " CASE WHEN UP_TO_HERE < 0 THEN 0 ELSE UP_TO_HERE END, COMPRIM, LARGURA, 0, QTDREQINT, FICTEC"
                           " FROM (SELECT N.*, N.EXIQTD + N.QTDENCFRN + N.QTDREQINT AS SUPPLY FROM N) W")
         .arg(QLatin1String(kCollate), collated("A.CODIGO", "O.ARTIGO"), collated("A.CODIGO", "R.ARTIGO"),
-             collated("P.CODIGO", "X.ARTIGO"), coveredNeed());
+             collated("P.CODIGO", "X.ARTIGO"), coveredNeed(), contribution());
 }
 
 QString requestNegativeSupply()
@@ -314,14 +354,19 @@ QString selectNeeds()
 
 QString selectOrigin(bool oneMaterial)
 {
-    // Columns without a value sort as 0 on every backend.
-    return QStringLiteral("SELECT ARTIGO, FICTEC, ENCNRO, ENCDETAIL, CLINRO, DATAENTRG, QTDENC, ARTIGO_SERV, CODIGO,"
-                          " COMPONENTE, QUADRO, CORFUNDO, CODPASTA, MAQUINA, SEQNRO, POSICAO, QTDUNIT, QUANTIDADE"
-                          " FROM TESSARIL..LOGORIGEM WHERE UTIL = :WUtil%1"
-                          " ORDER BY ARTIGO, NIVEL, COALESCE(ENCNRO, 0), COALESCE(ENCDETAIL, 0), CODIGO, COMPONENTE,"
-                          " COALESCE(QUADRO, 0), COALESCE(CORFUNDO, 0), COALESCE(CODPASTA, 0), COALESCE(SEQNRO, 0),"
-                          " QTDUNIT")
-        .arg(oneMaterial ? QStringLiteral(" AND ARTIGO = :WArtigo") : QString());
+    // The paths meet the articles as the explosion meets them; columns without a value sort as 0
+    // on every backend.
+    return QStringLiteral("SELECT A.CODIGO, O.FICTEC, E.ENCNRO, E.ENCDETAIL, E.CLINRO, E.DATAENTRG, E.QTDENC,"
+                          " O.ARTIGO_SERV, O.CODIGO, O.COMPONENTE, O.QUADRO, O.CORFUNDO, O.CODPASTA, O.MAQUINA,"
+                          " O.SEQNRO, O.POSICAO, O.QTDUNIT, E.QUANTIDADE, O.GRELHA"
+                          " FROM TESSARIL..LOGORIGEM O INNER JOIN TESSARIL..LOGORIGEMENC E"
+                          " ON E.UTIL = O.UTIL AND E.ARTIGO_SERV = O.ARTIGO_SERV"
+                          " INNER JOIN ARTIGOSCLS A ON %2"
+                          " WHERE O.UTIL = :WUtil%1"
+                          " ORDER BY A.CODIGO, O.NIVEL, COALESCE(E.ENCNRO, 0), COALESCE(E.ENCDETAIL, 0), E.CLINRO,"
+                          " O.CODIGO, O.COMPONENTE, COALESCE(O.QUADRO, 0), COALESCE(O.CORFUNDO, 0),"
+                          " COALESCE(O.CODPASTA, 0), COALESCE(O.SEQNRO, 0), O.QTDUNIT")
+        .arg(oneMaterial ? QStringLiteral(" AND A.CODIGO = :WArtigo") : QString(), collated("A.CODIGO", "O.ARTIGO"));
 }
 
 } // namespace planning::sql

@@ -23,11 +23,17 @@ QString countPreSelection();
 // requestNegativeSupply() then completes for the materials whose supply is below zero.
 QString removeUntickedZeroRows();
 QString deleteNeeds();
-// The origin of the needs (LOGORIGEM): every ticked pre-selection row within the limits through
-// its order lines and the paths of its service article's sheets to the materials. The explosion
-// takes each need row's consumption from these rows.
-QString deleteOrigin();
-QString insertOrigin();
+// The origin of the needs: the order lines of every ticked pre-selection row within the limits,
+// with their shares (LOGORIGEMENC), then the paths of their service articles' sheets to the
+// materials (LOGORIGEM). The explosion takes each need row's consumption from these rows.
+QString deleteOriginLines();
+QString deleteOriginPaths();
+QString insertOriginLines();
+QString insertOriginRowsWithoutLines();
+QString insertOriginPaths();
+// What an order line (E, of LOGORIGEMENC) contributes through a path (O, of LOGORIGEM), as the
+// explosion adds it up and as contribution() in need_origin.cpp forms it.
+QString contribution();
 QString explodeNeeds();
 QString requestNegativeSupply();
 QString deleteSupplierOrderDetail();
