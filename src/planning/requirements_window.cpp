@@ -151,7 +151,7 @@ TTESSF040::TTESSF040(QWidget *parent)
         BotOrigemClick();
     });
     connect(&LOGARTIGOS, &data::Dataset::currentRowChanged, this, [this] {
-        if (needOrigin->isVisible()) showNeedOrigin();
+        if (BotOrigem->isChecked()) showNeedOrigin();
     });
     attachHandlers();
     m_focus.setHandlersEnabled(false);
@@ -878,7 +878,7 @@ void TTESSF040::openNeeds()
     LOGARTIGOS.setParam(u"WUtil"_s, session::current().WUtil);
     LOGARTIGOS.open();
     supplierOrders->open();
-    if (needOrigin->isVisible()) showNeedOrigin();
+    if (BotOrigem->isChecked()) showNeedOrigin();
 }
 
 } // namespace planning

@@ -28,6 +28,9 @@ using testsupport::Installation;
 
 namespace {
 
+// A function whose window is not built.
+const app::WindowEntry kWithoutWindow{"SEMJANELAClick", "SEMJANELA", nullptr, "Sem Janela"};
+
 ui::RecordingPrompter *recorder = nullptr;
 
 void writeFile(const QString &path, const QByteArray &content)
@@ -403,7 +406,12 @@ void TestMainWindow::functionsNotBuiltSaySo()
         QCOMPARE(recorder->messages(), QStringList{"Função ainda não disponível"});
         ++checked;
     }
-    QVERIFY(checked > 0);
+    // Once every function of the table has its window, one without a window still says so.
+    if (checked == 0) {
+        recorder->clear();
+        app::openFunction(kWithoutWindow, m_window.get());
+        QCOMPARE(recorder->messages(), QStringList{"Função ainda não disponível"});
+    }
 }
 
 void TestMainWindow::builtFunctionOpensItsWindow_data()
@@ -449,7 +457,6 @@ void TestMainWindow::messageBoxIsNoReactivation()
 {
     const auto notBuilt = std::find_if(app::functions().begin(), app::functions().end(),
                                        [](const app::WindowEntry &f) { return !f.open; });
-    QVERIFY(notBuilt != app::functions().end());
     m_window = std::make_unique<TFACFMENU>();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -458,7 +465,10 @@ void TestMainWindow::messageBoxIsNoReactivation()
 
     ui::Prompter::install(std::make_unique<ui::QtPrompter>());
     const auto answered = testsupport::pressInNextModal(Qt::Key_Return);
-    m_window->runHandler(QLatin1String(notBuilt->handler));
+    if (notBuilt != app::functions().end())
+        m_window->runHandler(QLatin1String(notBuilt->handler));
+    else
+        app::openFunction(kWithoutWindow, m_window.get());
     auto prompter = std::make_unique<ui::RecordingPrompter>();
     recorder = prompter.get();
     ui::Prompter::install(std::move(prompter));

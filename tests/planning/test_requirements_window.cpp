@@ -463,6 +463,12 @@ void TestRequirementsWindow::originOfTheCurrentNeed()
     for (const QString &q : column(kQuantityColumn))
         sum += data::parseText(q, data::FieldType::Float).toDouble();
     QVERIFY(near(sum, 10.8));
+    // A new calculation shows the origin of its current need, also when it ran from another page.
+    w->TBEncome->setCurrentIndex(0);
+    QVERIFY(calculate(*w));
+    QCOMPARE(w->needOrigin->Label_Origem->text(),
+             QStringLiteral("Origem de %1 (%2)")
+                 .arg(w->LOGARTIGOS.value("ARTIGO").toString(), w->LOGARTIGOS.value("FICTEC").toString()));
     // Closed by its button.
     press(w->BotOrigem);
     QVERIFY(!w->needOrigin->isVisible());
