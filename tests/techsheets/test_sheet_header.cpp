@@ -5,6 +5,7 @@
 // designs window, cancel, delete with the sheet's colour and machine rows, and the page moves.
 #include "sheet_fixture.h"
 
+#include "data/company_modules.h"
 #include "data/tess_module.h"
 #include "ui/application.h"
 #include "ui/navigator.h"
@@ -345,6 +346,23 @@ void TestSheetHeader::tableButtonsFollowTheirWindowsRights()
     QVERIFY(w->BotQuadros->isHidden());     // its access denied
     QVERIFY(w->BotComponentes->isHidden()); // no row
     QVERIFY(!w->rights().colourTable);
+    w->close();
+    // The colour combinations' row is read from the commercial copy of the rights rows, not
+    // from the program's.
+    session::rights().add("MODULO BASE", "Tabelas", "Combinacoes de Cores", sheettest::kUser,
+                          {"S", "S", "S", "S", "S", "S"});
+    w = open();
+    QVERIFY(w);
+    QVERIFY(!w->rights().colourTable);
+    w->close();
+    SheetSession::run(m_session->commercial(),
+                      "INSERT INTO APLICACAODET (APLICACAO, CAPITULO, PROGRAMA, EMPNRO, UTIL, ACEDER) "
+                      "VALUES ('MODULO BASE', 'Tabelas', 'Combinacoes de Cores', 1, :U, 'S')",
+                      {{"U", sheettest::kUser}});
+    data::TDTEMPRESAS::instance()->APLICACAODET1.refresh();
+    w = open();
+    QVERIFY(w);
+    QVERIFY(w->rights().colourTable);
 }
 
 void TestSheetHeader::designAddedFromBotDesenhosAcceptedAtOnce()
