@@ -405,7 +405,8 @@ void TTESSFPR026::close()
 {
     FICTECMAS.close();
     FICTECMAQUINAS.close();
-    // The colour rows follow the sheet rows: closed after them, they are not read again.
+    // In the reverse order of opening: the colour rows close before the sheet rows they follow,
+    // which would read them again.
     for (auto it = m_opened.crbegin(); it != m_opened.crend(); ++it)
         (*it)->close();
     m_opened.clear();
