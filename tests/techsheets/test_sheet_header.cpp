@@ -37,6 +37,8 @@ private slots:
     void keyChecksKeepTheFocus();
     void fieldChecks_data();
     void fieldChecks();
+    void lookups_data();
+    void lookups();
     void recordChangeShowsDesignAndFrame();
     void storedCustomerKeptUntilDesignChanges();
     void withoutRightsNoInsertCancelOrDeleteButtons();
@@ -265,6 +267,50 @@ void TestSheetHeader::fieldChecks()
     QCOMPARE(focused() == field, refused);
     QCOMPARE(prompter().messages(), message.isEmpty() || message == "-" ? QStringList() : QStringList{message});
     QCOMPARE(prompter().beeps(), refused ? 1 : 0);
+}
+
+void TestSheetHeader::lookups_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("alphabetic");
+    QTest::addColumn<QString>("titles");
+    QTest::addColumn<QVariant>("chosen");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("article by number") << "Edit_Artigo" << false << "Artigo Nº|Designação|Tipo artigo"
+                                       << QVariant("SRV02") << "ARTIGO_SERV";
+    QTest::newRow("article by designation") << "Edit_Artigo" << true << "Designação|Artigo Nº" << QVariant("SRV02")
+                                            << "ARTIGO_SERV";
+    QTest::newRow("design") << "Edit_Desenho" << false << "Desenho Nº|Estampado|Nome do Cliente" << QVariant(11)
+                            << "DESENHO";
+    QTest::newRow("frame") << "Edit_Quadro" << false << "Quadro Nº|Designação|Largura|Comprim" << QVariant(5)
+                           << "QUADRO";
+}
+
+void TestSheetHeader::lookups()
+{
+    QFETCH(QString, field);
+    QFETCH(bool, alphabetic);
+    QFETCH(QString, titles);
+    QFETCH(QVariant, chosen);
+    QFETCH(QString, column);
+    SheetSession::run(m_session->program(), "UPDATE FICTECMAS SET ARTIGO_SERV = NULL, DESENHO = 10, QUADRO = NULL");
+    auto w = open();
+    QVERIFY(w);
+    auto *edit = testsupport::child<QLineEdit>(*w, field.toLatin1().constData());
+    // The article is checked on the way: a valid one first.
+    if (field != "Edit_Artigo") {
+        sheettest::editCurrentRow(*w);
+        typeAndTab(w->Edit_Artigo, "SRV01");
+    }
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QCOMPARE(focused(), field);
+    prompter().answerLookup("CODIGO", {chosen});
+    QTest::keyClick(edit, Qt::Key_Insert, alphabetic ? Qt::ControlModifier : Qt::NoModifier);
+    QCOMPARE(prompter().texts(ui::RecordingPrompter::Kind::Lookup), QStringList{titles});
+    QCOMPARE(edit->text(), chosen.toString());
+    QCOMPARE(w->header().value(column).toString(), chosen.toString());
+    QCOMPARE(focused(), field);
 }
 
 void TestSheetHeader::recordChangeShowsDesignAndFrame()
