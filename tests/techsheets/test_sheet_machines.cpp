@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -73,6 +74,7 @@ private slots:
     void emptyingSlotEmptiesLaterSlots_data();
     void emptyingSlotEmptiesLaterSlots();
     void cancelSavesNothing();
+    void subPageChangeSavesAtALaterEntry();
     void deleteAsked();
     void lookups();
     void rightsShowButtons_data();
@@ -591,6 +593,29 @@ void TestSheetMachines::cancelSavesNothing()
     QCOMPARE(focused(), QString("DBGrid3"));
     QCOMPARE(machineRows(), 3);
     QCOMPARE(stored(5, "DIFICULDADE").toInt(), 1);
+}
+
+void TestSheetMachines::subPageChangeSavesAtALaterEntry()
+{
+    auto w = openPage();
+    QVERIFY(w);
+    editRow(*w, 2);
+    tabTo("Edit_Rendimento");
+    type(edit(*w, "Edit_Rendimento"), "99");
+    // To the colours and back: the entry after a sub-page change does not save.
+    QTabBar *tabs = w->NBCores->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QCOMPARE(w->NBCores->currentIndex(), 1);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QCOMPARE(focused(), QString("DBGrid3"));
+    QCOMPARE(stored(2, "RENDIMENTO_HR").toDouble(), 80.0);
+    // The change is kept and goes with the next save.
+    editRow(*w, 5);
+    tabTo("Edit_ArtNro1");
+    tab();
+    QCOMPARE(focused(), QString("DBGrid3"));
+    QCOMPARE(stored(2, "RENDIMENTO_HR").toDouble(), 99.0);
+    QCOMPARE(m_session->prompter->beeps(), 0);
 }
 
 void TestSheetMachines::deleteAsked()
