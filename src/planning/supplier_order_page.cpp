@@ -63,7 +63,7 @@ SupplierOrderPage::SupplierOrderPage(data::Dataset &needs, QWidget *parent)
     // The supplier lines keep the letter case of the supplier order; the material is matched as
     // the calculation matched it.
     LOGFRNENC.setSql(u"SELECT * FROM LOGFRNENC WHERE UTIL = :WUtil"
-                     " AND CODIGOMP = :ARTIGO COLLATE SQL_Latin1_General_CP1_CI_AS"
+                     " AND CODIGOMP COLLATE SQL_Latin1_General_CP1_CI_AS = :ARTIGO"
                      " ORDER BY CODIGOMP, ENCNRO, ENCDETAIL"_s);
     LOGFRNENC.setTable(u"LOGFRNENC"_s);
     LOGFRNENC.setMaster(&m_needs, u"ARTIGO"_s);

@@ -3,7 +3,10 @@
 // the company's databases and login, which the calculation connects to on its own.
 #pragma once
 
-#include "masters/masters_fixture.h"
+#include "app/data_modules.h"
+#include "session/rights.h"
+#include "session/session.h"
+#include "support/installation.h"
 #include "plan_fixture.h"
 #include "planning/requirements_window.h"
 #include "support/user_driving.h"
@@ -15,12 +18,23 @@
 
 namespace planwindow {
 
-struct Session : masterstest::Session {
-    Session()
+struct Session {
+    std::unique_ptr<testsupport::Installation> inst;
+    app::DataModules modules;
+    ui::RecordingPrompter *prompter = nullptr;
+
+    // On SQLite, or on the test PostgreSQL cluster ("postgres"; check `inst` for null).
+    explicit Session(const QString &backend = QStringLiteral("sqlite"))
+        : inst(testsupport::Installation::forBackend(backend))
     {
-        session::Session &s = session::current();
+        if (!inst) return;
         const setup::CompanyDefinition c = inst->company();
+        data::openConnection(inst->config(), QLatin1String(data::kGeneral), QStringLiteral("VIDAVAVUD"), inst->login());
+        modules.create(inst->config(), {c.programAlias, c.commercialAlias, c.accountingAlias}, inst->login());
+        session::Session &s = session::current();
+        s = session::Session();
         s.WUtil = planfixture::kUser;
+        s.WEmpNro = 1;
         s.WAno = planfixture::kYear;
         s.WData = QDateTime(planfixture::kWorkingDate, QTime(0, 0));
         s.WExtFoto = QStringLiteral(".jpg");
@@ -28,6 +42,22 @@ struct Session : masterstest::Session {
         s.programAlias = c.programAlias;
         s.commercialAlias = c.commercialAlias;
         s.accountingAlias = c.accountingAlias;
+        s.footerMark = QStringLiteral("Tessaril");
+        s.dataModules = true;
+        session::rights().clear();
+        installRecordingPrompter();
+    }
+    ~Session()
+    {
+        modules.release();
+        data::closeConnection(QLatin1String(data::kGeneral));
+    }
+
+    void installRecordingPrompter() { prompter = testsupport::installRecordingPrompter(); }
+    void installRealPrompter()
+    {
+        prompter = nullptr;
+        testsupport::installRealPrompter();
     }
 
     // The window shown and active with its activation run: on Edit_EncNro1, or closed by it.
