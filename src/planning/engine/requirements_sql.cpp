@@ -62,11 +62,12 @@ QList<Source> sources()
     return out;
 }
 
-// A source's paths from the service articles' sheet rows F to the material codes of its rows.
+// A source's paths from the service articles' sheet rows F to the material codes of its rows (a
+// machine slot without a material, empty or null, names none).
 QString originSelect(const Source &s)
 {
     return QStringLiteral("SELECT %1 AS MATERIAL, %2 AS NIVEL, '%3' AS FICTEC, F.ARTIGO, F.CODIGO, F.COMPONENTE, %4,"
-                          " COALESCE(%5, 0) AS QTDUNIT, F.SHARES FROM F%6")
+                          " COALESCE(%5, 0) AS QTDUNIT, F.SHARES FROM F%6 WHERE %1 <> ''")
         .arg(s.material, QString::number(s.level), QLatin1String(s.fictec), s.path, s.perUnit, s.joins);
 }
 
@@ -217,7 +218,9 @@ QString insertOriginRowsWithoutLines()
 QString insertOriginPaths()
 {
     // V: the service articles of the user's order lines with the sum of the lines' shares'
-    // magnitudes; F: the header rows of their sheets, met once per article. X: every path of F
+    // magnitudes; F: the header rows of their sheets, met once per article (FICTECMAS CROSS JOIN
+    // V, an inner join with its condition in WHERE: SQLite then meets the articles through an
+    // index it builds for the statement instead of reading every sheet for every article). X: every path of F
     // through a source to a material code of the sheet rows, with the material per unit of the
     // service article, under the code as the sheet row names it (the explosion and the reading
     // meet it with the articles).
@@ -235,7 +238,7 @@ QString insertOriginPaths()
     return QStringLiteral("WITH V AS (SELECT ARTIGO_SERV, SUM(ABS(QUANTIDADE)) AS SHARES FROM TESSARIL..LOGORIGEMENC"
                           " WHERE UTIL = :WUtil GROUP BY ARTIGO_SERV),"
                           " F AS (SELECT V.ARTIGO_SERV AS ARTIGO, V.SHARES, H.CODIGO, H.COMPONENTE, H.QUADRO,"
-                          " H.NROQUADROS FROM V INNER JOIN TESSARIL..FICTECMAS H ON %1),"
+                          " H.NROQUADROS FROM TESSARIL..FICTECMAS H CROSS JOIN V WHERE %1),"
                           " X (MATERIAL, NIVEL, FICTEC, ARTIGO, CODIGO, COMPONENTE, QUADRO, CORFUNDO, CODPASTA, MAQUINA,"
                           " SEQNRO, POSICAO, QTDUNIT, SHARES) AS (%2),"
                           " M AS (SELECT X.*,"
