@@ -64,14 +64,18 @@ double seconds(const std::function<void()> &work)
     return t.nsecsElapsed() / 1e9;
 }
 
-// Ours: the listing read, the report laid out over it and written to a PDF file.
-reports::Document runOurs(techsheets::TTESSFPR026 &report, const QString &pdf)
+// Ours: the listing read, the report laid out over it and written to a PDF file; `laidOut` gets
+// the seconds until the pages were laid out.
+reports::Document runOurs(techsheets::TTESSFPR026 &report, const QString &pdf, double &laidOut)
 {
+    QElapsedTimer t;
+    t.start();
     techsheets::SheetLimits limits = techsheets::SheetLimits::defaults(kWorkingDate);
     limits.dateFrom = QDate(2000, 1, 1);
     limits.dateTo = QDate(2100, 1, 1);
     report.open(limits);
     reports::Document doc = report.document();
+    laidOut = t.nsecsElapsed() / 1e9;
     reports::writePdf(doc, pdf);
     report.close();
     return doc;
@@ -144,11 +148,16 @@ int main(int argc, char **argv)
         const QString ourPdf = dir.filePath(QStringLiteral("ours.pdf"));
         const QString referencePdf = dir.filePath(QStringLiteral("reference.pdf"));
         reports::Document doc;
-        double ours = std::numeric_limits<double>::max(), reference = ours;
+        double ours = std::numeric_limits<double>::max(), reference = ours, laidOut = 0;
         qint64 peak = 0;
         for (int run = 0; run < runs; ++run) {
             const qint64 base = startPeak();
-            ours = std::min(ours, seconds([&] { doc = runOurs(report, ourPdf); }));
+            double layoutSeconds = 0;
+            const double total = seconds([&] { doc = runOurs(report, ourPdf, layoutSeconds); });
+            if (total < ours) {
+                ours = total;
+                laidOut = layoutSeconds;
+            }
             peak = std::max(peak, statusBytes("VmHWM:") - base);
             reference = std::min(reference, seconds([&] { runReference(doc, referencePdf); }));
         }
@@ -166,6 +175,8 @@ int main(int argc, char **argv)
         out() << "bench sheet-listing: ours " << QString::number(ours, 'f', 3) << " s, reference "
               << QString::number(reference, 'f', 3) << " s, ratio " << QString::number(ours / reference, 'f', 2)
               << "\n";
+        out() << "bench sheet-listing: of ours, " << QString::number(laidOut, 'f', 3)
+              << " s reading and laying out, the rest painting\n";
         out() << "bench sheet-listing: peak " << QString::number(double(peak) / (1024.0 * 1024.0), 'f', 1) << " MiB\n";
         modules.release();
         data::closeConnection(QLatin1String(data::kGeneral));
