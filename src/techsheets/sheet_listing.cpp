@@ -271,9 +271,12 @@ void TTESSF026::FormActivate()
         parameters = &data::TDTTABELAS::live().FACPARGER;
         openShared(*parameters);
     } catch (const data::DatabaseError &e) {
+        // Without its lists the window cannot select: it closes once the user has seen why.
         ui::showDatabaseError(e);
+        close();
+        return;
     }
-    if (!parameters || !parameters->isOpen() || !parameters->locate(u"ANO"_s, {s.WAno})) {
+    if (!parameters->locate(u"ANO"_s, {s.WAno})) {
         ui::prompter().beep();
         ui::prompter().message(u"PARÂMETROS GERAIS <MÓDULO BASE> INEX.!"_s);
         close();
