@@ -108,13 +108,13 @@ ColoursPage::ColoursPage(TTESSF025 &window, QWidget *parent)
     Edit_Cor->setObjectName(u"Edit_Cor"_s);
     Edit_Cor->setFixedWidth(80);
     Label_Cor = designationLabel(this, "Label_Cor");
-    BotCores = ui::actionButton(this, u"BotCores"_s, u"..."_s, u"Tabela de Côres"_s);
+    BotCores = ui::actionButton(this, u"BotCores"_s, {}, u"Tabela de Côres"_s, QStyle::SP_FileDialogContentsView);
     Edit_SeqCor = new SequenceEdit(this);
     Edit_SeqCor->setObjectName(u"Edit_SeqCor"_s);
     Edit_SeqCor->setFixedWidth(60);
     Edit_Pasta = bound("Edit_Pasta", "CODPASTA", 80);
     Label_Pasta = designationLabel(this, "Label_Pasta");
-    BotPastas = ui::actionButton(this, u"BotPastas"_s, u"..."_s, u"Tabela de Pastas"_s);
+    BotPastas = ui::actionButton(this, u"BotPastas"_s, {}, u"Tabela de Pastas"_s, QStyle::SP_FileDialogContentsView);
     DBEdit24 = bound("DBEdit24", "QUANTID", 100);
     DBEdit24->setDisplayFormat(data::DisplayFormat::number(kQuantity));
     Edit_Pressao = bound("Edit_Pressao", "PRESSAO", 100);
@@ -151,9 +151,11 @@ ColoursPage::ColoursPage(TTESSF025 &window, QWidget *parent)
     DBNavigator1 = new ui::Navigator(this);
     DBNavigator1->setObjectName(u"DBNavigator1"_s);
     DBNavigator1->setDataset(&fundo);
-    BotInserirCores = ui::actionButton(this, u"BotInserirCores"_s, u"&Inserir"_s, u"Inserir"_s);
-    BotCancelarCores = ui::actionButton(this, u"BotCancelarCores"_s, u"&Cancelar"_s, u"Cancelar"_s);
-    BotDeleteCores = ui::actionButton(this, u"BotDeleteCores"_s, u"&Eliminar"_s, u"Eliminar"_s);
+    BotInserirCores =
+        ui::actionButton(this, u"BotInserirCores"_s, u"Inserir"_s, u"Inserir"_s, QStyle::SP_FileDialogNewFolder);
+    BotCancelarCores =
+        ui::actionButton(this, u"BotCancelarCores"_s, u"Cancelar"_s, u"Cancelar"_s, QStyle::SP_DialogCancelButton);
+    BotDeleteCores = ui::actionButton(this, u"BotDeleteCores"_s, u"Eliminar"_s, u"Eliminar"_s, QStyle::SP_TrashIcon);
     for (QToolButton *b : {BotInserirCores, BotCancelarCores, BotDeleteCores})
         b->hide();
     BotCores->hide();
@@ -419,8 +421,8 @@ void ColoursPage::BotInserirCoresClick()
 {
     data::Dataset &fundo = rows();
     if (!fundo.isOpen() || sheetWindow().header().currentRow() < 0) return;
-    Label_Cor->clear();
-    Label_Pasta->clear();
+    // No key is proposed: the fields do not keep the colour and place of the row shown before.
+    CleanCoresFields();
     setKeyEditsEnabled(true);
     ColourPageState &s = state();
     s.flags.insertFlag = 1;
@@ -508,6 +510,8 @@ void ColoursPage::Edit_SeqCorExit(ui::FocusMove &move)
     fundo.setValue(u"COMPONENTE"_s, component);
     fundo.setValue(u"CORFUNDO"_s, s.colour);
     fundo.setValue(u"SEQCOR"_s, s.sequence);
+    // The grid names the new row's colour before the row is saved and read again.
+    if (ReadCoresBase(s.colour)) fundo.setValue(u"DESIGNCOR"_s, CORESBASE.value(u"DESIGNACAO"_s));
     move.redirect(Edit_Pasta);
 }
 
@@ -535,6 +539,7 @@ void ColoursPage::Edit_PastaExit(ui::FocusMove &move)
         return refusePaste(u"Pasta Inexistente"_s);
     }
     Label_Pasta->setText(pastes().value(u"DESIGNACAO"_s).toString());
+    if (rows().state() != data::Dataset::State::Browse) rows().setValue(u"DESIGNPASTA"_s, pastes().value(u"DESIGNACAO"_s));
 }
 
 void ColoursPage::ProcCorBaseClick()

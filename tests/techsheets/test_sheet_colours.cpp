@@ -81,6 +81,8 @@ private:
     {
         press(p.BotInserirCores);
         QCOMPARE(focused(), QString("Edit_Cor"));
+        // Nothing of the row shown before is proposed.
+        QCOMPARE(p.Edit_Cor->text(), QString());
         type(p.Edit_Cor, colour);
         QTest::keyClick(p.Edit_Cor, Qt::Key_Tab);
         if (focused() != "Edit_SeqCor") return;
@@ -173,6 +175,8 @@ void TestSheetColours::sameColourAtTwoPlacesThenDuplicateRefused()
     for (const QString place : {"1", "2"}) {
         newKey(p, "5", place);
         QCOMPARE(p.Label_Cor->text(), QString("AZUL MARINHO"));
+        // The grid names the row's colour before it is saved.
+        QCOMPARE(p.DBGrid2->dataset()->value("DESIGNCOR").toString(), QString("AZUL MARINHO"));
         restOfRow(p, {"7", "1,5", "", "", ""});
         QCOMPARE(focused(), QString("DBGrid2"));
         QCOMPARE(currentKey(p), "5/" + place);
