@@ -50,6 +50,7 @@ private slots:
     void numbersMayStayEmpty();
     void tableButtonAdditionsAcceptedAtOnce_data();
     void tableButtonAdditionsAcceptedAtOnce();
+    void lookups();
     void cancelAndDelete();
     void rights_data();
     void rights();
@@ -425,6 +426,31 @@ void TestSheetColours::tableButtonAdditionsAcceptedAtOnce()
     QCOMPARE(focused(), QString("DBGrid2"));
     QCOMPARE(stored().size(), colour ? 4 : 3);
     QVERIFY(stored().contains(colour ? "9/4 7 2" : "6/2 9 0.25"));
+}
+
+void TestSheetColours::lookups()
+{
+    auto w = openPage();
+    QVERIFY(w);
+    ColoursPage &p = *w->coloursPage;
+    // The colour chosen by Insert in a new row's colour, checked on leaving it.
+    press(p.BotInserirCores);
+    m_session->prompter->answerLookup("CODIGO", {6});
+    QTest::keyClick(p.Edit_Cor, Qt::Key_Insert);
+    QCOMPARE(p.Edit_Cor->text(), QString("6"));
+    QCOMPARE(focused(), QString("Edit_Cor"));
+    QTest::keyClick(p.Edit_Cor, Qt::Key_Tab);
+    QCOMPARE(p.Label_Cor->text(), QString("VERMELHO"));
+    typeSequence(p, "9");
+    QTest::keyClick(p.Edit_SeqCor, Qt::Key_Tab);
+    // The paste chosen into the row.
+    m_session->prompter->answerLookup("CODIGO", {8});
+    QTest::keyClick(p.Edit_Pasta, Qt::Key_Insert);
+    QCOMPARE(p.Edit_Pasta->text(), QString("8"));
+    restOfRow(p, {QString(), "1", QString(), QString(), QString()});
+    QCOMPARE(m_session->prompter->texts(ui::RecordingPrompter::Kind::Lookup),
+             QStringList({"Designação da Côr|Código Côr|Sigla Côr", "Cód.Pasta|Artigo Nº|Designação"}));
+    QVERIFY(stored().contains("6/9 8 1"));
 }
 
 void TestSheetColours::cancelAndDelete()
