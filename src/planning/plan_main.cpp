@@ -2,6 +2,9 @@
 #include "planning/engine/plan_command.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <algorithm>
+#include <memory>
 
 #ifdef Q_OS_UNIX
 #include <termios.h>
@@ -40,9 +43,15 @@ QString readPasswordLine(QTextStream &err)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Writing a document lays out text in the printer's fonts, which needs the GUI; a PDF needs no
+    // display, so without a platform named it is drawn off screen.
+    const bool paints =
+        std::any_of(argv + 1, argv + argc, [](const char *a) { return qstrcmp(a, "--print-requisition") == 0; });
+    if (paints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app =
+        paints ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     return planning::runPlanCommand(
-        app.arguments().mid(1), [&] { return readPasswordLine(err); }, out, err);
+        app->arguments().mid(1), [&] { return readPasswordLine(err); }, out, err);
 }

@@ -7,6 +7,8 @@
 #include "planning/engine/headless_session.h"
 #include "planning/engine/need_origin.h"
 #include "planning/engine/requirements.h"
+#include "planning/engine/requisition_report.h"
+#include "planning/engine/requisitions.h"
 #include "reports/export.h"
 
 #include <QMap>
@@ -34,6 +36,12 @@ const char *const kUsage =
     "                           utilizador, por material: cada linha de encomenda, pelo artigo de serviço,\n"
     "                           a ficha técnica e componente e o quadro, a pasta da cor ou a posição da\n"
     "                           máquina, com a quantidade com que contribui (com --csv, em CSV)\n"
+    "  --requisition            não calcula: atribui a cada material do último cálculo o fornecedor, o\n"
+    "                           preço e o desconto propostos e grava a requisição interna dos materiais\n"
+    "                           com fornecedor, preço e quantidade; mostra o seu número\n"
+    "  --print-requisition N --pdf FICHEIRO\n"
+    "                           escreve o documento da requisição N do utilizador em PDF, uma via por\n"
+    "                           nome de via dos parâmetros de aprovisionamento, e marca-a impressa\n"
     "  --help, -h               mostra esta ajuda\n"
     "Mostra o número de linhas da pré-selecção e de necessidades e o total a requisitar por unidade.\n"
     "Termina com 0 quando o cálculo correu, 1 quando uma verificação ou a base de dados o recusou,\n"
@@ -48,6 +56,9 @@ struct Arguments {
     bool csv = false;
     bool origin = false;
     bool help = false;
+    bool requisition = false;
+    std::optional<int> printRequisition;
+    QString pdf;
     bool limits = false; // some limit was given
 };
 
@@ -87,6 +98,22 @@ std::optional<QString> parse(const QStringList &args, Arguments &a)
             return std::nullopt;
         }
         const QString bad = QStringLiteral("Argumento inválido: %1").arg(opt);
+        if (opt == u"--requisition") {
+            a.requisition = true;
+            continue;
+        }
+        if (opt == u"--print-requisition" || opt == u"--pdf") {
+            const auto v = oneValue();
+            if (!v || v->isEmpty()) return bad;
+            if (opt == u"--pdf") {
+                a.pdf = *v;
+            } else if (const auto n = number(*v); n && *n > 0) {
+                a.printRequisition = *n;
+            } else {
+                return bad;
+            }
+            continue;
+        }
         if (opt != u"--csv" && opt != u"--origin" && opt != u"--user") a.limits = true;
         if (opt == u"--csv") {
             a.csv = true;
@@ -121,6 +148,14 @@ std::optional<QString> parse(const QStringList &args, Arguments &a)
         }
     }
     if (a.user.isEmpty()) return QStringLiteral("Falta --user");
+    if (a.printRequisition.has_value() != !a.pdf.isEmpty())
+        return QStringLiteral("--print-requisition e --pdf são dados juntos");
+    const bool anyLimit =
+        a.orders || a.customers || a.delivery || a.articles || a.customerName || a.articleName || a.csv;
+    if ((a.requisition || a.printRequisition) && anyLimit)
+        return QStringLiteral("--requisition e --print-requisition não calculam e não aceitam limites nem --csv");
+    if ((a.requisition && a.printRequisition) || ((a.requisition || a.printRequisition) && a.origin))
+        return QStringLiteral("--requisition, --print-requisition e --origin são dados em separado");
     if (a.origin && a.limits) return QStringLiteral("--origin mostra o último cálculo e não aceita limites");
     return std::nullopt;
 }
@@ -251,10 +286,52 @@ int showOrigin(const Arguments &a, const RequirementsService &service, const Pla
     return 0;
 }
 
+// The requisition of the user's last calculation with the proposed suppliers.
+int requisition(const PlanSession &session, QTextStream &out, QTextStream &err)
+{
+    RequisitionService service(session, data::connection(QLatin1String(data::kCommercial)));
+    if (const QString refused = service.buildAssignment(); !refused.isEmpty()) {
+        err << refused << '\n';
+        return 1;
+    }
+    const ProcessOutcome outcome = service.process();
+    if (outcome.number == 0) {
+        err << kNothingToRequest << '\n';
+        return 1;
+    }
+    out << "Requisição nº " << outcome.number << '\n'
+        << "Linhas: " << outcome.lines << '\n'
+        << "Valor: " << data::formatNumber(outcome.total, QStringLiteral("#,##0.00")) << '\n';
+    return 0;
+}
+
+int printRequisition(const PlanSession &session, int number, const QString &pdf, QTextStream &out, QTextStream &err)
+{
+    const QSqlDatabase db = data::connection(QLatin1String(data::kCommercial));
+    if (!data::scalar(db, QStringLiteral("SELECT REQNRO FROM FRNREQMAS WHERE UTILIZADOR = :U AND REQNRO = :N"),
+                      {{"U", session.user}, {"N", number}})
+             .isValid()) {
+        err << QStringLiteral("Requisição nº %1 inexistente").arg(number) << '\n';
+        return 1;
+    }
+    int pages = 0;
+    RequisitionDocument(session, db).print(
+        number, [&](const QString &message, bool) { err << message << '\n'; },
+        [&](const reports::Document &document) {
+            pages = int(document.pages.size());
+            if (pages > 0) reports::exportDocument(document, reports::ExportFormat::Pdf, pdf);
+        });
+    if (pages == 0) return 1;
+    out << "Páginas: " << pages << '\n';
+    return 0;
+}
+
 int plan(const Arguments &a, const PasswordReader &readPassword, QTextStream &out, QTextStream &err)
 {
     const data::Config config = data::Config::loadDefault();
     const PlanSession session = signIn(config, a.user, [&] { return userPassword(readPassword); });
+    if (a.requisition) return requisition(session, out, err);
+    if (a.printRequisition) return printRequisition(session, *a.printRequisition, a.pdf, out, err);
     RequirementsService service(session, data::connection(QLatin1String(data::kCommercial)));
     if (a.origin) return showOrigin(a, service, session, out, err);
     const ParameterCheck check = service.checkParameters();
@@ -304,6 +381,8 @@ int runPlanCommand(const QStringList &arguments, const PasswordReader &readPassw
         err << e.message() << '\n';
     } catch (const data::DatabaseError &e) {
         err << e.message() << '\n';
+    } catch (const reports::ReportError &e) {
+        err << QString::fromStdString(e.what()) << '\n';
     }
     signOut();
     out.flush();
