@@ -275,6 +275,12 @@ void ColoursPage::leavePage()
     state().flags.cancelFlag = 1;
     DisableCoresEvents();
     m_followsRows = false;
+    // A row left in editing is kept for a later save; a new row that has no colour and place yet
+    // could only be sent without its key.
+    data::Dataset &fundo = rows();
+    if (fundo.isOpen() && fundo.state() == data::Dataset::State::Insert &&
+        (fundo.value(u"CORFUNDO"_s).isNull() || fundo.value(u"SEQCOR"_s).isNull()))
+        fundo.cancel();
 }
 
 void ColoursPage::enterPage()

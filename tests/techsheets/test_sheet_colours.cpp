@@ -51,6 +51,7 @@ private slots:
     void tableButtonAdditionsAcceptedAtOnce_data();
     void tableButtonAdditionsAcceptedAtOnce();
     void lookups();
+    void pageChangeKeepsOnlyWholeRows();
     void cancelAndDelete();
     void rights_data();
     void rights();
@@ -451,6 +452,36 @@ void TestSheetColours::lookups()
     QCOMPARE(m_session->prompter->texts(ui::RecordingPrompter::Kind::Lookup),
              QStringList({"Designação da Côr|Código Côr|Sigla Côr", "Cód.Pasta|Artigo Nº|Designação"}));
     QVERIFY(stored().contains("6/9 8 1"));
+}
+
+void TestSheetColours::pageChangeKeepsOnlyWholeRows()
+{
+    auto w = openPage();
+    QVERIFY(w);
+    ColoursPage &p = *w->coloursPage;
+    // Out of the grid and back in after a page change: the saves that follow.
+    auto throughPagesAndGrid = [&] {
+        QVERIFY(sheettest::clickTab(w->NBCores, 0));
+        QVERIFY(sheettest::clickTab(w->NBCores, 1));
+        QCOMPARE(focused(), QString("DBGrid2"));
+        QTest::keyClick(p.DBGrid2, Qt::Key_Tab);
+        testsupport::clickCell(p.DBGrid2, 0);
+        QCOMPARE(focused(), QString("DBGrid2"));
+    };
+    // A row left before its place was given is not sent without its key.
+    press(p.BotInserirCores);
+    type(p.Edit_Cor, "6");
+    throughPagesAndGrid();
+    QCOMPARE(m_session->prompter->texts(ui::RecordingPrompter::Kind::Error), QStringList());
+    QCOMPARE(stored().size(), 3);
+    QCOMPARE(p.DBGrid2->dataset()->rowCount(), 3);
+    // One left with its key and paste is saved at the next entry that saves.
+    newKey(p, "6", "4");
+    type(p.Edit_Pasta, "8");
+    QTest::keyClick(p.Edit_Pasta, Qt::Key_Tab);
+    throughPagesAndGrid();
+    QCOMPARE(m_session->prompter->texts(ui::RecordingPrompter::Kind::Error), QStringList());
+    QCOMPARE(stored(), QStringList({"5/1 7 0.5", "5/3 7 1", "6/2 8 0.25", "6/4 8 -"}));
 }
 
 void TestSheetColours::cancelAndDelete()
