@@ -372,13 +372,10 @@ struct TTESSFPR026::Bands {
     }
 };
 
-TTESSFPR026::TTESSFPR026() : FICTECMAS(QLatin1String(data::kCommercial)), FICTECMAQUINAS(QLatin1String(data::kProgram))
+TTESSFPR026::TTESSFPR026() : FICTECMAS(QLatin1String(data::kCommercial))
 {
     FICTECMAS.setObjectName(u"FICTECMAS"_s);
     FICTECMAS.setSql(sheetListingSql(SheetOrder::Customer));
-    FICTECMAQUINAS.setObjectName(u"FICTECMAQUINAS"_s);
-    FICTECMAQUINAS.setSql(machineListSql());
-    FICTECMAQUINAS.setTable(u"FICTECMAQUINAS"_s);
     m_printer.setupDialog = [](QPrinter &printer, QWidget *) { return ui::prompter().printerSetup(printer); };
 }
 
@@ -393,6 +390,7 @@ void TTESSFPR026::open(const SheetLimits &limits)
     FICTECMAS.setSql(sheetListingSql(limits.order));
     bindSheetLimits(FICTECMAS, limits);
     FICTECMAS.open();
+    m_machines = std::make_unique<data::Query>(data::connection(QLatin1String(data::kProgram)), machineListSql());
     data::TDTTESS &dt = module();
     for (data::Dataset *ds : {&dt.FICTECMAS, &dt.FICTECFUNDO, &dt.DESENHO, &dt.TIPOESTAMP, &dt.COMPONENTES}) {
         if (ds->isOpen()) continue;
@@ -404,7 +402,7 @@ void TTESSFPR026::open(const SheetLimits &limits)
 void TTESSFPR026::close()
 {
     FICTECMAS.close();
-    FICTECMAQUINAS.close();
+    m_machines.reset();
     // In the reverse order of opening: the colour rows close before the sheet rows they follow,
     // which would read them again.
     for (auto it = m_opened.crbegin(); it != m_opened.crend(); ++it)
@@ -484,8 +482,13 @@ reports::Report TTESSFPR026::report()
 
     // QRGRoupMaqBeforePrint / QRSubDetail1BeforePrint: the machine list read for the row.
     reports::SubDetail machines;
-    machines.rows =
-        reports::childDataset(FICTECMAQUINAS, {{u"CODIGO"_s, u"CODIGO"_s}, {u"COMPONENTE"_s, u"COMPONENTE"_s}});
+    machines.rows = [this](const reports::RowSource &master, int row) -> std::shared_ptr<const reports::RowSource> {
+        if (!m_machines) return nullptr;
+        m_machines->bind(u"CODIGO"_s, master.value(row, u"CODIGO"_s));
+        m_machines->bind(u"COMPONENTE"_s, master.value(row, u"COMPONENTE"_s));
+        m_machines->exec();
+        return reports::TableRows::fromQuery(*m_machines);
+    };
     machines.header = Bands::machinesHeading();
     machines.detail = Bands::machineRow();
     r.subDetails.push_back(std::move(machines));

@@ -7,12 +7,14 @@
 
 #include "data/dataset.h"
 #include "data/module_instance.h"
+#include "data/sql.h"
 #include "reports/document.h"
 #include "reports/printing.h"
 #include "reports/report.h"
 
 #include <QDate>
 #include <QString>
+#include <memory>
 
 class QWidget;
 
@@ -57,8 +59,6 @@ public:
 
     // The report's own listing: the sheets selected, in the listing's order.
     data::Dataset FICTECMAS;
-    // The machine rows of one listed row (the sheet window's machine list), read for each row.
-    data::Dataset FICTECMAQUINAS;
 
     // Reads the listing for the limits and opens what the bands read; close() closes what open()
     // opened, leaving open what was open before.
@@ -84,6 +84,9 @@ private:
     // type; false when the sheet row is not there any more.
     bool positionOn(const reports::RowRef &row);
 
+    // FICTECMAQUINAS: the machine rows of one listed row (the sheet window's machine list), read
+    // for each row by one statement prepared when the report opens.
+    std::unique_ptr<data::Query> m_machines;
     reports::ReportPrinter m_printer;
     QList<data::Dataset *> m_opened;
     QVariantList m_positioned; // sheet and component the data module is on
