@@ -64,7 +64,7 @@ inline void calendarDay(const QDate &day, const QString &year, int week)
 inline void department()
 {
     data::execute(program(), "INSERT INTO PARGER (CODIGO, TIPOPRECO, DEPARTAMENTO) VALUES (1, 'PMC', :D)",
-                  {{"D", QStringLiteral("DEPARTAMENTO DE COMPRAS E APROVISIONAMENTO")}});
+                  {{"D", QStringLiteral("COMPRAS")}});
 }
 
 inline void header(const QString &user, int number, const QSqlDatabase &db = commercial())

@@ -332,7 +332,7 @@ void TestRequisitions::linesAndCalendarWeeks()
     QCOMPARE(o.number, 1);
     QCOMPARE(o.lines, 2);
     // Lines by supplier; the header's total adds the gross values 10.00 + 26.67.
-    QCOMPARE(written(), QStringList({"1:36.67 DEPARTAMENTO DE COMP", "1/1 TELA 2026-12 26.67 24 10,00 %",
+    QCOMPARE(written(), QStringList({"1:36.67 COMPRAS", "1/1 TELA 2026-12 26.67 24 10,00 %",
                                      "1/2 LIGANTE 2026-53 10 10 "}));
     QCOMPARE(o.total, 36.67);
 }

@@ -380,26 +380,9 @@ ProcessOutcome RequisitionService::process(const NumberTaken &numberTaken)
 ProcessOutcome RequisitionService::write(const NumberTaken &numberTaken, int &number)
 {
     ProcessOutcome outcome;
-    data::Transaction tx(m_db);
-    number = data::scalar(m_db, QStringLiteral("SELECT MAX(REQNRO) FROM FRNREQMAS WHERE UTILIZADOR = :U"),
-                          {{"U", m_session.user}})
-                 .toInt() +
-             1;
-    const QString department =
-        data::trimmedValue(
-            data::scalar(m_db, QStringLiteral("SELECT DEPARTAMENTO FROM TESSARIL..PARGER WHERE CODIGO = 1")))
-            .toString()
-            .left(20);
-    if (numberTaken) numberTaken(number);
-    data::execute(m_db,
-                  QStringLiteral("INSERT INTO FRNREQMAS (UTILIZADOR, REQNRO, DATEMI, VALMERC, DEPARTAMENTO, ANO,"
-                                 " PRINTE, EMAIL) VALUES (:U, :R, :D, 0, :DP, :A, 'N', 'N')"),
-                  {{"U", m_session.user},
-                   {"R", number},
-                   {"D", dayStart(m_session.workingDate)},
-                   {"DP", department},
-                   {"A", m_session.year}});
-
+    data::Query insertHeader(m_db, QStringLiteral("INSERT INTO FRNREQMAS (UTILIZADOR, REQNRO, DATEMI, VALMERC,"
+                                                  " DEPARTAMENTO, ANO, PRINTE, EMAIL)"
+                                                  " VALUES (:U, :R, :D, 0, :DP, :A, 'N', 'N')"));
     data::Query article(m_db, QStringLiteral("SELECT COMPRIM, LARGURA, ALTURA, CORDES, TAMDES, UNVENDA, FACTCONV"
                                              " FROM ARTIGOSCLS WHERE CODIGO = :A%1")
                                   .arg(QLatin1String(kCollate)));
@@ -413,6 +396,26 @@ ProcessOutcome RequisitionService::write(const NumberTaken &numberTaken, int &nu
                          " APROVADO, UTILAPROV, ENCNRO, APROV_NIVEL, QTD_CONV) VALUES (:U, :R, :DT, :AN, :SM, :E, :F,"
                          " :FN, :CP, :MO, :A, :DS, :V, :CO, :LA, :AL, :CD, :TD, :P, :Q, :UN, 0, :PD, :PT, :NET,"
                          " :GR, 'A', 'N', '', 0, '', :QC)"));
+    // The statements are prepared before the transaction and freed after it has ended, so that
+    // none is freed inside a transaction that a failed statement aborted.
+    data::Transaction tx(m_db);
+    number = data::scalar(m_db, QStringLiteral("SELECT MAX(REQNRO) FROM FRNREQMAS WHERE UTILIZADOR = :U"),
+                          {{"U", m_session.user}})
+                 .toInt() +
+             1;
+    const QString department =
+        data::trimmedValue(
+            data::scalar(m_db, QStringLiteral("SELECT DEPARTAMENTO FROM TESSARIL..PARGER WHERE CODIGO = 1")))
+            .toString()
+            .left(20);
+    if (numberTaken) numberTaken(number);
+    insertHeader.bind(QStringLiteral("U"), m_session.user)
+        .bind(QStringLiteral("R"), number)
+        .bind(QStringLiteral("D"), dayStart(m_session.workingDate))
+        .bind(QStringLiteral("DP"), department)
+        .bind(QStringLiteral("A"), m_session.year)
+        .exec();
+
     qint64 totalCents = 0;
     for (const AssignmentRow &r : assignment()) {
         if (!toRequest(r)) continue;
