@@ -275,8 +275,14 @@ void ColoursPage::leavePage()
     state().flags.cancelFlag = 1;
     DisableCoresEvents();
     m_followsRows = false;
-    // A row left in editing is kept for a later save; a new row that has no colour and place yet
-    // could only be sent without its key.
+    // A row left in editing is kept for a later save.
+    dropNewRowWithoutKey();
+}
+
+void ColoursPage::dropNewRowWithoutKey()
+{
+    // The row Inserir starts gets its key from the place check; before it, it could only be sent
+    // without one.
     data::Dataset &fundo = rows();
     if (fundo.isOpen() && fundo.state() == data::Dataset::State::Insert &&
         (fundo.value(u"CORFUNDO"_s).isNull() || fundo.value(u"SEQCOR"_s).isNull()))
@@ -345,6 +351,7 @@ void ColoursPage::DBGrid2Enter()
     // The fields follow the rows only once they are read again: the row change would otherwise
     // take the colour of whatever row is current during the reload as the one to find again.
     m_followsRows = false;
+    dropNewRowWithoutKey();
     if (s.flags.cancelFlag == 0 && fundo.isOpen() && saveAndReload()) {
         const data::Dataset &header = sheetWindow().header();
         if (header.currentRow() >= 0)

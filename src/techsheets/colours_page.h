@@ -97,6 +97,8 @@ private:
     void refuse(ui::FocusMove &move, const QString &message = {});
     // Applies the cached changes and reads the rows again; false when either failed (shown).
     bool saveAndReload();
+    // Cancels the new row while it has no colour and place.
+    void dropNewRowWithoutKey();
     // Opens a dataset, the failure shown.
     static void reopen(data::Dataset &dataset);
 

@@ -51,7 +51,7 @@ private slots:
     void tableButtonAdditionsAcceptedAtOnce_data();
     void tableButtonAdditionsAcceptedAtOnce();
     void lookups();
-    void pageChangeKeepsOnlyWholeRows();
+    void newRowSentOnlyWithItsKey();
     void cancelAndDelete();
     void rights_data();
     void rights();
@@ -121,6 +121,12 @@ private:
             out << QString("%1/%2 %3 %4").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toInt())
                        .arg(q.value(3).isNull() ? QString("-") : q.value(3).toString());
         return out;
+    }
+    // What the database refused: the error dialog's texts and the update-error dialogs.
+    QStringList refusals() const
+    {
+        return m_session->prompter->texts(ui::RecordingPrompter::Kind::Error) +
+               m_session->prompter->texts(ui::RecordingPrompter::Kind::Dialog);
     }
     static QString currentKey(ColoursPage &p)
     {
@@ -454,7 +460,7 @@ void TestSheetColours::lookups()
     QVERIFY(stored().contains("6/9 8 1"));
 }
 
-void TestSheetColours::pageChangeKeepsOnlyWholeRows()
+void TestSheetColours::newRowSentOnlyWithItsKey()
 {
     auto w = openPage();
     QVERIFY(w);
@@ -472,7 +478,15 @@ void TestSheetColours::pageChangeKeepsOnlyWholeRows()
     press(p.BotInserirCores);
     type(p.Edit_Cor, "6");
     throughPagesAndGrid();
-    QCOMPARE(m_session->prompter->texts(ui::RecordingPrompter::Kind::Error), QStringList());
+    QCOMPARE(refusals(), QStringList());
+    QCOMPARE(stored().size(), 3);
+    QCOMPARE(p.DBGrid2->dataset()->rowCount(), 3);
+    // Nor one whose colour was left for the grid.
+    press(p.BotInserirCores);
+    type(p.Edit_Cor, "6");
+    testsupport::clickCell(p.DBGrid2, 0);
+    QCOMPARE(focused(), QString("DBGrid2"));
+    QCOMPARE(refusals(), QStringList());
     QCOMPARE(stored().size(), 3);
     QCOMPARE(p.DBGrid2->dataset()->rowCount(), 3);
     // One left with its key and paste is saved at the next entry that saves.
@@ -480,7 +494,7 @@ void TestSheetColours::pageChangeKeepsOnlyWholeRows()
     type(p.Edit_Pasta, "8");
     QTest::keyClick(p.Edit_Pasta, Qt::Key_Tab);
     throughPagesAndGrid();
-    QCOMPARE(m_session->prompter->texts(ui::RecordingPrompter::Kind::Error), QStringList());
+    QCOMPARE(refusals(), QStringList());
     QCOMPARE(stored(), QStringList({"5/1 7 0.5", "5/3 7 1", "6/2 8 0.25", "6/4 8 -"}));
 }
 
