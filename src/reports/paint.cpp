@@ -6,6 +6,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <optional>
 
 namespace reports {
 
@@ -21,6 +22,11 @@ QFont fontOf(const TextStyle &style)
     font.setBold(style.bold);
     font.setItalic(style.italic);
     return font;
+}
+
+bool sameFont(const TextStyle &a, const TextStyle &b)
+{
+    return a.family == b.family && a.pointSize == b.pointSize && a.bold == b.bold && a.italic == b.italic;
 }
 
 } // namespace
@@ -48,12 +54,22 @@ void paintPage(QPainter &painter, const Page &page)
     painter.save();
     QPen pen(Qt::black);
     pen.setWidthF(kLineWidthMm * sx);
+    // Font and pen are set only when they change: most items of a page share a few styles, and
+    // setting either anew costs a paged device as much as drawing a short text.
+    const TextStyle *font = nullptr;
+    std::optional<QColor> textPen;
     for (const PageItem &item : page.items) {
         const QRectF rect = toDevice(item.rect);
         switch (item.kind) {
         case Element::Kind::Text:
-            painter.setFont(fontOf(item.style));
-            painter.setPen(item.style.colour);
+            if (!font || !sameFont(*font, item.style)) {
+                painter.setFont(fontOf(item.style));
+                font = &item.style;
+            }
+            if (textPen != item.style.colour) {
+                painter.setPen(item.style.colour);
+                textPen = item.style.colour;
+            }
             painter.drawText(rect, int(item.style.align), item.text);
             break;
         case Element::Kind::Image:
@@ -61,10 +77,12 @@ void paintPage(QPainter &painter, const Page &page)
             break;
         case Element::Kind::Line:
             painter.setPen(pen);
+            textPen.reset();
             painter.drawLine(rect.topLeft(), rect.bottomRight());
             break;
         case Element::Kind::Frame:
             painter.setPen(pen);
+            textPen.reset();
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(rect);
             break;
