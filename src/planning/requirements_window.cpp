@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace planning {
 
@@ -497,6 +498,7 @@ void TTESSF040::FormActivate()
     if (m_refreshAfterPrint) {
         // After a requisition was printed the needs are calculated again and the requisitions shown.
         m_refreshAfterPrint = false;
+        m_calculatingAfterPrint = true;
         TBEncome->setCurrentIndex(1);
         TbEncomendas->setCurrentIndex(2);
         startCalculation();
@@ -824,6 +826,7 @@ void TTESSF040::startCalculation()
     try {
         m_run = std::make_unique<CalculationRun>(PlanSession{s.WUtil, s.WAno, s.WData.date()}, m_limits);
     } catch (const data::DatabaseError &e) {
+        m_calculatingAfterPrint = false;
         setWorking(false);
         ui::showDatabaseError(e);
         return;
@@ -845,9 +848,11 @@ void TTESSF040::calculationFinished()
         result = run->result();
     } catch (const data::DatabaseError &e) {
         ui::showDatabaseError(e);
+    } catch (const std::exception &e) {
+        ui::prompter().error(QString::fromLocal8Bit(e.what()));
     }
     run.reset();
-    const bool afterPrint = TbEncomendas->currentIndex() == 2 && TBEncome->currentIndex() == 1;
+    const bool afterPrint = std::exchange(m_calculatingAfterPrint, false);
     try {
         // The rows the calculation removed (unticked with nothing to process) leave the grid.
         if (LOGSELENC.isOpen()) LOGSELENC.refresh();

@@ -124,7 +124,8 @@ private:
     PlanLimits m_limits;
     int m_side = 1;
     bool m_calculated = false;
-    bool m_refreshAfterPrint = false;
+    bool m_refreshAfterPrint = false; // set by a requisition's print; the next activation recalculates
+    bool m_calculatingAfterPrint = false;
     bool m_switchingPage = false;
     int m_activations = 0;
     QString m_photoFolder;
