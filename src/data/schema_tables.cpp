@@ -335,9 +335,10 @@ const std::vector<Table> &tables()
          {{"UTIL", "CODIGOMP", "ENCNRO", "ENCDETAIL"}}},
         // The origin of the user's needs, in two parts that the calculation writes together: the
         // paths of each service article's technical sheets to the materials, with the material
-        // per unit of the article (LOGORIGEM), and the open order lines with their share of each
-        // pre-selection row's quantity (LOGORIGEMENC). An order line contributes to a need row
-        // through every path of its service article (see planning/engine/need_origin.h).
+        // per unit of the article and what the path adds to the need row (LOGORIGEM), and the
+        // open order lines with their share of each pre-selection row's quantity (LOGORIGEMENC).
+        // An order line contributes to a need row through every path of its service article (see
+        // planning/engine/need_origin.h).
         {Database::Program,
          "LOGORIGEM",
          {{"UTIL", Text, 15},
@@ -354,6 +355,7 @@ const std::vector<Table> &tables()
           {"SEQNRO", SmallInt, 0},
           {"POSICAO", SmallInt, 0},
           {"QTDUNIT", Float, 0},
+          {"QUANTIDADE", Float, 0},
           {"GRELHA", Float, 0}},
          {},
          false,

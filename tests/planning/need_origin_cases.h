@@ -118,25 +118,18 @@ inline void materialCases()
     QTest::addColumn<QStringList>("contributions");
     // EST-100's 90 shared by its lines 1001/1 (60 of 100 ordered: 54) and 1001/2 (36), through
     // both components of sheet 100: frame 1 twice and once, paste 10 of colour 5.
-    QTest::newRow("a frame and a paste") << "LIGANTE"
-                                         << QStringList{
-                                                "QUADROS 1001/1 cli 1 2026-03-16 60.000000 > EST-100 100/1 quadro 1: "
-                                                "0.500000 x 54.000000 = 27.000000",
-                                                "QUADROS 1001/1 cli 1 2026-03-16 60.000000 > EST-100 100/2 quadro 1: "
-                                                "0.250000 x 54.000000 = 13.500000",
-                                                "QUADROS 1001/2 cli 1 2026-03-16 40.000000 > EST-100 100/1 quadro 1: "
-                                                "0.500000 x 36.000000 = 18.000000",
-                                                "QUADROS 1001/2 cli 1 2026-03-16 40.000000 > EST-100 100/2 quadro 1: "
-                                                "0.250000 x 36.000000 = 9.000000",
-                                                "PASTAS 1001/1 cli 1 2026-03-16 60.000000 > EST-100 100/1 cor 5 pasta "
-                                                "10: 0.080000 x 54.000000 = 4.320000",
-                                                "PASTAS 1001/1 cli 1 2026-03-16 60.000000 > EST-100 100/2 cor 5 pasta "
-                                                "10: 0.040000 x 54.000000 = 2.160000",
-                                                "PASTAS 1001/2 cli 1 2026-03-16 40.000000 > EST-100 100/1 cor 5 pasta "
-                                                "10: 0.080000 x 36.000000 = 2.880000",
-                                                "PASTAS 1001/2 cli 1 2026-03-16 40.000000 > EST-100 100/2 cor 5 pasta "
-                                                "10: 0.040000 x 36.000000 = 1.440000",
-                                            };
+    QTest::newRow("a frame and a paste")
+        << "LIGANTE"
+        << QStringList{
+            "QUADROS 1001/1 cli 1 2026-03-16 60.000000 > EST-100 100/1 quadro 1: 0.500000 x 54.000000 = 27.000000",
+            "QUADROS 1001/2 cli 1 2026-03-16 40.000000 > EST-100 100/1 quadro 1: 0.500000 x 36.000000 = 18.000000",
+            "QUADROS 1001/1 cli 1 2026-03-16 60.000000 > EST-100 100/2 quadro 1: 0.250000 x 54.000000 = 13.500000",
+            "QUADROS 1001/2 cli 1 2026-03-16 40.000000 > EST-100 100/2 quadro 1: 0.250000 x 36.000000 = 9.000000",
+            "PASTAS 1001/1 cli 1 2026-03-16 60.000000 > EST-100 100/1 cor 5 pasta 10: 0.080000 x 54.000000 = 4.320000",
+            "PASTAS 1001/2 cli 1 2026-03-16 40.000000 > EST-100 100/1 cor 5 pasta 10: 0.080000 x 36.000000 = 2.880000",
+            "PASTAS 1001/1 cli 1 2026-03-16 60.000000 > EST-100 100/2 cor 5 pasta 10: 0.040000 x 54.000000 = 2.160000",
+            "PASTAS 1001/2 cli 1 2026-03-16 40.000000 > EST-100 100/2 cor 5 pasta 10: 0.040000 x 36.000000 = 1.440000",
+           };
     QTest::newRow("two machine slots") << "FILME"
                                        << QStringList{
                                               "MAQUINAS 1001/1 cli 1 2026-03-16 60.000000 > EST-100 100/2 maquina "

@@ -39,16 +39,18 @@ struct NeedContribution {
     int slot = 0;
     // The material per unit of the service article on this path, the order line's share of its
     // pre-selection row's quantity (that row's quantity by the line's ordered quantity), and what
-    // the line contributes through the path: about perUnit x share, on a binary grid fine enough
-    // for the material's total, so that contributions add up without rounding in any order. The
-    // sum of a need row's contributions is its consumption, to the last bit.
+    // the line contributes through the path: perUnit x share on a binary grid fine enough for the
+    // material's total, so that contributions add up without rounding in any order (the path's
+    // last line takes what the others leave of the path). The sum of a need row's contributions
+    // is its consumption, to the last bit.
     double perUnit = 0;
     double share = 0;
     double quantity = 0;
 };
 
 // The user's contributions, for one material (an empty code: every material), ordered by
-// material, level, order, line, sheet, component and source. `commercial` is the commercial
+// material, level, service article, sheet, component and source, and each path's order lines
+// by order and line. `commercial` is the commercial
 // connection with its link to the program database, as RequirementsService takes it.
 QList<NeedContribution> needOrigin(const QSqlDatabase &commercial, const QString &user,
                                    const QString &material = QString());

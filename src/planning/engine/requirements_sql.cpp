@@ -67,7 +67,7 @@ QList<Source> sources()
 QString originSelect(const Source &s)
 {
     return QStringLiteral("SELECT %1 AS MATERIAL, %2 AS NIVEL, '%3' AS FICTEC, F.ARTIGO, F.CODIGO, F.COMPONENTE, %4,"
-                          " COALESCE(%5, 0) AS QTDUNIT, F.SHARES FROM F%6 WHERE %1 <> ''")
+                          " COALESCE(%5, 0) AS QTDUNIT, F.SHARES, F.TOTAL FROM F%6 WHERE %1 <> ''")
         .arg(s.material, QString::number(s.level), QLatin1String(s.fictec), s.path, s.perUnit, s.joins);
 }
 
@@ -110,11 +110,6 @@ QString ticked(const char *alias)
 }
 
 } // namespace
-
-QString contribution()
-{
-    return QStringLiteral("(O.QTDUNIT * E.QUANTIDADE + O.GRELHA) - O.GRELHA");
-}
 
 QString selectRunNumber()
 {
@@ -225,37 +220,40 @@ QString insertOriginPaths()
     // service article, under the code as the sheet row names it (the explosion and the reading
     // meet it with the articles).
     //
-    // A line contributes through a path (line's share x QTDUNIT) rounded to a binary grid of the
-    // path's material: fl(c + G) - G with G (GRELHA) six times the sum of the magnitudes of all
-    // the material's contributions (a material named in two letter cases by the sheets has one
-    // grid per spelling; its consumption then adds their sums, one rounding more). Every contribution is then a multiple of half the unit in the
-    // last place of G, and every partial sum of them is exact: a need row's consumption, summed
-    // by any backend in any order, and the sum of its contributions read back are the same
-    // number. The rounding moves a contribution by less than 2e-15 of its material's total.
+    // A path adds QTDUNIT x its article's quantity (QUANTIDADE), rounded to a binary grid of the
+    // path's material: fl(c + G) - G with G (GRELHA) six times the sum of the magnitudes of the
+    // material's contributions, line by line (a material named in two letter cases by the sheets
+    // has one grid per spelling; its consumption then adds their sums, one rounding more). Every
+    // value on the grid is a multiple of half the unit in the last place of G, and every partial
+    // sum of such values is exact: a need row's consumption, summed by any backend in any order,
+    // and the sum of its contributions read back (each line's share x QTDUNIT on the same grid,
+    // the path's last line taking what the others leave of the path) are the same number. The
+    // rounding moves a value by less than 2e-15 of its material's total.
     QStringList parts;
     for (const Source &s : sources())
         parts << originSelect(s);
-    return QStringLiteral("WITH V AS (SELECT ARTIGO_SERV, SUM(ABS(QUANTIDADE)) AS SHARES FROM TESSARIL..LOGORIGEMENC"
-                          " WHERE UTIL = :WUtil GROUP BY ARTIGO_SERV),"
-                          " F AS (SELECT V.ARTIGO_SERV AS ARTIGO, V.SHARES, H.CODIGO, H.COMPONENTE, H.QUADRO,"
+    return QStringLiteral("WITH V AS (SELECT ARTIGO_SERV, SUM(ABS(QUANTIDADE)) AS SHARES, SUM(QUANTIDADE) AS TOTAL"
+                          " FROM TESSARIL..LOGORIGEMENC WHERE UTIL = :WUtil GROUP BY ARTIGO_SERV),"
+                          " F AS (SELECT V.ARTIGO_SERV AS ARTIGO, V.SHARES, V.TOTAL, H.CODIGO, H.COMPONENTE, H.QUADRO,"
                           " H.NROQUADROS FROM TESSARIL..FICTECMAS H CROSS JOIN V WHERE %1),"
                           " X (MATERIAL, NIVEL, FICTEC, ARTIGO, CODIGO, COMPONENTE, QUADRO, CORFUNDO, CODPASTA, MAQUINA,"
-                          " SEQNRO, POSICAO, QTDUNIT, SHARES) AS (%2),"
+                          " SEQNRO, POSICAO, QTDUNIT, SHARES, TOTAL) AS (%2),"
                           " M AS (SELECT X.*,"
                           " 6 * COALESCE(SUM(ABS(QTDUNIT) * SHARES) OVER (PARTITION BY UPPER(MATERIAL)), 0) AS GRELHA"
                           " FROM X)"
                           " INSERT INTO TESSARIL..LOGORIGEM (UTIL, ARTIGO, FICTEC, NIVEL, ARTIGO_SERV, CODIGO, COMPONENTE,"
-                          " QUADRO, CORFUNDO, CODPASTA, MAQUINA, SEQNRO, POSICAO, QTDUNIT, GRELHA)"
+                          " QUADRO, CORFUNDO, CODPASTA, MAQUINA, SEQNRO, POSICAO, QTDUNIT, QUANTIDADE, GRELHA)"
                           " SELECT :WUtil, MATERIAL, FICTEC, NIVEL, ARTIGO, CODIGO, COMPONENTE, QUADRO, CORFUNDO,"
-                          " CODPASTA, MAQUINA, SEQNRO, POSICAO, QTDUNIT, GRELHA FROM M")
+                          " CODPASTA, MAQUINA, SEQNRO, POSICAO, QTDUNIT, (QTDUNIT * TOTAL + GRELHA) - GRELHA, GRELHA"
+                          " FROM M")
         .arg(collated("H.ARTIGO_SERV", "V.ARTIGO_SERV"), parts.join(QStringLiteral(" UNION ALL ")));
 }
 
 QString explodeNeeds()
 {
-    // X: the contributions of the user's order lines through the paths of their service articles
-    // (insertOriginLines(), insertOriginPaths()) added up per material and level: a need row's
-    // consumption is the sum of its contributions.
+    // X: the paths of the user's service articles to the materials (insertOriginPaths()) added up
+    // per material and level: a need row's consumption is the sum of its paths' quantities, each
+    // the sum of its order lines' contributions.
     //
     // P: the articles with their supply. Every material takes its stock, converted from stock
     // units to purchase units by the article's factor where it has one, its open supplier-order
@@ -271,10 +269,8 @@ QString explodeNeeds()
     //
     // Each row is written once, complete: a server writes a new version of a row, and of its index
     // entries, for every update of it.
-    return QStringLiteral("WITH X AS (SELECT O.ARTIGO, SUM(%6) AS QUANTIDADE, O.NIVEL, O.FICTEC"
-                          " FROM TESSARIL..LOGORIGEM O INNER JOIN TESSARIL..LOGORIGEMENC E"
-                          " ON E.UTIL = O.UTIL AND E.ARTIGO_SERV = O.ARTIGO_SERV"
-                          " WHERE O.UTIL = :WUtil GROUP BY O.ARTIGO, O.NIVEL, O.FICTEC),"
+    return QStringLiteral("WITH X AS (SELECT ARTIGO, SUM(QUANTIDADE) AS QUANTIDADE, NIVEL, FICTEC"
+                          " FROM TESSARIL..LOGORIGEM WHERE UTIL = :WUtil GROUP BY ARTIGO, NIVEL, FICTEC),"
                           " O AS (SELECT ARTIGO%1 AS ARTIGO, SUM(QTDCAR) AS QTDCAR FROM FRNENCDET"
                           " WHERE QTDCAR > 0 AND TOTENT = 'N' GROUP BY ARTIGO%1),"
                           " R AS (SELECT ARTIGO%1 AS ARTIGO, SUM(QUANTID) AS QUANTID FROM FRNREQDET"
@@ -298,7 +294,7 @@ QString explodeNeeds()
                           " CASE WHEN UP_TO_HERE < 0 THEN 0 ELSE UP_TO_HERE END, COMPRIM, LARGURA, 0, QTDREQINT, FICTEC"
                           " FROM (SELECT N.*, N.EXIQTD + N.QTDENCFRN + N.QTDREQINT AS SUPPLY FROM N) W")
         .arg(QLatin1String(kCollate), collated("A.CODIGO", "O.ARTIGO"), collated("A.CODIGO", "R.ARTIGO"),
-             collated("P.CODIGO", "X.ARTIGO"), coveredNeed(), contribution());
+             collated("P.CODIGO", "X.ARTIGO"), coveredNeed());
 }
 
 QString requestNegativeSupply()
@@ -355,21 +351,24 @@ QString selectNeeds()
         .arg(levelRank("FICTEC"));
 }
 
-QString selectOrigin(bool oneMaterial)
+QString selectOriginPaths(bool oneMaterial)
 {
     // The paths meet the articles as the explosion meets them; columns without a value sort as 0
     // on every backend.
-    return QStringLiteral("SELECT A.CODIGO, O.FICTEC, E.ENCNRO, E.ENCDETAIL, E.CLINRO, E.DATAENTRG, E.QTDENC,"
-                          " O.ARTIGO_SERV, O.CODIGO, O.COMPONENTE, O.QUADRO, O.CORFUNDO, O.CODPASTA, O.MAQUINA,"
-                          " O.SEQNRO, O.POSICAO, O.QTDUNIT, E.QUANTIDADE, O.GRELHA"
-                          " FROM TESSARIL..LOGORIGEM O INNER JOIN TESSARIL..LOGORIGEMENC E"
-                          " ON E.UTIL = O.UTIL AND E.ARTIGO_SERV = O.ARTIGO_SERV"
-                          " INNER JOIN ARTIGOSCLS A ON %2"
+    return QStringLiteral("SELECT A.CODIGO, O.FICTEC, O.ARTIGO_SERV, O.CODIGO, O.COMPONENTE, O.QUADRO, O.CORFUNDO,"
+                          " O.CODPASTA, O.MAQUINA, O.SEQNRO, O.POSICAO, O.QTDUNIT, O.QUANTIDADE, O.GRELHA"
+                          " FROM TESSARIL..LOGORIGEM O INNER JOIN ARTIGOSCLS A ON %2"
                           " WHERE O.UTIL = :WUtil%1"
-                          " ORDER BY A.CODIGO, O.NIVEL, COALESCE(E.ENCNRO, 0), COALESCE(E.ENCDETAIL, 0), E.CLINRO,"
-                          " O.CODIGO, O.COMPONENTE, COALESCE(O.QUADRO, 0), COALESCE(O.CORFUNDO, 0),"
-                          " COALESCE(O.CODPASTA, 0), COALESCE(O.SEQNRO, 0), O.QTDUNIT")
+                          " ORDER BY A.CODIGO, O.NIVEL, O.ARTIGO_SERV, O.CODIGO, O.COMPONENTE, COALESCE(O.QUADRO, 0),"
+                          " COALESCE(O.CORFUNDO, 0), COALESCE(O.CODPASTA, 0), COALESCE(O.SEQNRO, 0), O.QTDUNIT")
         .arg(oneMaterial ? QStringLiteral(" AND A.CODIGO = :WArtigo") : QString(), collated("A.CODIGO", "O.ARTIGO"));
+}
+
+QString selectOriginLines()
+{
+    return QStringLiteral("SELECT ARTIGO_SERV, ENCNRO, ENCDETAIL, CLINRO, DATAENTRG, QTDENC, QUANTIDADE"
+                          " FROM TESSARIL..LOGORIGEMENC WHERE UTIL = :WUtil"
+                          " ORDER BY ARTIGO_SERV, COALESCE(ENCNRO, 0), COALESCE(ENCDETAIL, 0), CLINRO");
 }
 
 } // namespace planning::sql

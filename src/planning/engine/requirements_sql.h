@@ -31,16 +31,15 @@ QString deleteOriginPaths();
 QString insertOriginLines();
 QString insertOriginRowsWithoutLines();
 QString insertOriginPaths();
-// What an order line (E, of LOGORIGEMENC) contributes through a path (O, of LOGORIGEM), as the
-// explosion adds it up and as contribution() in need_origin.cpp forms it.
-QString contribution();
 QString explodeNeeds();
 QString requestNegativeSupply();
 QString deleteSupplierOrderDetail();
 QString insertSupplierOrderDetail();
 
 QString selectNeeds();
-// The user's origin rows, of one material (:WArtigo) or of all.
-QString selectOrigin(bool oneMaterial);
+// The user's paths to the materials, of one material (:WArtigo) or of all, and the user's order
+// lines with their shares.
+QString selectOriginPaths(bool oneMaterial);
+QString selectOriginLines();
 
 } // namespace planning::sql
