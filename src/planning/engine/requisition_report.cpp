@@ -198,12 +198,12 @@ reports::Report RequisitionDocument::report(int number, const QStringList &names
     top += 7;
     const TextStyle title = TextStyle::heading(7);
     r.pageHeader.label(QRectF(0, top, 24, 4), QStringLiteral("N/Referência"), title)
-        .label(QRectF(24, top, 40, 4), QStringLiteral("Designação"), title)
-        .label(QRectF(64, top, 28, 4), QStringLiteral("Côr              Tamanho"), title)
-        .label(QRectF(90, top, 24, 4), QStringLiteral("Quantidade"), title.aligned(Qt::AlignRight))
-        .label(QRectF(114, top, 26, 4), QStringLiteral("Preço     Moe"), title.aligned(Qt::AlignRight))
-        .label(QRectF(140, top, 12, 4), QStringLiteral("Descto."), title.aligned(Qt::AlignRight))
-        .label(QRectF(152, top, 18, 4), QStringLiteral("Valor Líquido"), title.aligned(Qt::AlignRight))
+        .label(QRectF(24, top, 38, 4), QStringLiteral("Designação"), title)
+        .label(QRectF(62, top, 32, 4), QStringLiteral("Côr              Tamanho"), title)
+        .label(QRectF(94, top, 18, 4), QStringLiteral("Quantidade"), title.aligned(Qt::AlignRight))
+        .label(QRectF(112, top, 25, 4), QStringLiteral("Preço     Moe"), title.aligned(Qt::AlignRight))
+        .label(QRectF(137, top, 12, 4), QStringLiteral("Descto."), title.aligned(Qt::AlignRight))
+        .label(QRectF(149, top, 21, 4), QStringLiteral("Valor Líquido"), title.aligned(Qt::AlignRight))
         .label(QRectF(172, top, 18, 4), QStringLiteral("Entrega"), title)
         .line(QPointF(0, top + 4.5), QPointF(190, top + 4.5));
     r.pageHeader.setHeight(top + 6);
@@ -229,17 +229,17 @@ reports::Report RequisitionDocument::report(int number, const QStringList &names
     lines.rows = reports::childQuery(m_db, kLinesSql, {{"WUtil", "UTIL"}, {"WNro", "DOCNRO"}});
     lines.detail.setHeight(4.5)
         .field(QRectF(0, 0, 24, 4), QStringLiteral("ARTIGO"), Format(), cell)
-        .field(QRectF(24, 0, 40, 4), QStringLiteral("DESIGNACAO"), Format(), cell)
-        .field(QRectF(64, 0, 16, 4), QStringLiteral("ART_CORDES"), Format(), cell)
-        .field(QRectF(80, 0, 10, 4), QStringLiteral("ART_TAMDES"), Format(), cell)
-        .field(QRectF(90, 0, 6, 4), QStringLiteral("UNVEND"), Format(), cell)
-        .field(QRectF(96, 0, 18, 4), QStringLiteral("QUANTID"), Format::fixed(3, true), right)
-        .computed(QRectF(114, 0, 19, 4), amount("PRECOVENDA"), right, QStringLiteral("PRECOVENDA"))
-        .field(QRectF(134, 0, 6, 4), QStringLiteral("MOEDA"), Format(), cell)
-        .field(QRectF(140, 0, 12, 4), QStringLiteral("PRCDESCRI"), Format(), right)
-        .computed(QRectF(152, 0, 18, 4), amount("VALLIQUIDO"), right, QStringLiteral("VALLIQUIDO"))
-        .field(QRectF(172, 0, 13, 4), QStringLiteral("DATAENTRG"), Format::date(), cell)
-        .field(QRectF(185, 0, 5, 4), QStringLiteral("SEMANA"), Format(), right);
+        .field(QRectF(24, 0, 38, 4), QStringLiteral("DESIGNACAO"), Format(), cell)
+        .field(QRectF(62, 0, 17, 4), QStringLiteral("ART_CORDES"), Format(), cell)
+        .field(QRectF(79, 0, 9, 4), QStringLiteral("ART_TAMDES"), Format(), cell)
+        .field(QRectF(88, 0, 6, 4), QStringLiteral("UNVEND"), Format(), cell)
+        .field(QRectF(94, 0, 18, 4), QStringLiteral("QUANTID"), Format::fixed(3, true), right)
+        .computed(QRectF(112, 0, 18, 4), amount("PRECOVENDA"), right, QStringLiteral("PRECOVENDA"))
+        .field(QRectF(131, 0, 6, 4), QStringLiteral("MOEDA"), Format(), cell)
+        .field(QRectF(137, 0, 12, 4), QStringLiteral("PRCDESCRI"), Format(), right)
+        .computed(QRectF(149, 0, 21, 4), amount("VALLIQUIDO"), right, QStringLiteral("VALLIQUIDO"))
+        .field(QRectF(172, 0, 14, 4), QStringLiteral("DATAENTRG"), Format::date(), cell)
+        .field(QRectF(186, 0, 4, 4), QStringLiteral("SEMANA"), Format(), right);
     r.subDetails.push_back(std::move(lines));
     return r;
 }
