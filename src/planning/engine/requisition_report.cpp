@@ -76,18 +76,20 @@ void RequisitionDocument::print(int number, const PrintMessage &tell,
     const QStringList names = copyNames(tell, priceDecimals);
     data::execute(m_db, QStringLiteral("DELETE FROM FRNENCIMPR WHERE UTIL = :U"), {{"U", m_session.user}});
     queueCopies(number, names);
-    if (status) status(kRequisitionStatus + QString::number(number));
-    tellMissingArticles(number, tell);
-    const reports::Report r = report(number, names, priceDecimals);
-    try {
-        show(reports::layout(r));
-    } catch (...) {
+    // The queue is the user's own: emptied again whatever happens while the document is shown.
+    const auto emptyQueue = [&] {
         data::execute(m_db, QStringLiteral("DELETE FROM FRNENCIMPR WHERE UTIL = :U"), {{"U", m_session.user}});
         if (status) status(QString());
+    };
+    try {
+        if (status) status(kRequisitionStatus + QString::number(number));
+        tellMissingArticles(number, tell);
+        show(reports::layout(report(number, names, priceDecimals)));
+    } catch (...) {
+        emptyQueue();
         throw;
     }
-    data::execute(m_db, QStringLiteral("DELETE FROM FRNENCIMPR WHERE UTIL = :U"), {{"U", m_session.user}});
-    if (status) status(QString());
+    emptyQueue();
 }
 
 QStringList RequisitionDocument::copyNames(const PrintMessage &tell, int &priceDecimals) const

@@ -183,6 +183,7 @@ bool toRequest(const AssignmentRow &r)
 // ISO-8601 year and week of a day missing from the calendar.
 std::pair<QString, QString> isoWeek(const QDate &day)
 {
+    if (!day.isValid()) return {};
     int year = 0;
     const int week = day.weekNumber(&year);
     return {QString::number(year), QString::number(week)};
