@@ -137,7 +137,8 @@ std::unique_ptr<CheckAhead> beginCheckAhead(const data::Config &config, const QS
     ahead->aliases = aliases;
     ahead->login = {login.value(0).toString(), login.value(1).toString()};
     ahead->handedPassword = handedPassword;
-    // The marks are read and the check begun as each connection opens, as the sign-in does.
+    // The marks are read and the check begun as each connection opens, as the sign-in does; the
+    // program database first, as the check waits for the user's row.
     try {
         data::TDTDATABASE::connectAll(config, aliases, ahead->login, [&](const QSqlDatabase &db) {
             using data::schema::Database;
@@ -153,7 +154,7 @@ std::unique_ptr<CheckAhead> beginCheckAhead(const data::Config &config, const QS
                 ahead->stored = user.password;
                 ahead->check.emplace(handedPassword, user.password);
             }
-        });
+        }, data::TDTDATABASE::Order::ProgramFirst);
     } catch (const data::DatabaseError &) {
         return nullptr; // none of them stays open
     }

@@ -37,9 +37,12 @@ public:
     QSqlDatabase DbTess() const { return connection(QLatin1String(kProgram)); }
 
     // What the first constructor does, leaving the connections to a later TDTDATABASE(OpenedAhead)
-    // or disconnectAll().
+    // or disconnectAll(). ProgramFirst connects the program database before the other two, for
+    // work that waits for it alone; a failure is then not necessarily the first in their order.
+    enum class Order { AtOnce, ProgramFirst };
     static void connectAll(const Config &config, const Aliases &aliases, const Login &login,
-                           const std::function<void(const QSqlDatabase &)> &whenOpen = {});
+                           const std::function<void(const QSqlDatabase &)> &whenOpen = {},
+                           Order order = Order::AtOnce);
     static void disconnectAll();
 };
 
