@@ -5,8 +5,8 @@
 
 namespace planning {
 
-void TTESSFPR040REQ::PrintRout(const PlanSession &session, const QSqlDatabase &commercial, int number,
-                               QWidget *parent, const std::function<void(const QString &)> &status)
+void TTESSFPR040REQ::PrintRout(const PlanSession &session, const QSqlDatabase &commercial, int number, QWidget *parent,
+                               const std::function<void(const QString &)> &status)
 {
     RequisitionDocument(session, commercial)
         .print(

@@ -24,10 +24,9 @@ inline void commercialUser(const QString &user = kUser)
 
 inline void needRow(const QString &article, const QString &level, double toRequest, const QString &user = kUser)
 {
-    data::execute(program(),
-                  "INSERT INTO LOGARTIGOS (UTIL, ARTIGO, DESIGN, FICTEC, QTDAENC) VALUES (:U, :A, :D, :L, :Q)",
-                  {{"U", user}, {"A", article}, {"D", article + QStringLiteral(" DESIG")}, {"L", level},
-                   {"Q", toRequest}});
+    data::execute(
+        program(), "INSERT INTO LOGARTIGOS (UTIL, ARTIGO, DESIGN, FICTEC, QTDAENC) VALUES (:U, :A, :D, :L, :Q)",
+        {{"U", user}, {"A", article}, {"D", article + QStringLiteral(" DESIG")}, {"L", level}, {"Q", toRequest}});
 }
 
 inline void supplier(int code, const QString &name, const QString &currency = {})
@@ -51,8 +50,16 @@ inline void articleSupplier(const QString &article, int code, const QString &nam
     data::execute(commercial(),
                   "INSERT INTO STKARTGFORN (CODARTG, CODFORN, NOME, PRECO, PRCDESC, DESCQTD1, DESCPRCDESC1,"
                   " DESCQTD2, DESCPRCDESC2, VOSREF) VALUES (:A, :C, :N, :P, :D, :Q1, :D1, :Q2, :D2, :V)",
-                  {{"A", article}, {"C", code}, {"N", name}, {"P", price}, {"D", discount}, {"Q1", q1},
-                   {"D1", d1}, {"Q2", q2}, {"D2", d2}, {"V", QStringLiteral("REF-") + article}});
+                  {{"A", article},
+                   {"C", code},
+                   {"N", name},
+                   {"P", price},
+                   {"D", discount},
+                   {"Q1", q1},
+                   {"D1", d1},
+                   {"Q2", q2},
+                   {"D2", d2},
+                   {"V", QStringLiteral("REF-") + article}});
 }
 
 inline void calendarDay(const QDate &day, const QString &year, int week)

@@ -70,11 +70,12 @@ void TestPgRequisitions::requisitionAndDocument()
     rows[2].delivery = QDateTime(QDate(2026, 3, 20), QTime(15, 30));
     s.saveAssignment(rows);
     QCOMPARE(s.process().number, 1);
-    QCOMPARE(written(), QStringList({"1:36.67 COMPRAS", "1/1 TELA 2026-12 26.67 24 10,00 %",
-                                     "1/2 LIGANTE 2026-53 10 10 "}));
+    QCOMPARE(written(),
+             QStringList({"1:36.67 COMPRAS", "1/1 TELA 2026-12 26.67 24 10,00 %", "1/2 LIGANTE 2026-53 10 10 "}));
 
-    data::execute(commercial(), "INSERT INTO STKPARGER (ANO, PRC_DECIMAIS, REQVIA1, REQVIA2) VALUES (:A, 3, 'ORIGINAL',"
-                                " 'DUPLICADO')",
+    data::execute(commercial(),
+                  "INSERT INTO STKPARGER (ANO, PRC_DECIMAIS, REQVIA1, REQVIA2) VALUES (:A, 3, 'ORIGINAL',"
+                  " 'DUPLICADO')",
                   {{"A", kYear}});
     // Another user's requisition 1 stays out of this one's document.
     header(kOtherUser, 1);

@@ -37,11 +37,11 @@ void requisition(const QString &user, int number, int lines, const QString &arti
 {
     header(user, number);
     for (int i = 1; i <= lines; ++i)
-        data::execute(commercial(),
-                      "INSERT INTO FRNREQDET (UTILIZADOR, REQNRO, DETAIL, ARTIGO, DESIGNACAO, QUANTID, PRECOVENDA,"
-                      " MOEDA, VALLIQUIDO, SEMANA) VALUES (:U, :R, :D, :A, 'LINHA', 2, :P, :M, :V, '12')",
-                      {{"U", user}, {"R", number}, {"D", i}, {"A", article}, {"P", price}, {"M", currency},
-                       {"V", price * 2}});
+        data::execute(
+            commercial(),
+            "INSERT INTO FRNREQDET (UTILIZADOR, REQNRO, DETAIL, ARTIGO, DESIGNACAO, QUANTID, PRECOVENDA,"
+            " MOEDA, VALLIQUIDO, SEMANA) VALUES (:U, :R, :D, :A, 'LINHA', 2, :P, :M, :V, '12')",
+            {{"U", user}, {"R", number}, {"D", i}, {"A", article}, {"P", price}, {"M", currency}, {"V", price * 2}});
 }
 
 void stockParameters(const QStringList &copies, int decimals = 2)
@@ -52,8 +52,16 @@ void stockParameters(const QStringList &copies, int decimals = 2)
     data::execute(commercial(),
                   "INSERT INTO STKPARGER (ANO, PRC_DECIMAIS, REQVIA1, REQVIA2, REQVIA3, REQVIA4, REQVIA5, REQVIA6,"
                   " REQVIA7, REQVIA8) VALUES (:A, :D, :V1, :V2, :V3, :V4, :V5, :V6, :V7, :V8)",
-                  {{"A", kYear}, {"D", decimals}, {"V1", names[0]}, {"V2", names[1]}, {"V3", names[2]},
-                   {"V4", names[3]}, {"V5", names[4]}, {"V6", names[5]}, {"V7", names[6]}, {"V8", names[7]}});
+                  {{"A", kYear},
+                   {"D", decimals},
+                   {"V1", names[0]},
+                   {"V2", names[1]},
+                   {"V3", names[2]},
+                   {"V4", names[3]},
+                   {"V5", names[4]},
+                   {"V6", names[5]},
+                   {"V7", names[6]},
+                   {"V8", names[7]}});
 }
 
 struct Printed {
@@ -68,7 +76,9 @@ Printed print(int number, const QString &user = kUser)
     RequisitionDocument(buyer(user), commercial())
         .print(
             number,
-            [&](const QString &message, bool beep) { p.told << (beep ? QStringLiteral("beep ") : QString()) + message; },
+            [&](const QString &message, bool beep) {
+                p.told << (beep ? QStringLiteral("beep ") : QString()) + message;
+            },
             [&](const reports::Document &d) {
                 p.document = d;
                 p.queuedWhileShown =
@@ -235,7 +245,9 @@ void TestRequisitions::cellRules()
         if (code == 20) return QStringLiteral("TECIDOS NORTE");
         return std::nullopt;
     };
-    const CellOutcome o = cell == u"quantity" ? quantityLeft(r) : cell == u"supplier" ? supplierLeft(r, find) : priceLeft(r);
+    const CellOutcome o = cell == u"quantity"   ? quantityLeft(r)
+                          : cell == u"supplier" ? supplierLeft(r, find)
+                                                : priceLeft(r);
     QCOMPARE(o.message, message);
     QCOMPARE(o.beep, beep);
     QCOMPARE(QStringLiteral("%1 %2 %3 %4")
@@ -320,7 +332,8 @@ void TestRequisitions::linesAndCalendarWeeks()
     calendarDay(QDate(2026, 3, 20), QStringLiteral("2026"), 12);
     RequisitionService s(buyer(), commercial());
     s.buildAssignment();
-    edit(s, QStringLiteral("TELA"), [](AssignmentRow &r) { r.delivery = QDateTime(QDate(2026, 3, 20), QTime(15, 30)); });
+    edit(s, QStringLiteral("TELA"),
+         [](AssignmentRow &r) { r.delivery = QDateTime(QDate(2026, 3, 20), QTime(15, 30)); });
     // LIGANTE for a date the calendar lacks: ISO week 53 of 2026.
     edit(s, QStringLiteral("LIGANTE"), [](AssignmentRow &r) {
         r.supplier = 30;
@@ -332,8 +345,8 @@ void TestRequisitions::linesAndCalendarWeeks()
     QCOMPARE(o.number, 1);
     QCOMPARE(o.lines, 2);
     // Lines by supplier; the header's total adds the gross values 10.00 + 26.67.
-    QCOMPARE(written(), QStringList({"1:36.67 COMPRAS", "1/1 TELA 2026-12 26.67 24 10,00 %",
-                                     "1/2 LIGANTE 2026-53 10 10 "}));
+    QCOMPARE(written(),
+             QStringList({"1:36.67 COMPRAS", "1/1 TELA 2026-12 26.67 24 10,00 %", "1/2 LIGANTE 2026-53 10 10 "}));
     QCOMPARE(o.total, 36.67);
 }
 
@@ -482,10 +495,11 @@ void TestRequisitions::priceDecimals()
 {
     stockParameters({"ORIGINAL"}, 3);
     header(kUser, 1);
-    data::execute(commercial(),
-                  "INSERT INTO FRNREQDET (UTILIZADOR, REQNRO, DETAIL, ARTIGO, QUANTID, PRECOVENDA, MOEDA, VALLIQUIDO)"
-                  " VALUES (:U, 1, 1, 'SEM-MOEDA', 2, 1234.5, '', 2469), (:U2, 1, 2, 'COM-MOEDA', 2, 1234.5, 'USD', 2469)",
-                  {{"U", kUser}, {"U2", kUser}});
+    data::execute(
+        commercial(),
+        "INSERT INTO FRNREQDET (UTILIZADOR, REQNRO, DETAIL, ARTIGO, QUANTID, PRECOVENDA, MOEDA, VALLIQUIDO)"
+        " VALUES (:U, 1, 1, 'SEM-MOEDA', 2, 1234.5, '', 2469), (:U2, 1, 2, 'COM-MOEDA', 2, 1234.5, 'USD', 2469)",
+        {{"U", kUser}, {"U2", kUser}});
     const Printed p = print(1);
     QVERIFY(!p.document.pages.empty());
     const QString point = QLocale().decimalPoint();

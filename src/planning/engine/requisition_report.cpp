@@ -36,14 +36,22 @@ reports::TextStyle small(qreal size = 7)
 QColor headerColour(const QString &name, const QColor &designed)
 {
     static const QHash<QString, QColor> colours = {
-        {QStringLiteral("Amarelo"), QColor(255, 255, 0)},      {QStringLiteral("Vermelho"), QColor(255, 0, 0)},
-        {QStringLiteral("Azul"), QColor(0, 0, 255)},           {QStringLiteral("Bordeaux"), QColor(128, 0, 0)},
-        {QStringLiteral("Azul Escuro"), QColor(0, 0, 128)},    {QStringLiteral("Verde Limão"), QColor(0, 255, 0)},
-        {QStringLiteral("Verde"), QColor(0, 128, 0)},          {QStringLiteral("Teal"), QColor(0, 128, 128)},
-        {QStringLiteral("Cinza Escuro"), QColor(128, 128, 128)}, {QStringLiteral("Cinza Claro"), QColor(192, 192, 192)},
-        {QStringLiteral("Laranja"), QColor(255, 128, 0)},      {QStringLiteral("Verde Azeitona"), QColor(128, 128, 0)},
-        {QStringLiteral("Castanho"), QColor(128, 64, 0)},      {QStringLiteral("Fuchsia"), QColor(255, 0, 255)},
-        {QStringLiteral("Preto"), QColor(0, 0, 0)},            {QStringLiteral("Branco"), QColor(255, 255, 255)},
+        {QStringLiteral("Amarelo"), QColor(255, 255, 0)},
+        {QStringLiteral("Vermelho"), QColor(255, 0, 0)},
+        {QStringLiteral("Azul"), QColor(0, 0, 255)},
+        {QStringLiteral("Bordeaux"), QColor(128, 0, 0)},
+        {QStringLiteral("Azul Escuro"), QColor(0, 0, 128)},
+        {QStringLiteral("Verde Limão"), QColor(0, 255, 0)},
+        {QStringLiteral("Verde"), QColor(0, 128, 0)},
+        {QStringLiteral("Teal"), QColor(0, 128, 128)},
+        {QStringLiteral("Cinza Escuro"), QColor(128, 128, 128)},
+        {QStringLiteral("Cinza Claro"), QColor(192, 192, 192)},
+        {QStringLiteral("Laranja"), QColor(255, 128, 0)},
+        {QStringLiteral("Verde Azeitona"), QColor(128, 128, 0)},
+        {QStringLiteral("Castanho"), QColor(128, 64, 0)},
+        {QStringLiteral("Fuchsia"), QColor(255, 0, 255)},
+        {QStringLiteral("Preto"), QColor(0, 0, 0)},
+        {QStringLiteral("Branco"), QColor(255, 255, 255)},
     };
     return colours.value(name, designed);
 }
@@ -112,7 +120,8 @@ void RequisitionDocument::queueCopies(int number, const QStringList &names)
 {
     data::Transaction tx(m_db);
     for (const QString &name : names)
-        data::execute(m_db, QStringLiteral("INSERT INTO FRNENCIMPR (TIPDOC, DOCNRO, UTIL, VIA) VALUES (:T, :N, :U, :V)"),
+        data::execute(m_db,
+                      QStringLiteral("INSERT INTO FRNENCIMPR (TIPDOC, DOCNRO, UTIL, VIA) VALUES (:T, :N, :U, :V)"),
                       {{"T", kRequisitionDocument}, {"N", number}, {"U", m_session.user}, {"V", name}});
     data::execute(m_db, QStringLiteral("UPDATE FRNREQMAS SET PRINTE = 'S' WHERE UTILIZADOR = :U AND REQNRO = :N"),
                   {{"U", m_session.user}, {"N", number}});
@@ -172,28 +181,33 @@ reports::Report RequisitionDocument::report(int number, const QStringList &names
         style.colour = headerColour(text(column("LOGOCOR", n)), style.colour);
         style = headerStyle(text(column("LOGOB0", n)), text(column("LOGOS0", n)), style);
         const qreal height = std::max<qreal>(4, style.pointSize * 0.5);
-        if (!line.isEmpty()) r.pageHeader.label(QRectF(0, top, 130, height), line, style, QStringLiteral("LOGODES%1").arg(n));
+        if (!line.isEmpty())
+            r.pageHeader.label(QRectF(0, top, 130, height), line, style, QStringLiteral("LOGODES%1").arg(n));
         top += line.isEmpty() ? 0 : height;
     }
     const TextStyle heading = TextStyle::heading(10);
     r.pageHeader.field(QRectF(135, 0, 55, 6), QStringLiteral("VIA"), Format(), heading.aligned(Qt::AlignRight));
     top = std::max<qreal>(top, 8) + 2;
     r.pageHeader
-        .computed(QRectF(0, top, 60, 5),
-                  [](const reports::BandPrint &p) { return QStringLiteral("Requisição Nº ") + p.value("REQNRO").toString(); },
-                  heading)
-        .computed(QRectF(70, top, 60, 5),
-                  [](const reports::BandPrint &p) {
-                      return QStringLiteral("Data Emissão ") + Format::date().apply(p.value("DATEMI"));
-                  },
-                  TextStyle())
-        .computed(QRectF(150, top, 40, 5),
-                  [](const reports::BandPrint &p) { return QStringLiteral("Pág %1").arg(p.pageNumber()); },
-                  TextStyle().aligned(Qt::AlignRight));
+        .computed(
+            QRectF(0, top, 60, 5),
+            [](const reports::BandPrint &p) { return QStringLiteral("Requisição Nº ") + p.value("REQNRO").toString(); },
+            heading)
+        .computed(
+            QRectF(70, top, 60, 5),
+            [](const reports::BandPrint &p) {
+                return QStringLiteral("Data Emissão ") + Format::date().apply(p.value("DATEMI"));
+            },
+            TextStyle())
+        .computed(
+            QRectF(150, top, 40, 5),
+            [](const reports::BandPrint &p) { return QStringLiteral("Pág %1").arg(p.pageNumber()); },
+            TextStyle().aligned(Qt::AlignRight));
     top += 5;
     r.pageHeader
-        .computed(QRectF(0, top, 70, 5),
-                  [](const reports::BandPrint &p) { return QStringLiteral("Utilizador : ") + text(p.value("UTILIZADOR")); })
+        .computed(
+            QRectF(0, top, 70, 5),
+            [](const reports::BandPrint &p) { return QStringLiteral("Utilizador : ") + text(p.value("UTILIZADOR")); })
         .computed(QRectF(70, top, 90, 5), [](const reports::BandPrint &p) {
             return QStringLiteral("Departamento : ") + text(p.value("DEPARTAMENTO"));
         });

@@ -225,8 +225,9 @@ QString RequisitionService::buildAssignment()
         r.delivery = now;
         rows << r;
     }
-    data::Query article(m_db, QStringLiteral("SELECT CUSTOPADRAO, PMCUSTO FROM ARTIGOSCLS WHERE CODIGO = :A%1")
-                                  .arg(QLatin1String(kCollate)));
+    data::Query article(
+        m_db,
+        QStringLiteral("SELECT CUSTOPADRAO, PMCUSTO FROM ARTIGOSCLS WHERE CODIGO = :A%1").arg(QLatin1String(kCollate)));
     for (AssignmentRow &r : rows) {
         // Of several supplier rows of the article, the one with the lowest supplier number.
         if (const QList<ArticleSupplier> offers = articleSuppliers(r.article); !offers.isEmpty()) {
@@ -389,14 +390,14 @@ ProcessOutcome RequisitionService::write(const NumberTaken &numberTaken, int &nu
                                   .arg(QLatin1String(kCollate)));
     data::Query calendar(m_db, QStringLiteral("SELECT ANO, SEMANA FROM CALENDARIO WHERE DATA = :D"));
     data::Query supplier(m_db, QStringLiteral("SELECT CNDPGT, MOEDA FROM FORNECEDORES WHERE CODIGO = :F"));
-    data::Query line(m_db,
-                     QStringLiteral(
-                         "INSERT INTO FRNREQDET (UTILIZADOR, REQNRO, DETAIL, ANO, SEMANA, DATAENTRG, FRNNRO, FRNNOM,"
-                         " CNDPGT, MOEDA, ARTIGO, DESIGNACAO, VOSREF, COMPRI, LARGUR, ALTURA, CORDES, TAMDES,"
-                         " PRECOVENDA, QUANTID, UNVEND, CODDES, PRCDESC, PRCDESCRI, VALLIQUIDO, VALILIQUIDO, TIPOREG,"
-                         " APROVADO, UTILAPROV, ENCNRO, APROV_NIVEL, QTD_CONV) VALUES (:U, :R, :DT, :AN, :SM, :E, :F,"
-                         " :FN, :CP, :MO, :A, :DS, :V, :CO, :LA, :AL, :CD, :TD, :P, :Q, :UN, 0, :PD, :PT, :NET,"
-                         " :GR, 'A', 'N', '', 0, '', :QC)"));
+    data::Query line(
+        m_db,
+        QStringLiteral("INSERT INTO FRNREQDET (UTILIZADOR, REQNRO, DETAIL, ANO, SEMANA, DATAENTRG, FRNNRO, FRNNOM,"
+                       " CNDPGT, MOEDA, ARTIGO, DESIGNACAO, VOSREF, COMPRI, LARGUR, ALTURA, CORDES, TAMDES,"
+                       " PRECOVENDA, QUANTID, UNVEND, CODDES, PRCDESC, PRCDESCRI, VALLIQUIDO, VALILIQUIDO, TIPOREG,"
+                       " APROVADO, UTILAPROV, ENCNRO, APROV_NIVEL, QTD_CONV) VALUES (:U, :R, :DT, :AN, :SM, :E, :F,"
+                       " :FN, :CP, :MO, :A, :DS, :V, :CO, :LA, :AL, :CD, :TD, :P, :Q, :UN, 0, :PD, :PT, :NET,"
+                       " :GR, 'A', 'N', '', 0, '', :QC)"));
     // The statements are prepared before the transaction and freed after it has ended, so that
     // none is freed inside a transaction that a failed statement aborted.
     data::Transaction tx(m_db);

@@ -48,8 +48,8 @@ struct AssignmentRow {
     int supplier = 0;     // FORNECEDOR
     double quantity = 0;
     double price = 0;
-    double discount = 0; // DESCTO, a percentage
-    QString supplierReference; // VOSREF
+    double discount = 0;                   // DESCTO, a percentage
+    QString supplierReference;             // VOSREF
     QString process = QStringLiteral("N"); // PROCESSAR: "S" or "N"
     QDateTime delivery;
 };
@@ -59,7 +59,7 @@ struct ArticleSupplier {
     int supplier = 0;
     QString name;
     double price = 0;
-    double discount = 0; // PRCDESC
+    double discount = 0;                    // PRCDESC
     std::array<double, 4> tierQuantities{}; // DESCQTD1..4
     std::array<double, 4> tierDiscounts{};  // DESCPRCDESC1..4
     QString reference;
