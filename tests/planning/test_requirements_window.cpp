@@ -98,6 +98,7 @@ private slots:
     void adjustedPreSelectionIsExploded_data();
     void adjustedPreSelectionIsExploded();
     void supplierOrdersOfTheCurrentMaterial();
+    void supplierLinesInAnotherLetterCase();
     void stoppedCalculationLeavesTheTables();
     void originOfTheCurrentNeed();
     void lookupsFillTheLimitSide_data();
@@ -378,6 +379,18 @@ void TestRequirementsWindow::supplierOrdersOfTheCurrentMaterial()
                                                    "502|10/01/2026|30/03/2026|31|FORNECEDOR DOIS|50,000|50,000"}));
     QCOMPARE(text("Edit_FrnNom"), QStringLiteral("FORNECEDOR DOIS"));
     QCOMPARE(text("Edit_CndPgtDes"), QString());
+}
+
+void TestRequirementsWindow::supplierLinesInAnotherLetterCase()
+{
+    writeCodesInTwoLetterCases();
+    auto w = openWithPreSelection();
+    QVERIFY(w);
+    QVERIFY(calculate(*w));
+    QCOMPARE(w->LOGARTIGOS.rowCount(), 1);
+    // Both lines of the material, the one that names it in small letters included.
+    QCOMPARE(w->supplierOrders->LOGFRNENC.rowCount(), 2);
+    QCOMPARE(w->supplierOrders->Label_TotEncFrn->text(), QStringLiteral("25,000"));
 }
 
 void TestRequirementsWindow::stoppedCalculationLeavesTheTables()
