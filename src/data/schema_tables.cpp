@@ -359,7 +359,7 @@ const std::vector<Table> &tables()
           {"GRELHA", Float, 0}},
          {},
          false,
-         {{"UTIL", "ARTIGO"}}},
+         {}},
         {Database::Program,
          "LOGORIGEMENC",
          {{"UTIL", Text, 15},
