@@ -366,7 +366,7 @@ bool TTESSF040::eventFilter(QObject *watched, QEvent *event)
     // A page hidden with the focus in it makes Qt pass the focus on along the tab order, into the
     // limit edits, whose entering would empty the pre-selection: no step runs until the other
     // page is shown.
-    if (event->type() == QEvent::Hide && !m_switchingPage && m_focus.handlersEnabled()) {
+    if (event->type() == QEvent::Hide && !event->spontaneous() && !m_switchingPage && m_focus.handlersEnabled()) {
         auto *page = qobject_cast<QWidget *>(watched);
         QWidget *focus = QApplication::focusWidget();
         const bool isPage = page && page->parentWidget() && qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget());
@@ -504,6 +504,7 @@ void TTESSF040::FormActivate()
         startCalculation();
         return;
     }
+    m_switchingPage = false;
     m_focus.setHandlersEnabled(true);
     TBEncome->setCurrentIndex(0);
     m_focus.moveFocus(Edit_EncNro1);
