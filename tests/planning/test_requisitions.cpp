@@ -5,9 +5,12 @@
 #include "planning/engine/plan_command.h"
 #include "planning/engine/requisition_report.h"
 #include "planning/engine/requisitions.h"
+#include "planning/requisition_document.h"
 #include "reports/export.h"
+#include "reports/preview.h"
 #include "requisition_fixture.h"
 #include "support/installation.h"
+#include "ui/prompter.h"
 
 #include <QtTest>
 
@@ -143,6 +146,7 @@ private slots:
     void onlyTheUsersLines();
     void missingArticleAndStockParameters();
     void headlessRequisitionAndDocument();
+    void reportFormPreviewsTheCopies();
 
 private:
     std::unique_ptr<Installation> m_inst;
@@ -579,6 +583,32 @@ void TestRequisitions::headlessRequisitionAndDocument()
     QCOMPARE(missingErr, QStringLiteral("Requisição nº 2 inexistente\n"));
     qunsetenv("TESSARIL_CONFIG");
     qunsetenv(planning::kPasswordVariable);
+}
+
+void TestRequisitions::reportFormPreviewsTheCopies()
+{
+    stockParameters({"ORIGINAL", "DUPLICADO"});
+    requisition(kUser, 2, 1, QStringLiteral("NOVO"));
+    auto recording = std::make_unique<ui::RecordingPrompter>();
+    ui::RecordingPrompter &asked = *recording;
+    ui::Prompter::install(std::move(recording));
+    int pages = -1;
+    QString title;
+    asked.answerDialog([&](QDialog &dialog) {
+        if (const auto *preview = qobject_cast<reports::PreviewDialog *>(&dialog)) {
+            pages = int(preview->document().pages.size());
+            title = preview->document().title;
+        }
+        return 0;
+    });
+    QStringList statuses;
+    TTESSFPR040REQ form;
+    form.PrintRout(buyer(), commercial(), 2, nullptr, [&](const QString &s) { statuses << s; });
+    QCOMPARE(asked.beeps(), 1);
+    QCOMPARE(asked.messages(), QStringList{kArticleMissing + "NOVO"});
+    QCOMPARE(pages, 2);
+    QCOMPARE(title, QStringLiteral("Emissão de Requisição Interna"));
+    QCOMPARE(statuses, QStringList({"Requisição nº : 2", ""}));
 }
 
 QTEST_MAIN(TestRequisitions)
