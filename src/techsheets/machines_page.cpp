@@ -398,10 +398,10 @@ void MachinesPage::DBGrid3Exit(ui::FocusMove &move)
     data::Dataset &rows = machineRows();
     state().machine = rows.value(u"MAQUINA"_s).toString();
     if (rows.currentRow() < 0) {
-        // No row to edit.
+        // No row to edit: the focus stays unless it leaves the page (a tab of the notebook).
         setValueEditsEnabled(false);
         setSlotEditsEnabled(false);
-        move.stay();
+        if (isAncestorOf(move.to())) move.stay();
         return;
     }
     if (rows.state() == data::Dataset::State::Browse) rows.edit();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTabBar>
 #include <QWidget>
 
 namespace ui {
@@ -157,7 +158,10 @@ bool FocusController::routeMousePress(QWidget *receiver, QMouseEvent *)
     QWidget *from = currentControl();
     if (!target || target == from) return false;
     const bool moved = moveFocus(target, Qt::MouseFocusReason);
-    // A refused or redirected press does not reach the control clicked.
+    // A refused press does not reach the control clicked, nor a redirected one, which would take
+    // the focus from where the check sent it. A tab that the check let the focus leave for still
+    // turns its page: the page change decides where the focus goes next.
+    if (moved && qobject_cast<QTabBar *>(target)) return false;
     return !moved || resolveProxy(QApplication::focusWidget()) != target;
 }
 

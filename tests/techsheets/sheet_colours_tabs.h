@@ -1,5 +1,5 @@
-// Turning a page of the technical-sheet window as a user does, by a click on its tab. From a grid
-// the first click only leaves the grid (into the first field of its row); the next turns the page.
+// Turning a page of the technical-sheet window as a user does, by a click on its tab; a click that
+// a field check refuses is clicked once more.
 #pragma once
 
 #include <QTabBar>

@@ -75,6 +75,7 @@ private slots:
     void emptyingSlotEmptiesLaterSlots();
     void cancelSavesNothing();
     void subPageChangeSavesAtALaterEntry();
+    void tabsTurnThePageAtOneClick();
     void deleteAsked();
     void lookups();
     void rightsShowButtons_data();
@@ -615,6 +616,25 @@ void TestSheetMachines::subPageChangeSavesAtALaterEntry()
     tab();
     QCOMPARE(focused(), QString("DBGrid3"));
     QCOMPARE(stored(2, "RENDIMENTO_HR").toDouble(), 99.0);
+    QCOMPARE(m_session->prompter->beeps(), 0);
+}
+
+// From the header grid the machines tab turns the page at the first click, as the colours tab does
+// from an empty machine grid (component 2 has no machine rows).
+void TestSheetMachines::tabsTurnThePageAtOneClick()
+{
+    auto w = m_session->openSheets();
+    QVERIFY(w);
+    testsupport::clickCell(w->DBGrid1, w->header().findRow("CODIGO;COMPONENTE", {120, 2}));
+    QCOMPARE(focused(), QString("DBGrid1"));
+    QTest::mouseClick(w->NB->tabBar(), Qt::LeftButton, {}, w->NB->tabBar()->tabRect(2).center());
+    QCOMPARE(w->NB->currentIndex(), 2);
+    QCOMPARE(focused(), QString("DBGrid3"));
+    QVERIFY(w->machinesPage->FICTECMAQUINAS.isEmpty());
+    QTabBar *tabs = w->NBCores->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QCOMPARE(w->NBCores->currentIndex(), 1);
+    QCOMPARE(focused(), QString("DBGrid2"));
     QCOMPARE(m_session->prompter->beeps(), 0);
 }
 
