@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QProgressBar>
+#include <QTabBar>
 #include <QTabWidget>
 
 using namespace planfixture;
@@ -401,9 +402,11 @@ void TestRequirementsWindow::stoppedCalculationLeavesTheTables()
     QVERIFY(calculate(*w));
     const QStringList before = allWorkRows();
     QVERIFY(!workRows("LOGARTIGOS").isEmpty());
-    // Back on the pre-selection from the needs grid: the focus passed on along the tab order
-    // enters no limit edit, so nothing is emptied.
-    w->TBEncome->setCurrentIndex(0);
+    // Back on the pre-selection from the needs grid by its tab: the focus passed on along the tab
+    // order enters no limit edit, so nothing is emptied.
+    QTabBar *tabs = w->TBEncome->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QCOMPARE(w->TBEncome->currentIndex(), 0);
     QCOMPARE(allWorkRows(), before);
     QVERIFY(w->BotBegin->isEnabled());
     QCOMPARE(focused(), QStringLiteral("dbgrid1"));
