@@ -36,6 +36,16 @@ template <class Window, class Report> std::function<void(QWidget *)> opener()
     };
 }
 
+// Opens a window that has no report form of its own, shown modally and freed when it closes.
+template <class Window> std::function<void(QWidget *)> opener()
+{
+    return [](QWidget *owner) {
+        if (!data::TDTTESS::instance()) return;
+        Window window(owner);
+        ui::prompter().showModal(window);
+    };
+}
+
 // The general parameters window, which opens other windows of this table by their rights program.
 void openGeneralParameters(QWidget *owner)
 {
@@ -45,22 +55,6 @@ void openGeneralParameters(QWidget *owner)
             if (const WindowEntry *entry = findByRightsProgram(program)) openFunction(*entry, from);
         },
         owner);
-    ui::prompter().showModal(window);
-}
-
-// The technical-sheet window, which has no report form of its own.
-void openTechnicalSheets(QWidget *owner)
-{
-    if (!data::TDTTESS::instance()) return;
-    techsheets::TTESSF025 window(owner);
-    ui::prompter().showModal(window);
-}
-
-// The requirements calculation window, shown modally and freed when it closes.
-void openRequirements(QWidget *owner)
-{
-    if (!data::TDTTESS::instance()) return;
-    planning::TTESSF040 window(owner);
     ui::prompter().showModal(window);
 }
 
@@ -84,10 +78,10 @@ const std::vector<WindowEntry> &functions()
         {"FICTEC004Click", "FICTEC004", "FicTec004", "Tintas", opener<techdata::TTESSF023, techdata::TTESSFPR023>()},
         {"FICTEC005Click", "FICTEC005", "FicTec005", "Pastas, Colas, Floco",
          opener<techdata::TTESSF024, techdata::TTESSFPR024>()},
-        {"FICTEC006Click", "FICTEC006", "FicTec006", "Fichas Tecnicas, Estampados", openTechnicalSheets},
+        {"FICTEC006Click", "FICTEC006", "FicTec006", "Fichas Tecnicas, Estampados", opener<techsheets::TTESSF025>()},
         {"FICTEC007Click", "FICTEC007", nullptr, "Listagem de Ficha Tecnica",
          opener<techsheets::TTESSF026, techsheets::TTESSFPR026>()},
-        {"PLAN000Click", "PLAN000", "Plano002", "Calculo de Necessidades", openRequirements},
+        {"PLAN000Click", "PLAN000", "Plano002", "Calculo de Necessidades", opener<planning::TTESSF040>()},
         // The base colours, opened from the technical-sheet window: no menu item, no notebook row.
         {"TFACF022A", nullptr, nullptr, "Combinacoes de Cores", opener<masters::TFACF022A, masters::TFACFPR022A>()},
     };
