@@ -96,6 +96,21 @@ double quantityDiscount(const ArticleSupplier &row, double quantity)
 
 namespace {
 
+// The values of a user's assignment row that its insert and its update both write.
+data::Query &bindAssignment(data::Query &q, const QString &user, const AssignmentRow &r)
+{
+    return q.bind(QStringLiteral("U"), user)
+        .bind(QStringLiteral("A"), r.article)
+        .bind(QStringLiteral("N"), r.supplierName)
+        .bind(QStringLiteral("F"), r.supplier)
+        .bind(QStringLiteral("Q"), r.quantity)
+        .bind(QStringLiteral("P"), r.price)
+        .bind(QStringLiteral("DS"), r.discount)
+        .bind(QStringLiteral("V"), r.supplierReference)
+        .bind(QStringLiteral("S"), r.process)
+        .bind(QStringLiteral("E"), r.delivery);
+}
+
 void dropSupplier(AssignmentRow &row)
 {
     row.process = QStringLiteral("N");
@@ -250,18 +265,7 @@ QString RequisitionService::buildAssignment()
                                             " QUANTIDADE, PRECO, DESCTO, VOSREF, PROCESSAR, DATAENTRG, TIPOREG)"
                                             " VALUES (:U, :A, :D, :N, :F, :Q, :P, :DS, :V, :S, :E, 'A')"));
     for (const AssignmentRow &r : rows)
-        insert.bind(QStringLiteral("U"), m_session.user)
-            .bind(QStringLiteral("A"), r.article)
-            .bind(QStringLiteral("D"), r.designation)
-            .bind(QStringLiteral("N"), r.supplierName)
-            .bind(QStringLiteral("F"), r.supplier)
-            .bind(QStringLiteral("Q"), r.quantity)
-            .bind(QStringLiteral("P"), r.price)
-            .bind(QStringLiteral("DS"), r.discount)
-            .bind(QStringLiteral("V"), r.supplierReference)
-            .bind(QStringLiteral("S"), r.process)
-            .bind(QStringLiteral("E"), r.delivery)
-            .exec();
+        bindAssignment(insert, m_session.user, r).bind(QStringLiteral("D"), r.designation).exec();
     tx.commit();
     return {};
 }
@@ -298,17 +302,7 @@ void RequisitionService::saveAssignment(const QList<AssignmentRow> &rows)
                                             " QUANTIDADE = :Q, PRECO = :P, DESCTO = :DS, VOSREF = :V,"
                                             " PROCESSAR = :S, DATAENTRG = :E WHERE UTIL = :U AND ARTIGO = :A"));
     for (const AssignmentRow &r : rows)
-        update.bind(QStringLiteral("N"), r.supplierName)
-            .bind(QStringLiteral("F"), r.supplier)
-            .bind(QStringLiteral("Q"), r.quantity)
-            .bind(QStringLiteral("P"), r.price)
-            .bind(QStringLiteral("DS"), r.discount)
-            .bind(QStringLiteral("V"), r.supplierReference)
-            .bind(QStringLiteral("S"), r.process)
-            .bind(QStringLiteral("E"), r.delivery)
-            .bind(QStringLiteral("U"), m_session.user)
-            .bind(QStringLiteral("A"), r.article)
-            .exec();
+        bindAssignment(update, m_session.user, r).exec();
     tx.commit();
 }
 
