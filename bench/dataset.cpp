@@ -10,6 +10,7 @@
 // PostgreSQL is reached through TESSARIL_TEST_PG ("host=... port=... user=... dbname=..."), as
 // the tests do (scripts/pg-cluster start). Each timing is the best of --runs runs.
 #include "support/installation.h"
+#include "support/process_memory.h"
 #include "data/dataset.h"
 #include "data/connections.h"
 #include "data/dataset_model.h"
@@ -26,31 +27,13 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
-#include <malloc.h>
+
+using testsupport::startPeak;
+using testsupport::statusBytes;
 
 namespace {
 
 const char *kConnection = "BENCH";
-
-// Resident and peak resident memory of this process, in bytes.
-qint64 statusBytes(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key)) return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLongLong() * 1024;
-    return 0;
-}
-
-// Starts a peak measurement: returns memory to the system and resets the peak to what is
-// resident now.
-qint64 startPeak()
-{
-    malloc_trim(0);
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-    return statusBytes("VmRSS:");
-}
 
 double mib(qint64 bytes)
 {

@@ -12,6 +12,7 @@
 #include "reports/paint.h"
 #include "session/session.h"
 #include "setup/demo.h"
+#include "support/process_memory.h"
 #include "techsheets/sheet_report.h"
 
 #include <QApplication>
@@ -26,7 +27,9 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
-#include <malloc.h>
+
+using testsupport::startPeak;
+using testsupport::statusBytes;
 
 namespace {
 
@@ -36,24 +39,6 @@ QTextStream &out()
 {
     static QTextStream s(stdout);
     return s;
-}
-
-qint64 statusBytes(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key)) return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLongLong() * 1024;
-    return 0;
-}
-
-// Returns memory to the system and resets the peak to what is resident now.
-qint64 startPeak()
-{
-    malloc_trim(0);
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-    return statusBytes("VmRSS:");
 }
 
 double seconds(const std::function<void()> &work)
