@@ -82,6 +82,7 @@ TTESSF025::TTESSF025(QWidget *parent)
     Edit_Componente = new QLineEdit(top);
     Edit_Componente->setObjectName(u"Edit_Componente"_s);
     Edit_Componente->setMaximumWidth(60);
+    Edit_Componente->setStatusTip(u"<Insert> Procura Numérica"_s);
     BotComponentes = ui::actionButton(top, u"BotComponentes"_s, {}, u"Tabela de Componentes"_s,
                                       QStyle::SP_FileDialogContentsView);
     Label_Componente = display("Label_Componente", top, 200);
