@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace techsheets {
 
 using namespace Qt::StringLiterals;
@@ -538,7 +540,9 @@ void MachinesPage::Edit_SeqNroExit(ui::FocusMove &move)
         move.stay();
         return;
     }
-    if (sequence.isNull() || sequence.toLongLong() < 1) return refuse(move, u"Sequência Inválida ..."_s);
+    // SEQNRO is a small integer: a larger number could not be stored.
+    if (sequence.isNull() || sequence.toLongLong() < 1 || sequence.toLongLong() > std::numeric_limits<qint16>::max())
+        return refuse(move, u"Sequência Inválida ..."_s);
     state().sequence = sequence;
 }
 

@@ -326,6 +326,9 @@ void TestSheetMachines::sequenceAndMachineChecks_data()
     QTest::newRow("sequence empty") << "" << QString() << "Sequência Inválida ...";
     QTest::newRow("sequence below 0") << "-3" << QString() << "Sequência Inválida ...";
     QTest::newRow("sequence 99") << "99" << QString() << "";
+    // The column is a small integer.
+    QTest::newRow("sequence 32767") << "32767" << QString() << "";
+    QTest::newRow("sequence 32768") << "32768" << QString() << "Sequência Inválida ...";
     QTest::newRow("machine empty") << "7" << "" << "Máquina Inválida ...";
     QTest::newRow("machine 0") << "7" << "0" << "Máquina Inválida ...";
     QTest::newRow("machine unknown") << "7" << "M9" << "Máquina Inexistente ...";
