@@ -324,6 +324,18 @@ void MachinesPage::leavePage()
 {
     state().flags.cancelFlag = 1;
     m_fieldHandlers = m_gridHandlers = m_syncAttached = false;
+    // A row left in editing is kept for a later save.
+    dropNewRowWithoutKey();
+}
+
+void MachinesPage::dropNewRowWithoutKey()
+{
+    // The row Inserir starts gets its key from the machine check; before it, it could only be
+    // sent without one, refused, and would stay cached in front of every later save.
+    data::Dataset &rows = machineRows();
+    if (rows.isOpen() && rows.state() == data::Dataset::State::Insert &&
+        (rows.value(u"SEQNRO"_s).isNull() || rows.value(u"MAQUINA"_s).toString().isEmpty()))
+        rows.cancel();
 }
 
 void MachinesPage::enterPage()
@@ -355,6 +367,7 @@ void MachinesPage::DBGrid3Enter()
     // The row saved or found is shown after the save, not the first row the reload shows.
     const QVariant sequence = state().sequence;
     const QString machine = state().machine;
+    dropNewRowWithoutKey();
     reloadList();
     m_syncAttached = true;
     Edit_FicMaqChange();

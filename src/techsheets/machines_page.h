@@ -121,6 +121,8 @@ private:
     bool saveAndReload();
     void reloadList();
     void focusGrid();
+    // Cancels the new row while it has no sequence and machine.
+    void dropNewRowWithoutKey();
     QString priceType() const;
 
     bool m_fieldHandlers = false;

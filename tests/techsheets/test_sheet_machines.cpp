@@ -74,6 +74,8 @@ private slots:
     void emptyingSlotEmptiesLaterSlots_data();
     void emptyingSlotEmptiesLaterSlots();
     void cancelSavesNothing();
+    void newRowLeftBeforeItsMachineNotSent_data();
+    void newRowLeftBeforeItsMachineNotSent();
     void subPageChangeSavesAtALaterEntry();
     void tabsTurnThePageAtOneClick();
     void deleteAsked();
@@ -597,6 +599,43 @@ void TestSheetMachines::cancelSavesNothing()
     QCOMPARE(focused(), QString("DBGrid3"));
     QCOMPARE(machineRows(), 3);
     QCOMPARE(stored(5, "DIFICULDADE").toInt(), 1);
+}
+
+void TestSheetMachines::newRowLeftBeforeItsMachineNotSent_data()
+{
+    QTest::addColumn<bool>("bySubPage");
+    QTest::newRow("grid clicked after the sequence") << false;
+    QTest::newRow("sub-page turned and back") << true;
+}
+
+// The row Inserir starts has its key only once the machine is accepted; left before, it is not
+// sent, and does not block the saves that follow.
+void TestSheetMachines::newRowLeftBeforeItsMachineNotSent()
+{
+    QFETCH(bool, bySubPage);
+    auto w = openPage();
+    QVERIFY(w);
+    MachinesPage &p = *w->machinesPage;
+    press(p.BotInserirMaquinas);
+    type(p.Edit_SeqNro, "7");
+    if (bySubPage) {
+        QTabBar *tabs = w->NBCores->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QCOMPARE(w->NBCores->currentIndex(), 1);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    } else {
+        testsupport::clickCell(*w, "DBGrid3", 0);
+    }
+    QCOMPARE(focused(), QString("DBGrid3"));
+    editRow(*w, 5);
+    type(p.Edit_Dificuldade, "2");
+    tabTo("Edit_ArtNro1");
+    tab();
+    QCOMPARE(focused(), QString("DBGrid3"));
+    QCOMPARE(m_session->prompter->texts(ui::RecordingPrompter::Kind::Error), QStringList());
+    QVERIFY(!dt().FICTECMAQUINAS.updatesPending());
+    QCOMPARE(machineRows(), 3);
+    QCOMPARE(stored(5, "DIFICULDADE").toInt(), 2);
 }
 
 void TestSheetMachines::subPageChangeSavesAtALaterEntry()
