@@ -445,8 +445,12 @@ void MachinesPage::Edit_FicMaqChange()
         return;
     }
     state().machine = rows.value(u"MAQUINA"_s).toString();
-    if (ReadMaquinas(state().machine))
-        Label_MaqDes->setText(data::TDTTESS::live().MAQUINAS.value(u"DESIGNACAO"_s).toString());
+    // The list joins machines whatever their case, the search is exact: a machine it does not
+    // find shows no designation rather than the one looked up before.
+    Label_MaqDes->clear();
+    LabelGrupoMaquina->clear();
+    if (!ReadMaquinas(state().machine)) return;
+    Label_MaqDes->setText(data::TDTTESS::live().MAQUINAS.value(u"DESIGNACAO"_s).toString());
     showMachineGroup();
 }
 

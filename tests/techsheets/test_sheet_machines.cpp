@@ -58,6 +58,7 @@ private slots:
     void materialPrice();
     void listJoinsMachinesWhateverTheirCase();
     void gridRowShownInTheEdits();
+    void machineInAnotherCaseShowsNoDesignation();
     void proposedSequence_data();
     void proposedSequence();
     void newRowWithMaterialSaved();
@@ -254,6 +255,22 @@ void TestSheetMachines::gridRowShownInTheEdits()
     QVERIFY(!p.BotInserirMaquinas->isEnabled());
     QCOMPARE(dt().FICTECMAQUINAS.state(), data::Dataset::State::Edit);
     QCOMPARE(dt().FICTECMAQUINAS.value("SEQNRO").toInt(), 2);
+}
+
+// The list shows it, the exact search does not find it: its labels stay empty instead of naming
+// the machine of the row shown before.
+void TestSheetMachines::machineInAnotherCaseShowsNoDesignation()
+{
+    data::execute(m_session->program(), "UPDATE FICTECMAQUINAS SET MAQUINA = 'm2' WHERE SEQNRO = 2");
+    auto w = openPage();
+    QVERIFY(w);
+    MachinesPage &p = *w->machinesPage;
+    testsupport::clickCell(*w, "DBGrid3", 2);
+    QCOMPARE(p.Label_MaqDes->text(), QString("Rotativa 8 cores"));
+    testsupport::clickCell(*w, "DBGrid3", 1);
+    QCOMPARE(p.Edit_Maquina->text(), QString("m2"));
+    QCOMPARE(p.Label_MaqDes->text(), QString());
+    QCOMPARE(p.LabelGrupoMaquina->text(), QString());
 }
 
 void TestSheetMachines::proposedSequence_data()
