@@ -182,8 +182,10 @@ QString insertOriginLines()
     // gets its share of its row's quantity by its ordered quantity (equal shares when the lines
     // add up to 0). D CROSS JOIN S (an inner join with its condition in WHERE) keeps SQLite reading
     // the order lines once and meeting each line's rows through the work table's key by the line's
-    // customer (+ 0: SQLite would carry the lines' customer limit over to the work table and read
-    // the range for every line).
+    // customer. The CAST keeps SQLite from carrying the lines' customer limit over to the work
+    // table and reading the range for every line; a server drops a cast to the column's own type
+    // and still meets the lines and rows by a plain equality (with + 0 PostgreSQL misjudged the
+    // join and probed the customers once per line).
     return QStringLiteral("WITH D AS (SELECT S.CLINRO, S.ARTIGO, S.QUANTIDADE, D.ENCNRO, D.DETAIL, D.DATAENTRG,"
                           " D.QUANTID %1),"
                           " L AS (SELECT D.*, SUM(COALESCE(QUANTID, 0)) OVER (PARTITION BY CLINRO, ARTIGO) AS TOTAL,"
@@ -194,7 +196,7 @@ QString insertOriginLines()
                           " CASE WHEN TOTAL = 0 THEN QUANTIDADE / NLINES ELSE QUANTIDADE * COALESCE(QUANTID, 0) / TOTAL END"
                           " FROM L")
         .arg(openOrderLines(QStringLiteral(" CROSS JOIN TESSARIL..LOGSELENC S"),
-                            QStringLiteral(" AND S.UTIL = :WUtil AND S.CLINRO = D.CLINRO + 0 AND %1 AND S.PROCESSAR = 'S'"
+                            QStringLiteral(" AND S.UTIL = :WUtil AND S.CLINRO = CAST(D.CLINRO AS INTEGER) AND %1 AND S.PROCESSAR = 'S'"
                                            " AND S.ARTIGO BETWEEN :WArtNro1 AND :WArtNro2")
                                 .arg(collated("S.ARTIGO", "D.ARTIGO"))));
 }
