@@ -9,6 +9,7 @@
 #include "masters/operations.h"
 #include "masters/print_types.h"
 #include "planning/requirements_window.h"
+#include "planning/requisition_document.h"
 #include "techdata/designs.h"
 #include "techdata/dies_inks.h"
 #include "techdata/frames_pastes.h"
@@ -81,7 +82,7 @@ const std::vector<WindowEntry> &functions()
         {"FICTEC006Click", "FICTEC006", "FicTec006", "Fichas Tecnicas, Estampados", opener<techsheets::TTESSF025>()},
         {"FICTEC007Click", "FICTEC007", nullptr, "Listagem de Ficha Tecnica",
          opener<techsheets::TTESSF026, techsheets::TTESSFPR026>()},
-        {"PLAN000Click", "PLAN000", "Plano002", "Calculo de Necessidades", opener<planning::TTESSF040>()},
+        {"PLAN000Click", "PLAN000", "Plano002", "Calculo de Necessidades", opener<planning::TTESSF040, planning::TTESSFPR040REQ>()},
         // The base colours, opened from the technical-sheet window: no menu item, no notebook row.
         {"TFACF022A", nullptr, nullptr, "Combinacoes de Cores", opener<masters::TFACF022A, masters::TFACFPR022A>()},
     };

@@ -7,6 +7,8 @@
 #include "planning/calculation_run.h"
 #include "planning/need_origin_panel.h"
 #include "planning/pre_selection_grid.h"
+#include "planning/requisition_document.h"
+#include "planning/requisition_page.h"
 #include "planning/supplier_order_page.h"
 #include "session/session.h"
 #include "ui/action_button.h"
@@ -312,7 +314,17 @@ void TTESSF040::buildPages()
     TbEncomendas->addTab(consumption, u"Consumos"_s);
     supplierOrders = new SupplierOrderPage(LOGARTIGOS, TbEncomendas);
     TbEncomendas->addTab(supplierOrders, u"Encomendado Forn."_s);
-    TbEncomendas->addTab(new QWidget(TbEncomendas), u"Requisições Internas"_s);
+    requisitions = new RequisitionPage(TbEncomendas);
+    TbEncomendas->addTab(requisitions, u"Requisições Internas"_s);
+    connect(TbEncomendas, &QTabWidget::currentChanged, this, [this](int page) {
+        if (TbEncomendas->widget(page) == requisitions) enterRequisitions();
+    });
+    connect(TBEncome, &QTabWidget::currentChanged, this, [this](int page) {
+        if (TBEncome->widget(page) == TbEncomendas && TbEncomendas->currentWidget() == requisitions)
+            enterRequisitions();
+    });
+    connect(requisitions, &RequisitionPage::articleChanged, this, &TTESSF040::showPhotograph);
+    connect(requisitions, &RequisitionPage::printRequested, this, &TTESSF040::printRequisition);
     TBEncome->addTab(TbEncomendas, u"Processamento"_s);
 }
 
@@ -517,6 +529,7 @@ void TTESSF040::FormClose()
     m_activations = 0;
     m_focus.setHandlersEnabled(false);
     supplierOrders->close();
+    requisitions->clear();
     for (data::Dataset *ds : {&ENCCLIDET2, &LOGSELENC, &LOGARTIGOS, &ENCCLIDET, &ENCCLIMAS})
         ds->close();
 }
@@ -560,6 +573,7 @@ void TTESSF040::clearPreSelection()
     LOGSELENC.close();
     LOGARTIGOS.close();
     supplierOrders->close();
+    requisitions->clear();
     ENCCLIDET2.close();
     needOrigin->clear();
     TBEncome->setCurrentIndex(0);
@@ -865,11 +879,14 @@ void TTESSF040::calculationFinished()
     } catch (const data::DatabaseError &e) {
         ui::showDatabaseError(e);
     }
-    if (m_calculated) {
-        if (!afterPrint) {
-            TBEncome->setCurrentIndex(1);
-            TbEncomendas->setCurrentIndex(0);
-        }
+    if (m_calculated && afterPrint) {
+        // Back on the requisitions, rebuilt from the new needs.
+        TBEncome->setCurrentIndex(1);
+        TbEncomendas->setCurrentIndex(2);
+        enterRequisitions();
+    } else if (m_calculated) {
+        TBEncome->setCurrentIndex(1);
+        TbEncomendas->setCurrentIndex(0);
         m_focus.moveFocus(DBGrid21);
     } else {
         TBEncome->setCurrentIndex(0);
@@ -885,6 +902,29 @@ void TTESSF040::openNeeds()
     LOGARTIGOS.open();
     supplierOrders->open();
     if (BotOrigem->isChecked()) showNeedOrigin();
+}
+
+void TTESSF040::enterRequisitions()
+{
+    // Built from a finished calculation only; one running rebuilds it when it ends.
+    if (!m_calculated || calculating()) return;
+    requisitions->enter();
+}
+
+void TTESSF040::printRequisition(int number)
+{
+    const session::Session &s = session::current();
+    m_refreshAfterPrint = true;
+    // The report form lives with the window when the main window created it; otherwise for the print.
+    std::unique_ptr<TTESSFPR040REQ> own;
+    TTESSFPR040REQ *form = TTESSFPR040REQ::instance();
+    if (!form) form = (own = std::make_unique<TTESSFPR040REQ>()).get();
+    try {
+        form->PrintRout({s.WUtil, s.WAno, s.WData.date()}, data::connection(QLatin1String(data::kCommercial)), number,
+                        this, [this](const QString &text) { StatusBar->setPanelText(0, text); });
+    } catch (const data::DatabaseError &e) {
+        ui::showDatabaseError(e);
+    }
 }
 
 } // namespace planning

@@ -29,6 +29,7 @@ namespace planning {
 
 class CalculationRun;
 class NeedOriginPanel;
+class RequisitionPage;
 class SupplierOrderPage;
 
 class TTESSF040 : public ui::Dialog {
@@ -44,6 +45,7 @@ public:
     QTabWidget *TBEncome, *TbEncomendas;
     ui::DbGrid *dbgrid1, *DBGrid2, *DBGrid21;
     SupplierOrderPage *supplierOrders;
+    RequisitionPage *requisitions; // "Requisições Internas", built each time it is entered
     NeedOriginPanel *needOrigin; // under "Consumos", opened by BotOrigem or a double click
     QLabel *ML1;
     QProgressBar *ProgressBar;
@@ -117,6 +119,8 @@ private:
     void calculationFinished();
     void openNeeds();
     void showNeedOrigin();
+    void enterRequisitions();
+    void printRequisition(int number);
     void setWorking(bool working);
 
     ui::FocusController m_focus{this};
