@@ -174,17 +174,20 @@ void TestRequisitionPage::processWritesTheRequisitionAndAsksToPrint()
     QCOMPARE(number, before + 1);
     QCOMPARE(w->requisitions->LabelRequisicao->text(), QStringLiteral("Requisição nº : %1").arg(number));
     QCOMPARE(m_session->prompter->texts(Kind::Confirm), QStringList{planning::kAskPrint});
-    // TELA alone has a supplier: 50 x 1.3333 = 66.665, rounded on its decimal value.
-    data::Query lines(commercial(), "SELECT ARTIGO, VALILIQUIDO FROM FRNREQDET WHERE UTILIZADOR = :U AND REQNRO = :R");
-    lines.bind("U", kUser).bind("R", number).exec();
-    QVERIFY(lines.next());
-    QCOMPARE(lines.value(0).toString(), QStringLiteral("TELA"));
-    QCOMPARE(lines.value(1).toDouble(), 66.67);
-    QVERIFY(!lines.next());
-    data::Query header(commercial(), "SELECT PRINTE FROM FRNREQMAS WHERE UTILIZADOR = :U AND REQNRO = :R");
-    header.bind("U", kUser).bind("R", number).exec();
-    QVERIFY(header.next());
-    QCOMPARE(header.value(0).toString(), print ? QStringLiteral("S") : QStringLiteral("N"));
+    // TELA alone has a supplier: 50 x 1.3333 = 66.665, rounded on its decimal value. (The reads
+    // are done before the window goes on: an unfinished one would hold its snapshot of the file.)
+    {
+        data::Query lines(commercial(), "SELECT ARTIGO, VALILIQUIDO FROM FRNREQDET WHERE UTILIZADOR = :U AND REQNRO = :R");
+        lines.bind("U", kUser).bind("R", number).exec();
+        QVERIFY(lines.next());
+        QCOMPARE(lines.value(0).toString(), QStringLiteral("TELA"));
+        QCOMPARE(lines.value(1).toDouble(), 66.67);
+        QVERIFY(!lines.next());
+        data::Query header(commercial(), "SELECT PRINTE FROM FRNREQMAS WHERE UTILIZADOR = :U AND REQNRO = :R");
+        header.bind("U", kUser).bind("R", number).exec();
+        QVERIFY(header.next());
+        QCOMPARE(header.value(0).toString(), print ? QStringLiteral("S") : QStringLiteral("N"));
+    }
     QCOMPARE(m_session->prompter->texts(Kind::Dialog).size(), print ? 1 : 0); // the preview
     if (!print) return;
 
@@ -201,6 +204,10 @@ void TestRequisitionPage::processWritesTheRequisitionAndAsksToPrint()
     QVERIFY(w->LOGARTIGOS.locate("ARTIGO", {"TELA"}));
     QCOMPARE(w->LOGARTIGOS.value("QTDREQINT").toDouble(), 55.0);
     QCOMPARE(w->LOGARTIGOS.value("QTDAENC").toDouble(), 0.0);
+    // The page is built again from the new calculation: TELA has nothing left to request.
+    QCOMPARE(m_session->prompter->texts(Kind::Error), QStringList());
+    for (const planning::AssignmentRow &row : w->requisitions->model()->rows())
+        QVERIFY2(row.article != QStringLiteral("TELA") || row.quantity == 0, qPrintable(row.article));
 }
 
 void TestRequisitionPage::rowWithoutQuantityThroughRealMessage()
