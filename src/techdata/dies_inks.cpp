@@ -28,26 +28,10 @@ data::Dataset &inks()
 const QString kArticles = u"Select CODIGO, DESIGNACAO, TIPOARTIGO, PMCUSTO, CUSTOPADRAO From ARTIGOSCLS "
                           "Where TIPOARTIGO IN ('6', '7', '8', '9', '10', '11') Order By "_s;
 
-void checkDesignation(masters::MaintenanceWindow &window, ui::FocusMove &move)
-{
-    if (window.currentValue(u"DESIGNACAO"_s).toString().trimmed().isEmpty())
-        window.refuse(move, u"Designação Inválida !!!"_s);
-}
-
 // A price must be given; 0 is a price.
 void checkPrice(masters::MaintenanceWindow &window, ui::FocusMove &move)
 {
     if (window.currentValue(u"PRECO"_s).isNull()) window.refuse(move, u"Preço Inválido !!!"_s);
-}
-
-FieldDescription designationField()
-{
-    return {.name = u"Edit_Designacao"_s,
-            .column = u"DESIGNACAO"_s,
-            .caption = u"Designação : "_s,
-            .width = 300,
-            .rule = masters::SpecialCheck(checkDesignation),
-            .validText = u"Tinta"_s};
 }
 
 FieldDescription priceField(const QString &caption)
@@ -90,6 +74,19 @@ QList<data::DatasetModel::Column> rangeGrid()
 }
 
 } // namespace
+
+FieldDescription PricedArticleWindow::designationField(const QString &validText)
+{
+    return {.name = u"Edit_Designacao"_s,
+            .column = u"DESIGNACAO"_s,
+            .caption = u"Designação : "_s,
+            .width = 300,
+            .rule = masters::SpecialCheck([](masters::MaintenanceWindow &window, ui::FocusMove &move) {
+                if (window.currentValue(u"DESIGNACAO"_s).toString().trimmed().isEmpty())
+                    window.refuse(move, u"Designação Inválida !!!"_s);
+            }),
+            .validText = validText};
+}
 
 // --- PricedArticleWindow ---
 
@@ -169,7 +166,7 @@ const WindowDescription &TTESSF022::description()
         .table = u"CUNHOS"_s,
         .dataset = dies,
         .program = u"Cunhos"_s,
-        .fields = {designationField(),
+        .fields = {PricedArticleWindow::designationField(u"Tinta"_s),
                    {.name = u"DBEdit3"_s,
                     .column = u"CORES"_s,
                     .caption = u"Nº de Côres : "_s,
@@ -212,7 +209,7 @@ const WindowDescription &TTESSF023::description()
         .program = u"Tintas"_s,
         // The ink number is a small-integer column.
         .code = {.maximum = 32767},
-        .fields = {designationField(), priceField(u"Preço Kg. : "_s)},
+        .fields = {PricedArticleWindow::designationField(u"Tinta"_s), priceField(u"Preço Kg. : "_s)},
         .grid =
             {
                 {.field = u"CODIGO"_s, .title = u"Código"_s, .centredTitle = true},

@@ -28,6 +28,9 @@ public:
     // Edit_ArtigoExit: the article must exist; a new entry takes its designation and price.
     void Edit_DesignacaoExit(ui::FocusMove &move) override;
 
+    // The entry's own designation, which may not be left empty ("Designação Inválida !!!").
+    static masters::FieldDescription designationField(const QString &validText);
+
 protected:
     void openDatasets() override;
     void closeDatasets() override;

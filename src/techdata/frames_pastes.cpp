@@ -35,26 +35,10 @@ data::Dataset &pastes()
     return data::TDTTESS::live().PASTASMAS;
 }
 
-void checkDesignation(masters::MaintenanceWindow &window, ui::FocusMove &move)
-{
-    if (window.currentValue(u"DESIGNACAO"_s).toString().trimmed().isEmpty())
-        window.refuse(move, u"Designação Inválida !!!"_s);
-}
-
 // A measure must be given; no message.
 void checkMeasure(const QString &column, masters::MaintenanceWindow &window, ui::FocusMove &move)
 {
     if (window.currentValue(column).isNull()) window.refuse(move);
-}
-
-FieldDescription designationField()
-{
-    return {.name = u"Edit_Designacao"_s,
-            .column = u"DESIGNACAO"_s,
-            .caption = u"Designação : "_s,
-            .width = 300,
-            .rule = masters::SpecialCheck(checkDesignation),
-            .validText = u"Quadro"_s};
 }
 
 // The price follows from the composition: shown, never typed.
@@ -300,7 +284,7 @@ const WindowDescription &TTESSF021::description()
         .table = u"QUADROS"_s,
         .dataset = frames,
         .program = u"Quadros"_s,
-        .fields = {designationField(),
+        .fields = {PricedArticleWindow::designationField(u"Quadro"_s),
                    {.name = u"Edit_Largura"_s,
                     .column = u"LARGURA"_s,
                     .caption = u"Medida (LxC), Cm : "_s,
@@ -369,7 +353,7 @@ const WindowDescription &TTESSF024::description()
         .table = u"PASTASMAS"_s,
         .dataset = pastes,
         .program = u"Pastas, Colas, Floco"_s,
-        .fields = {designationField(),
+        .fields = {PricedArticleWindow::designationField(u"Quadro"_s),
                    {.name = u"Edit_TipoMatPrm"_s,
                     .column = u"TIPOMATPRM"_s,
                     .caption = u"Tipo de Material : "_s,
