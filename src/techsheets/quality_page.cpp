@@ -148,8 +148,8 @@ QualityPage::QualityPage(TTESSF025 &window, QWidget *parent)
     for (int i = 0; i < 6; ++i)
         observationsGrid->addWidget(Edit_ObservQualid[i], i % 3, i / 3);
 
-    auto *specifications = new QGroupBox(u"Especificações de Lavagem recomendadas pelo Cliente"_s, this);
-    auto *specificationsLine = new QHBoxLayout(specifications);
+    auto *washingBoxes = new QGroupBox(u"Especificações de Lavagem recomendadas pelo Cliente"_s, this);
+    auto *washingLine = new QHBoxLayout(washingBoxes);
     for (ui::DbEdit *box : Edit_Lavagem) {
         // Each box in a framed cell above an empty picture.
         auto *cell = new QFrame(this);
@@ -159,9 +159,9 @@ QualityPage::QualityPage(TTESSF025 &window, QWidget *parent)
         picture->setFixedSize(40, 32);
         v->addWidget(picture, 0, Qt::AlignHCenter);
         v->addWidget(box, 0, Qt::AlignHCenter);
-        specificationsLine->addWidget(cell);
+        washingLine->addWidget(cell);
     }
-    specificationsLine->addStretch(1);
+    washingLine->addStretch(1);
 
     auto *topRow = new QHBoxLayout;
     topRow->addWidget(others);
@@ -171,7 +171,7 @@ QualityPage::QualityPage(TTESSF025 &window, QWidget *parent)
     outer->addLayout(topRow);
     outer->addWidget(washing);
     outer->addWidget(observations);
-    outer->addWidget(specifications);
+    outer->addWidget(washingBoxes);
     outer->addStretch(1);
 
     QWidget *order[] = {Edit_AltaFreq,  Edit_Prensas,       Edit_Pedras,         Edit_Spray,

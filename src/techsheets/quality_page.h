@@ -1,7 +1,7 @@
 // The page "Qualidade" of the technical-sheet window: printing requirements, the washing test with
 // its approvals and rejection, what is asked of the customer, quality observations and the washing
-// specifications, all columns of the header row being edited. Its last box saves the header row
-// and leads on to the machines page.
+// instructions the customer recommends, all columns of the header row being edited. Its last box
+// saves the header row and leads on to the machines page.
 #pragma once
 
 #include "data/dataset.h"
