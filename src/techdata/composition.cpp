@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <charconv>
 #include <cmath>
 
 namespace techdata {
@@ -26,9 +25,6 @@ namespace techdata {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString kArticles = u"Select CODIGO, DESIGNACAO, TIPOARTIGO, PULENTRA, PMCUSTO, CUSTOPADRAO, UNCOMPRA "
-                          "From ARTIGOSCLS Where TIPOARTIGO IN ('6', '7', '8', '9', '10', '11') Order By "_s;
 
 data::Dataset &operations()
 {
@@ -53,36 +49,6 @@ double savedPercentage(const data::Dataset &lines, const QVariant &code)
 }
 
 } // namespace
-
-double roundedToCents(double total)
-{
-    // The shortest fixed form that reads back as the same double: the decimal the user meant.
-    char text[400];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, std::fabs(total), std::chars_format::fixed);
-    if (ec != std::errc()) return std::round(total * 100) / 100;
-    const std::string_view digits(text, size_t(end - text));
-    const size_t point = digits.find('.');
-    const std::string_view whole = digits.substr(0, point);
-    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
-    long long cents = 0;
-    for (char c : whole)
-        cents = cents * 10 + (c - '0');
-    for (size_t i = 0; i < 2; ++i)
-        cents = cents * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
-    if (fraction.size() > 2 && fraction[2] >= '5') ++cents;
-    const double rounded = double(cents) / 100;
-    return total < 0 ? -rounded : rounded;
-}
-
-double suggestedPrice(const QString &priceType, double lastEntry, double averageCost, double standardCost)
-{
-    if (priceType == u"PUE"_s && lastEntry > 0) return lastEntry;
-    if (priceType == u"PMC"_s && averageCost > 0) return averageCost;
-    if (priceType == u"CUP"_s && standardCost > 0) return standardCost;
-    for (double cost : {averageCost, lastEntry, standardCost})
-        if (cost > 0) return cost;
-    return 0;
-}
 
 void fitLinesGrid(ui::DbGrid *grid)
 {
@@ -133,9 +99,9 @@ CompositionWindow::CompositionWindow(const CompositionRules &rules, data::Datase
     setObjectName(rules.objectName);
     setWindowTitle(u"Associação de Matérias Primas e Custos"_s);
     ARTIGOS1.setObjectName(u"ARTIGOS1"_s);
-    ARTIGOS1.setSql(kArticles + u"CODIGO"_s);
+    ARTIGOS1.setSql(compositionArticlesSelect() + u"CODIGO"_s);
     ARTIGOS2.setObjectName(u"ARTIGOS2"_s);
-    ARTIGOS2.setSql(kArticles + u"DESIGNACAO"_s);
+    ARTIGOS2.setSql(compositionArticlesSelect() + u"DESIGNACAO"_s);
 
     auto named = [this](QLineEdit *edit, const char *name) {
         edit->setObjectName(QLatin1String(name));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "data/dataset.h"
+#include "techdata/composition_price.h"
 #include "ui/focus_controller.h"
 #include "ui/window_life_cycle.h"
 
@@ -20,14 +21,6 @@ class DbGrid;
 }
 
 namespace techdata {
-
-// A total rounded to cents with halves away from zero, on the total's shortest decimal form
-// rather than on its binary value: 0.375 gives 0.38 and 1.005 gives 1.01.
-double roundedToCents(double total);
-
-// The unit price a line proposes for an article: the cost figure that the price type ("PUE",
-// "PMC", "CUP") names when it is above 0, else the first above 0 of PMC, PUE and CUP, else 0.
-double suggestedPrice(const QString &priceType, double lastEntry, double averageCost, double standardCost);
 
 // The columns of a lines grid as wide as their contents, the designation taking the rest.
 void fitLinesGrid(ui::DbGrid *grid);

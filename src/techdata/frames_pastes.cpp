@@ -129,18 +129,14 @@ reports::SubDetail compositionBlock(const QString &linesTable, const QString &qu
     return block;
 }
 
-double sumOf(const QString &sql, const QVariant &code)
-{
-    return data::scalar(data::connection(QLatin1String(data::kProgram)), sql, {{"WCODIGO", code}}).toDouble();
-}
-
 } // namespace
 
 // --- ComposedArticleWindow ---
 
 ComposedArticleWindow::ComposedArticleWindow(const WindowDescription &description, masters::WindowState &state,
-                                             const CompositionRules &rules, data::Dataset &lines, QWidget *parent)
-    : PricedArticleWindow(description, state, parent), m_rules(rules), m_lines(lines)
+                                             const CompositionRules &rules, data::Dataset &lines, Composed kind,
+                                             QWidget *parent)
+    : PricedArticleWindow(description, state, parent), m_rules(rules), m_lines(lines), m_kind(kind)
 {
     BotMatPrima = ui::actionButton(this, u"BotMatPrima"_s, {}, u"Matéria Prima associada e Custos"_s,
                                    QStyle::SP_FileDialogDetailedView);
@@ -150,6 +146,11 @@ ComposedArticleWindow::ComposedArticleWindow(const WindowDescription &descriptio
     line->addWidget(BotMatPrima);
     line->addWidget(new QLabel(u"Ficha Técnica, Matéria Prima e Custos"_s, this));
     line->addStretch(1);
+    BotRecalcular = ui::actionButton(this, u"BotRecalcular"_s, u"Recalcular preços"_s, u"Recalcular preços"_s,
+                                     QStyle::SP_BrowserReload);
+    BotRecalcular->setEnabled(false);
+    connect(BotRecalcular, &QToolButton::clicked, this, [this] { BotRecalcularClick(); });
+    line->addWidget(BotRecalcular);
 
     DBGrid2 = new ui::DbGrid(this);
     DBGrid2->setObjectName(u"DBGrid2"_s);
@@ -217,12 +218,31 @@ void ComposedArticleWindow::FormActivate()
     PricedArticleWindow::FormActivate();
 }
 
+bool ComposedArticleWindow::mayRecost() const
+{
+    return session::granted(rightsFlags().INSERIR);
+}
+
+void ComposedArticleWindow::DisableAcessosBotoes()
+{
+    PricedArticleWindow::DisableAcessosBotoes();
+    BotRecalcular->setEnabled(mayRecost() && DBGrid1->hasFocus());
+}
+
 void ComposedArticleWindow::DbGrid1Enter()
 {
     const bool saves = windowState().cancelFlag == 0;
     PricedArticleWindow::DbGrid1Enter();
     BotMatPrima->setEnabled(true);
+    BotRecalcular->setEnabled(mayRecost());
     if (saves) recomputePrice();
+}
+
+void ComposedArticleWindow::DbGrid1Exit(ui::FocusMove &move)
+{
+    // Re-costing re-reads the rows: not while one is being edited or inserted.
+    BotRecalcular->setEnabled(false);
+    PricedArticleWindow::DbGrid1Exit(move);
 }
 
 void ComposedArticleWindow::BotInserirClick()
@@ -249,10 +269,7 @@ void ComposedArticleWindow::recomputePrice()
         header.applyUpdates();
         if (header.currentRow() < 0) return;
         const QVariantList key = header.currentKey();
-        const QVariant code = header.value(u"CODIGO"_s);
-        data::execute(data::connection(header.connectionName()),
-                      u"UPDATE %1 SET PRECO = :WValor WHERE CODIGO = :WCODIGO"_s.arg(windowDescription().table),
-                      {{"WValor", roundedToCents(compositionTotal(code))}, {"WCODIGO", code}});
+        storeCompositionPrice(data::connection(header.connectionName()), m_kind, header.value(u"CODIGO"_s));
         header.refresh();
         header.relocate(key);
     } catch (const data::ReportedError &) {
@@ -262,16 +279,34 @@ void ComposedArticleWindow::recomputePrice()
     }
 }
 
+void ComposedArticleWindow::BotRecalcularClick()
+{
+    data::Dataset &header = dataset();
+    if (!mayRecost() || !header.isOpen() || header.state() != data::Dataset::State::Browse) return;
+    const QString question = m_kind == Composed::Frames
+                                 ? u"Recalcular os preços de todos os quadros com os custos actuais das matérias "
+                                   "primas. Confirma ?"_s
+                                 : u"Recalcular os preços de todas as pastas, colas e floco com os custos actuais "
+                                   "das matérias primas. Confirma ?"_s;
+    if (!ui::prompter().confirm(question)) return;
+    try {
+        const QVariantList key = header.currentRow() >= 0 ? header.currentKey() : QVariantList();
+        const Recosting outcome = recostPrices(data::connection(header.connectionName()),
+                                               data::connection(QLatin1String(data::kCommercial)), {m_kind});
+        header.refresh();
+        if (!key.isEmpty()) header.relocate(key);
+        if (m_lines.isOpen()) m_lines.refresh();
+        ui::prompter().message(recostingSummary(outcome).join(u'\n'));
+    } catch (const data::DatabaseError &e) {
+        ui::showDatabaseError(e);
+    }
+}
+
 // --- TTESSF021 ---
 
 TTESSF021::TTESSF021(QWidget *parent)
-    : ComposedArticleList(CompositionWindow::frameRules(), data::TDTTESS::live().QUADROSDET, parent)
+    : ComposedArticleList(CompositionWindow::frameRules(), data::TDTTESS::live().QUADROSDET, Composed::Frames, parent)
 {
-}
-
-double TTESSF021::compositionTotal(const QVariant &code) const
-{
-    return sumOf(u"SELECT SUM(QTD*PRECO) AS VALOR FROM QUADROSDET WHERE CODIGO = :WCODIGO"_s, code);
 }
 
 const WindowDescription &TTESSF021::description()
@@ -330,17 +365,8 @@ const WindowDescription &TTESSF021::description()
 // --- TTESSF024 ---
 
 TTESSF024::TTESSF024(QWidget *parent)
-    : ComposedArticleList(CompositionWindow::pasteRules(), data::TDTTESS::live().PASTASDET, parent)
+    : ComposedArticleList(CompositionWindow::pasteRules(), data::TDTTESS::live().PASTASDET, Composed::Pastes, parent)
 {
-}
-
-double TTESSF024::compositionTotal(const QVariant &code) const
-{
-    return sumOf(u"SELECT SUM((QTD*PRECO)/100) AS VALOR FROM PASTASDET WHERE CODIGO = :WCODIGO AND MAT_SERV = 'P'"_s,
-                 code) +
-           sumOf(u"SELECT SUM(QTD*PRECO) AS VALOR FROM PASTASDET WHERE CODIGO = :WCODIGO AND MAT_SERV = 'S' "
-                 "AND UNIDADE <> '%'"_s,
-                 code);
 }
 
 const WindowDescription &TTESSF024::description()

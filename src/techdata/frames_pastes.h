@@ -14,17 +14,25 @@ namespace techdata {
 // A priced article whose price is the rounded total of its composition: recomputed whenever the
 // grid is entered after anything but a cancel and whenever the composition window closes. The
 // window needs the general parameters' row 1 (its price type) and closes without it.
+// "Recalcular preços" re-costs every row of the table at the materials' current costs; it is
+// enabled, while the grid has the focus, for a user with the window's INSERIR.
 class ComposedArticleWindow : public PricedArticleWindow {
     Q_OBJECT
 public:
     ComposedArticleWindow(const masters::WindowDescription &description, masters::WindowState &state,
-                          const CompositionRules &rules, data::Dataset &lines, QWidget *parent = nullptr);
+                          const CompositionRules &rules, data::Dataset &lines, Composed kind,
+                          QWidget *parent = nullptr);
     ~ComposedArticleWindow() override;
 
     void FormActivate() override;
+    void DisableAcessosBotoes() override;
     void DbGrid1Enter() override;
+    void DbGrid1Exit(ui::FocusMove &move) override;
     void BotInserirClick() override;
     void BotMatPrimaClick();
+    // After a confirmation, every row's lines and price re-costed (recostPrices), then what
+    // changed and the largest change told; the rows re-read with the same row current.
+    void BotRecalcularClick();
     // The composition's total for the current row, rounded, stored by a plain statement; the
     // rows re-read with the same row current.
     void recomputePrice();
@@ -32,24 +40,26 @@ public:
     data::Dataset &lines() const { return m_lines; }
 
     QToolButton *BotMatPrima;
+    QToolButton *BotRecalcular;
     ui::DbGrid *DBGrid2;
 
 protected:
     void openDatasets() override;
     void closeDatasets() override;
-    // The total of the composition lines of `code`, before rounding.
-    virtual double compositionTotal(const QVariant &code) const = 0;
 
 private:
+    bool mayRecost() const;
+
     CompositionRules m_rules;
     data::Dataset &m_lines;
+    Composed m_kind;
     QString m_priceType;
 };
 
 template <class Self> class ComposedArticleList : public ComposedArticleWindow {
 public:
-    ComposedArticleList(const CompositionRules &rules, data::Dataset &lines, QWidget *parent)
-        : ComposedArticleWindow(Self::description(), state(), rules, lines, parent)
+    ComposedArticleList(const CompositionRules &rules, data::Dataset &lines, Composed kind, QWidget *parent)
+        : ComposedArticleWindow(Self::description(), state(), rules, lines, kind, parent)
     {
     }
     static masters::WindowState &state()
@@ -65,10 +75,6 @@ public:
     explicit TTESSF021(QWidget *parent = nullptr);
     // Edit_Artigo, Edit_Designacao, Edit_Largura x Edit_Comprim, Edit_Cores, Edit_Preco (shown only).
     static const masters::WindowDescription &description();
-
-protected:
-    // The plain sum of quantity x unit price over every line.
-    double compositionTotal(const QVariant &code) const override;
 };
 
 class TTESSF024 : public ComposedArticleList<TTESSF024> {
@@ -77,11 +83,6 @@ public:
     explicit TTESSF024(QWidget *parent = nullptr);
     // Edit_Artigo, Edit_Designacao, Edit_TipoMatPrm, Edit_Preco (per kg, shown only).
     static const masters::WindowDescription &description();
-
-protected:
-    // Each raw material's percentage of its unit price, plus quantity x price of the services
-    // whose unit is not "%".
-    double compositionTotal(const QVariant &code) const override;
 };
 
 // Under each frame or paste its composition block, the header printed also without lines.

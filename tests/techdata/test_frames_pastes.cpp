@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 using masterstest::Session;
 using techdata::ComposedArticleWindow;
@@ -92,6 +93,9 @@ private slots:
     void deletedFrameTakesItsLines();
     void listingsWithCompositionBlocks_data();
     void listingsWithCompositionBlocks();
+    void recostButtonThroughRealMessages();
+    void recostOnlyWithInsertRight_data();
+    void recostOnlyWithInsertRight();
 
 private:
     std::unique_ptr<ComposedArticleWindow> openFrames()
@@ -558,6 +562,78 @@ void TestFramesPastes::listingsWithCompositionBlocks()
     QCOMPARE(printed[6], QStringList{blockTitle});
     QCOMPARE(printed[7], blockTitles.mid(1));
     QVERIFY2(layoutFaults(doc).isEmpty(), qPrintable(layoutFaults(doc).join('\n')));
+}
+
+// The frames are re-costed at the net's new average cost; the paste, of the other window, is not.
+void TestFramesPastes::recostButtonThroughRealMessages()
+{
+    data::execute(m_session->program(), "INSERT INTO QUADROSDET (CODIGO, MAT_SERV, ARTIGO, DESIGNACAO, QTD, PRECO, UNIDADE) "
+                                        "VALUES (5, 'P', 'MP1', 'Rede', 2, 0.125, 'M2'), (5, 'S', '14', 'Gravar', 1, 0.25, 'H')");
+    data::execute(m_session->program(), "INSERT INTO PASTASDET (CODIGO, MAT_SERV, ARTIGO, DESIGNACAO, QTD, PRECO, UNIDADE) "
+                                        "VALUES (7, 'P', 'MP3', 'Pigmento azul', 100, 1, 'KG')");
+    auto w = openFrames();
+    QVERIFY(w);
+    QCOMPARE(w->edit("Edit_Preco")->text(), QString("0,50 €"));
+    QVERIFY(w->BotRecalcular->isEnabled());
+    data::execute(m_session->commercial(), "UPDATE ARTIGOSCLS SET PMCUSTO = 0.3 WHERE CODIGO = 'MP1'");
+
+    m_session->installRealPrompter();
+    const auto confirmed = testsupport::pressInNextModal(Qt::Key_Return);
+    // The outcome's box comes up once the confirmation is answered.
+    std::shared_ptr<testsupport::AnsweredModal> told;
+    QTimer armAfterConfirmation;
+    connect(&armAfterConfirmation, &QTimer::timeout, this, [&] {
+        if (!confirmed->answered || told) return;
+        told = testsupport::pressInNextModal(Qt::Key_Return);
+        armAfterConfirmation.stop();
+    });
+    armAfterConfirmation.start(0);
+    press(w->BotRecalcular);
+    QVERIFY(QTest::qWaitFor([&] { return told && told->answered && !QApplication::activeModalWidget(); }));
+    m_session->installRecordingPrompter();
+    QVERIFY(testsupport::reactivate(*w));
+    QCOMPARE(confirmed->text,
+             QString("Recalcular os preços de todos os quadros com os custos actuais das matérias primas. Confirma ?"));
+    QCOMPARE(told->text, QString("Preços recalculados: 1\nPreços alterados: 1\nMaior alteração: quadro 5, de 0,50 "
+                                 "para 0,85\nLinhas de composição com novo preço: 1"));
+    QCOMPARE(stored("QUADROS", "PRECO", 5).toDouble(), 0.85);
+    QCOMPARE(w->edit("Edit_Preco")->text(), QString("0,85 €"));
+    QCOMPARE(w->lines().value(0, "PRECO").toDouble(), 0.3);
+    QCOMPARE(focused(), QString("DBGrid1"));
+    QCOMPARE(stored("PASTASMAS", "PRECO", 7).toDouble(), 1.0);
+    QCOMPARE(data::scalar(m_session->program(), "SELECT PRECO FROM PASTASDET WHERE CODIGO = 7").toDouble(), 1.0);
+}
+
+void TestFramesPastes::recostOnlyWithInsertRight_data()
+{
+    QTest::addColumn<QString>("insert");
+    QTest::newRow("INSERIR S") << "S";
+    QTest::newRow("INSERIR N") << "N";
+    QTest::newRow("INSERIR empty") << "";
+}
+
+// The paste's line is priced at 1 while its pigment costs 4: only a user who may insert re-costs
+// it, and only from the grid.
+void TestFramesPastes::recostOnlyWithInsertRight()
+{
+    QFETCH(QString, insert);
+    session::rights().clear();
+    m_session->grant(techdata::TTESSF024::description(), insert, "S", "S");
+    data::execute(m_session->program(), "INSERT INTO PASTASDET (CODIGO, MAT_SERV, ARTIGO, DESIGNACAO, QTD, PRECO, UNIDADE) "
+                                        "VALUES (7, 'P', 'MP3', 'Pigmento azul', 100, 1, 'KG')");
+    auto w = openPastes();
+    QVERIFY(w);
+    const bool granted = insert == "S";
+    QCOMPARE(w->BotRecalcular->isEnabled(), granted);
+    m_session->prompter->answerConfirm(true);
+    w->BotRecalcularClick();
+    QCOMPARE(m_session->prompter->texts(ui::RecordingPrompter::Kind::Confirm).size(), granted ? 1 : 0);
+    QCOMPARE(stored("PASTASMAS", "PRECO", 7).toDouble(), granted ? 4.0 : 1.0);
+    QCOMPARE(w->edit("Edit_Preco")->text(), granted ? QString("4,00 €") : QString("1,00 €"));
+    // A row taken into editing is not re-read under the user.
+    QTest::mouseClick(w->Edit_Artigo(), Qt::LeftButton);
+    QCOMPARE(focused(), QString("Edit_Artigo"));
+    QVERIFY(!w->BotRecalcular->isEnabled());
 }
 
 int main(int argc, char **argv)

@@ -10,6 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#include <unistd.h>
+#endif
+
 namespace planning {
 
 namespace {
@@ -57,10 +62,8 @@ HandOff readHandOff(const QSqlDatabase &general, const data::Config &config, con
 }
 
 // The window's rule for its own flags: only ACEDER "S" lets the user calculate.
-void checkPlanningRights(const QSqlDatabase &program, const QString &user)
+void checkPlanningRights(const session::RightsLookup &rights, const QString &user)
 {
-    session::RightsLookup rights;
-    rights.load(program);
     const auto row = rights.find(data::kApplication, kPlanningChapter, kPlanningProgram, user);
     if (!row || !session::granted(row->ACEDER))
         throw SignInError(QStringLiteral("O utilizador %1 não tem acesso ao Cálculo de Necessidades").arg(user));
@@ -87,6 +90,12 @@ data::Login credentialFileLogin(const data::Config &config)
 }
 
 PlanSession signIn(const data::Config &config, const QString &user, const std::function<QString()> &password)
+{
+    return signIn(config, user, password, checkPlanningRights);
+}
+
+PlanSession signIn(const data::Config &config, const QString &user, const std::function<QString()> &password,
+                   const RightsCheck &allowed)
 {
     using namespace data;
     const QSqlDatabase general =
@@ -128,9 +137,36 @@ PlanSession signIn(const data::Config &config, const QString &user, const std::f
     if (!users.next()) throw SignInError((QStringLiteral("Utilizador Inexistente : ") + handOff.user).left(40));
     if (!verifyPassword(password(), users.value(0).toString()))
         throw SignInError(QStringLiteral("Palavra-passe Inválida"));
-    checkPlanningRights(program, handOff.user);
+    session::RightsLookup rights;
+    rights.load(program);
+    allowed(rights, handOff.user);
 
     return {handOff.user, handOff.year, handOff.date};
+}
+
+QString readPasswordLine(QTextStream &err)
+{
+#ifdef Q_OS_UNIX
+    termios saved{};
+    const bool hidden = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (hidden) {
+        err << "Palavra-passe: ";
+        err.flush();
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+#endif
+    QTextStream in(stdin);
+    const QString line = in.readLine();
+#ifdef Q_OS_UNIX
+    if (hidden) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        err << '\n';
+        err.flush();
+    }
+#endif
+    return line;
 }
 
 void signOut()

@@ -5,7 +5,9 @@
 #include "data/config.h"
 #include "data/connections.h"
 #include "planning/engine/requirements.h"
+#include "session/rights.h"
 
+#include <QTextStream>
 #include <functional>
 #include <stdexcept>
 
@@ -35,7 +37,19 @@ data::Login credentialFileLogin(const data::Config &config);
 // refuses.
 PlanSession signIn(const data::Config &config, const QString &user, const std::function<QString()> &password);
 
+// Checks the signed-in user's rights, read from the program database, for another command's
+// window; throws SignInError with the message when they fall short.
+using RightsCheck = std::function<void(const session::RightsLookup &rights, const QString &user)>;
+
+// The same sign-in, `allowed` checking the rights in place of the requirements window's.
+PlanSession signIn(const data::Config &config, const QString &user, const std::function<QString()> &password,
+                   const RightsCheck &allowed);
+
 // Closes the four connections signIn opened.
 void signOut();
+
+// One line of the standard input, the password of a command's user. At a terminal the person is
+// asked for it on `err` and it is not echoed.
+QString readPasswordLine(QTextStream &err);
 
 } // namespace planning
