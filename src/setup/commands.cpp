@@ -1,5 +1,6 @@
 #include "setup/commands.h"
 
+#include "data/command_line.h"
 #include "data/config.h"
 #include "data/connections.h"
 #include "data/errors.h"
@@ -55,7 +56,8 @@ const QString kUsage = QStringLiteral(
 QString usage()
 {
     return kUsage.arg(demo::kMaxScale)
-        .arg(earliestWorkingDate().toString(Qt::ISODate), latestWorkingDate().toString(Qt::ISODate));
+               .arg(earliestWorkingDate().toString(Qt::ISODate), latestWorkingDate().toString(Qt::ISODate)) +
+           QStringLiteral("Opções:\n") + data::optionLines(setupOptions());
 }
 
 // Arguments refused before anything is written; the message names the option.
@@ -349,18 +351,52 @@ int restore(const Arguments &a, QTextStream &out)
 
 } // namespace
 
+QList<data::CommandOption> setupOptions()
+{
+    const QString dates =
+        QStringLiteral("de %1 a %2")
+            .arg(earliestWorkingDate().toString(Qt::ISODate), latestWorkingDate().toString(Qt::ISODate));
+    return {
+        {"scale", "N", QStringLiteral("demo: o tamanho dos dados, de 1 a %1 (por omissão 1)").arg(demo::kMaxScale)},
+        {"date", "AAAA-MM-DD", "demo: a data de trabalho, " + dates + " (por omissão hoje)"},
+        {"backend", "sqlite|postgres", "demo: onde ficam as bases de dados (por omissão sqlite, na PASTA)"},
+        {"pg-host", "H", "demo em postgres: o servidor, ou a pasta do seu socket"},
+        {"pg-port", "P", "demo em postgres: a porta do servidor"},
+        {"pg-database", "D", "demo em postgres: a base de dados (obrigatória), um esquema por alias"},
+        {"pg-user", "U",
+         "demo em postgres: o login com que trabalha, também o do utilizador de demonstração "
+         "(palavra-passe em TESSARIL_DB_PASSWORD)"},
+        {"computer", "NOME", "demo e create: o computador da passagem de parâmetros (por omissão este)"},
+        {"company", "N", "create: o número da empresa, de 1 a 9999"},
+        {"name", "NOME", "create: o nome da empresa"},
+        {"program-alias", "A", "create: o alias da base de dados do programa"},
+        {"commercial-alias", "B", "create: o alias da base de dados comercial"},
+        {"accounting-alias", "C", "create: o alias da base de dados da contabilidade"},
+        {"user", "U", "create: o primeiro utilizador (palavra-passe em TESSARIL_USER_PASSWORD)"},
+        {"user-name", "NOME", "create: o nome desse utilizador"},
+        {"db-user", "X", "create: o seu login de base de dados (palavra-passe em TESSARIL_USER_DB_PASSWORD)"},
+        {"db-owner", "O", "create e check: o login com que trabalha (palavra-passe em TESSARIL_DB_PASSWORD)"},
+        {"dialect", "mssql|postgres|sqlite", "ddl: o dialecto do SQL"},
+        {"database", "all|general|program|commercial|accounting", "ddl: a base de dados (por omissão all)"},
+        {"config", "FICHEIRO", "create, check, backup, restore: o tessaril.ini da instalação"},
+        {"to", "DESTINO", "backup: a pasta nova ou vazia que recebe a cópia"},
+        {"from", "DESTINO", "restore: a pasta da cópia a repor"},
+        {"help", "", "mostra esta ajuda", "h"},
+        {"version", "", "mostra a versão do programa"},
+    };
+}
+
 int runSetup(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("command"),
                                  QStringLiteral("demo, create, ddl, check, backup, restore"));
-    for (const char *option :
-         {"scale",     "backend", "pg-host",  "pg-port",       "pg-database",      "pg-user",          "date",
-          "computer",  "company", "name",     "program-alias", "commercial-alias", "accounting-alias", "user",
-          "user-name", "db-user", "db-owner", "dialect",       "database",         "config",           "to",
-          "from"})
-        parser.addOption(QCommandLineOption(QString::fromLatin1(option), QString(), QStringLiteral("value")));
-    parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
+    for (const data::CommandOption &option : setupOptions()) {
+        QStringList names{option.name};
+        if (!option.shortName.isEmpty()) names.prepend(option.shortName);
+        parser.addOption(option.values.isEmpty() ? QCommandLineOption(names)
+                                                 : QCommandLineOption(names, option.help, option.values));
+    }
     int status = kRefused;
     try {
         if (!parser.parse(QStringList{QStringLiteral("tessaril-setup")} + arguments)) refuse(parser.errorText() + u'.');
@@ -368,6 +404,9 @@ int runSetup(const QStringList &arguments, QTextStream &out, QTextStream &err)
         const QStringList args = parser.positionalArguments();
         if (parser.isSet(QStringLiteral("help"))) {
             out << usage();
+            status = kDone;
+        } else if (parser.isSet(QStringLiteral("version"))) {
+            out << data::versionLine(QStringLiteral("tessaril-setup"));
             status = kDone;
         } else if (args.isEmpty()) {
             err << usage();

@@ -18,34 +18,22 @@ namespace planning {
 
 namespace {
 
-const char *const kUsage =
+const char *const kUsageHead =
     "Utilização: tessaril-plan --user UTILIZADOR [opções]\n"
     "Calcula as necessidades de materiais das encomendas em aberto, na instalação indicada por\n"
     "TESSARIL_CONFIG, com a empresa, o ano e a data de trabalho da passagem de parâmetros do utilizador.\n"
     "A palavra-passe do utilizador vem de TESSARIL_USER_PASSWORD ou, sem ela, da primeira linha da\n"
-    "entrada padrão (nunca da linha de comandos); o utilizador precisa de acesso ao Cálculo de Necessidades.\n"
-    "  --user UTILIZADOR        o utilizador (obrigatório)\n"
-    "  --orders DE ATÉ          números de encomenda (por omissão 1 a 999999999)\n"
-    "  --delivery DE ATÉ        datas de entrega, aaaa-mm-dd ou dd/mm/aaaa (por omissão a data de trabalho)\n"
-    "  --customers DE ATÉ       números de cliente (por omissão 1 a 999999999)\n"
-    "  --articles DE ATÉ        códigos de artigo (por omissão todos)\n"
-    "  --customer-name PADRÃO   nome do cliente; % vale qualquer texto (por omissão %)\n"
-    "  --article-name PADRÃO    designação do artigo; % vale qualquer texto (por omissão %)\n"
-    "  --csv                    as linhas de necessidades em CSV na saída padrão, os totais na saída de erro\n"
-    "  --origin                 não calcula: mostra a origem das necessidades do último cálculo do\n"
-    "                           utilizador, por material: cada linha de encomenda, pelo artigo de serviço,\n"
-    "                           a ficha técnica e componente e o quadro, a pasta da cor ou a posição da\n"
-    "                           máquina, com a quantidade com que contribui (com --csv, em CSV)\n"
-    "  --requisition            não calcula: atribui a cada material do último cálculo o fornecedor, o\n"
-    "                           preço e o desconto propostos e grava a requisição interna dos materiais\n"
-    "                           com fornecedor, preço e quantidade; mostra o seu número\n"
-    "  --print-requisition N --pdf FICHEIRO\n"
-    "                           escreve o documento da requisição N do utilizador em PDF, uma via por\n"
-    "                           nome de via dos parâmetros de aprovisionamento, e marca-a impressa\n"
-    "  --help, -h               mostra esta ajuda\n"
+    "entrada padrão (nunca da linha de comandos); o utilizador precisa de acesso ao Cálculo de Necessidades.\n";
+
+const char *const kUsageTail =
     "Mostra o número de linhas da pré-selecção e de necessidades e o total a requisitar por unidade.\n"
     "Termina com 0 quando o cálculo correu, 1 quando uma verificação ou a base de dados o recusou,\n"
     "2 para argumentos inválidos. Um cálculo interrompido deixa as tabelas de trabalho como estavam.\n";
+
+QString usage()
+{
+    return QString::fromUtf8(kUsageHead) + data::optionLines(planOptions()) + QString::fromUtf8(kUsageTail);
+}
 
 struct Arguments {
     QString user;
@@ -56,6 +44,7 @@ struct Arguments {
     bool csv = false;
     bool origin = false;
     bool help = false;
+    bool version = false;
     bool requisition = false;
     std::optional<int> printRequisition;
     QString pdf;
@@ -97,7 +86,13 @@ std::optional<QString> parse(const QStringList &args, Arguments &a)
             a.help = true;
             return std::nullopt;
         }
+        if (opt == u"--version") {
+            a.version = true;
+            return std::nullopt;
+        }
         const QString bad = QStringLiteral("Argumento inválido: %1").arg(opt);
+        // Only the options the help describes are taken.
+        if (!data::findOption(planOptions(), opt)) return bad;
         if (opt == u"--requisition") {
             a.requisition = true;
             continue;
@@ -362,15 +357,42 @@ int plan(const Arguments &a, const PasswordReader &readPassword, QTextStream &ou
 
 } // namespace
 
+QList<data::CommandOption> planOptions()
+{
+    return {
+        {"user", "UTILIZADOR", "o utilizador (obrigatório)"},
+        {"orders", "DE ATÉ", "números de encomenda (por omissão 1 a 999999999)"},
+        {"delivery", "DE ATÉ", "datas de entrega, aaaa-mm-dd ou dd/mm/aaaa (por omissão a data de trabalho)"},
+        {"customers", "DE ATÉ", "números de cliente (por omissão 1 a 999999999)"},
+        {"articles", "DE ATÉ", "códigos de artigo (por omissão todos)"},
+        {"customer-name", "PADRÃO", "nome do cliente; % vale qualquer texto (por omissão %)"},
+        {"article-name", "PADRÃO", "designação do artigo; % vale qualquer texto (por omissão %)"},
+        {"csv", "", "as linhas de necessidades em CSV na saída padrão, os totais na saída de erro"},
+        {"origin", "",
+         "não calcula: mostra a origem das necessidades do último cálculo do utilizador, por material: cada "
+         "linha de encomenda, pelo artigo de serviço, a ficha técnica e componente e o quadro, a pasta da cor ou "
+         "a posição da máquina, com a quantidade com que contribui (com --csv, em CSV)"},
+        {"requisition", "",
+         "não calcula: atribui a cada material do último cálculo o fornecedor, o preço e o desconto propostos e "
+         "grava a requisição interna dos materiais com fornecedor, preço e quantidade; mostra o seu número"},
+        {"print-requisition", "N",
+         "escreve o documento da requisição N do utilizador no PDF de --pdf, uma via por nome de via dos "
+         "parâmetros de aprovisionamento, e marca-a impressa"},
+        {"pdf", "FICHEIRO", "o ficheiro PDF de --print-requisition"},
+        {"help", "", "mostra esta ajuda", "h"},
+        {"version", "", "mostra a versão do programa"},
+    };
+}
+
 int runPlanCommand(const QStringList &arguments, const PasswordReader &readPassword, QTextStream &out, QTextStream &err)
 {
     Arguments a;
     if (const auto refused = parse(arguments, a)) {
-        err << *refused << '\n' << kUsage;
+        err << *refused << '\n' << usage();
         return 2;
     }
-    if (a.help) {
-        out << kUsage;
+    if (a.help || a.version) {
+        out << (a.help ? usage() : data::versionLine(QStringLiteral("tessaril-plan")));
         out.flush();
         return 0;
     }
