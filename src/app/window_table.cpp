@@ -15,6 +15,7 @@
 #include "techdata/frames_pastes.h"
 #include "techsheets/sheet_listing.h"
 #include "techsheets/sheet_window.h"
+#include "techsheets/valuation_report.h"
 #include "ui/prompter.h"
 
 #include <memory>
@@ -79,7 +80,7 @@ const std::vector<WindowEntry> &functions()
         {"FICTEC004Click", "FICTEC004", "FicTec004", "Tintas", opener<techdata::TTESSF023, techdata::TTESSFPR023>()},
         {"FICTEC005Click", "FICTEC005", "FicTec005", "Pastas, Colas, Floco",
          opener<techdata::TTESSF024, techdata::TTESSFPR024>()},
-        {"FICTEC006Click", "FICTEC006", "FicTec006", "Fichas Tecnicas, Estampados", opener<techsheets::TTESSF025>()},
+        {"FICTEC006Click", "FICTEC006", "FicTec006", "Fichas Tecnicas, Estampados", opener<techsheets::TTESSF025, techsheets::TTESSFPR025>()},
         {"FICTEC007Click", "FICTEC007", nullptr, "Listagem de Ficha Tecnica",
          opener<techsheets::TTESSF026, techsheets::TTESSFPR026>()},
         {"PLAN000Click", "PLAN000", "Plano002", "Calculo de Necessidades", opener<planning::TTESSF040, planning::TTESSFPR040REQ>()},

@@ -127,8 +127,12 @@ public:
         }
         double setUpMinutes = 0;
         switch (row.value(u"ACERTO_MIN"_s).toInt()) {
-        case 1: setUpMinutes = number(machine->value(u"TEMPO_ACERTO1"_s)); break;
-        case 2: setUpMinutes = number(machine->value(u"TEMPO_ACERTO2"_s)); break;
+        case 1:
+            setUpMinutes = number(machine->value(u"TEMPO_ACERTO1"_s));
+            break;
+        case 2:
+            setUpMinutes = number(machine->value(u"TEMPO_ACERTO2"_s));
+            break;
         default:
             warn(u"o tempo de acerto da máquina %1 não é 1 nem 2; o acerto conta 0"_s.arg(machineCode), sequence);
         }
@@ -218,12 +222,18 @@ CostFigures &CostFigures::operator+=(const CostFigures &o)
 QString costKindText(CostKind kind)
 {
     switch (kind) {
-    case CostKind::Frame: return u"Quadro"_s;
-    case CostKind::Paste: return u"Pasta"_s;
-    case CostKind::GeneralWaste: return u"Desperdício Geral"_s;
-    case CostKind::Material: return u"Material"_s;
-    case CostKind::MachineWaste: return u"Desperdício Máquina"_s;
-    case CostKind::Machine: return u"Máquina"_s;
+    case CostKind::Frame:
+        return u"Quadro"_s;
+    case CostKind::Paste:
+        return u"Pasta"_s;
+    case CostKind::GeneralWaste:
+        return u"Desperdício Geral"_s;
+    case CostKind::Material:
+        return u"Material"_s;
+    case CostKind::MachineWaste:
+        return u"Desperdício Máquina"_s;
+    case CostKind::Machine:
+        return u"Máquina"_s;
     }
     return {};
 }
@@ -239,7 +249,8 @@ double roundedTo(double value, int decimals)
 
 CostingResult costSheet(const QSqlDatabase &db, const CostingInput &input)
 {
-    if (const QString problem = costingInputProblem(input); !problem.isEmpty()) throw CostingInputError(problem.toStdString());
+    if (const QString problem = costingInputProblem(input); !problem.isEmpty())
+        throw CostingInputError(problem.toStdString());
     CostingResult result;
     result.sheet = input.sheet;
     const Parameters p = readParameters(db, result.warnings);

@@ -61,12 +61,12 @@ struct CostFigures {
 
 // What a breakdown line is; its amount counts in the figure named beside it.
 enum class CostKind {
-    Frame,          // raw materials: NROQUADROS of the frame at its price
-    Paste,          // raw materials: a colour row's paste, QUANTID kg at its price per kg
-    GeneralWaste,   // raw materials: DESP_GERAL % of the component's frames and pastes
-    Material,       // subsidiaries: one slot of a machine row, QTDn at PRECOn
-    MachineWaste,   // subsidiaries: DESPERDICIO % of one machine row's materials
-    Machine,        // labour: hours per unit (run plus set-up share) at the hourly cost
+    Frame,        // raw materials: NROQUADROS of the frame at its price
+    Paste,        // raw materials: a colour row's paste, QUANTID kg at its price per kg
+    GeneralWaste, // raw materials: DESP_GERAL % of the component's frames and pastes
+    Material,     // subsidiaries: one slot of a machine row, QTDn at PRECOn
+    MachineWaste, // subsidiaries: DESPERDICIO % of one machine row's materials
+    Machine,      // labour: hours per unit (run plus set-up share) at the hourly cost
 };
 
 // The kind as the breakdown shows it: "Quadro", "Pasta", "Desperdício Geral", ...
@@ -75,7 +75,7 @@ QString costKindText(CostKind kind);
 struct CostLine {
     CostKind kind;
     int component = 0;
-    QString code;        // frame, paste, article or machine code; the % for a waste line
+    QString code; // frame, paste, article or machine code; the % for a waste line
     QString designation;
     double quantity = 0; // frames, kg, material units, machine hours per unit; the base of a waste line
     double price = 0;    // per unit of the quantity; the % for a waste line
@@ -90,12 +90,12 @@ struct ComponentCost {
 
 struct CostingResult {
     qlonglong sheet = 0;
-    bool sheetFound = false;                  // the sheet has stored header rows
-    std::vector<ComponentCost> components;    // in component order
-    std::optional<CostFigures> component;     // the input's component, when the sheet has it
-    CostFigures wholeSheet;                   // the sum of the components' figures
-    std::vector<CostLine> lines;              // by component, then frames, pastes, machines
-    QStringList warnings;                     // the parts that counted 0, and why
+    bool sheetFound = false;               // the sheet has stored header rows
+    std::vector<ComponentCost> components; // in component order
+    std::optional<CostFigures> component;  // the input's component, when the sheet has it
+    CostFigures wholeSheet;                // the sum of the components' figures
+    std::vector<CostLine> lines;           // by component, then frames, pastes, machines
+    QStringList warnings;                  // the parts that counted 0, and why
 
     double generalWastePercent = 0; // PARGER.DESP_GERAL
     QString structureOperation;     // "code designation" of PARGER.ESTRUTURA, empty without one

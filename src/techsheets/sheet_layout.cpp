@@ -1,5 +1,4 @@
-// TTESSF025's controls: the keys above the notebook, the pages "Classificação" and
-// "Valorização", and their layout.
+// TTESSF025's controls: the keys above the notebook, the page "Classificação", and their layout.
 #include "techsheets/sheet_window.h"
 
 #include "data/dataset_format.h"
@@ -8,6 +7,7 @@
 #include "techsheets/colours_page.h"
 #include "techsheets/machines_page.h"
 #include "techsheets/quality_page.h"
+#include "techsheets/valuation_page.h"
 #include "ui/action_button.h"
 #include "ui/db_edit.h"
 #include "ui/db_grid.h"
@@ -121,7 +121,8 @@ TTESSF025::TTESSF025(QWidget *parent)
     NBCores->addTab(machinesPage, u"Máquinas e Mat.Prima Associada"_s);
     NBCores->addTab(coloursPage, u"Sequência de Côres/Pastas"_s);
     NB->addTab(NBCores, u"Máquinas e Seq. de Côres"_s);
-    NB->addTab(buildCostingPage(), u"Valorização"_s);
+    valuationPage = new ValuationPage(*this, NB);
+    NB->addTab(valuationPage, u"Valorização"_s);
 
     StatusBar = new ui::StatusBar(this);
     // One panel: the hint of the field.
@@ -269,28 +270,6 @@ QWidget *TTESSF025::buildHeaderPage()
                         Edit_Observ2, Edit_Observ3,    Edit_Observ4, DBGrid1};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-    return page;
-}
-
-QWidget *TTESSF025::buildCostingPage()
-{
-    // Captions only: no costing is computed on this page.
-    auto *page = new QWidget(NB);
-    page->setObjectName(u"Valorizacao"_s);
-    auto *grid = new QGridLayout(page);
-    const QString captions[] = {u"Matéria Prima : "_s, u"Matérias Subsidiárias : "_s, u"Mão de Obra : "_s,
-                                u"Comercial : "_s,     u"Estrutura : "_s,             u"% Margem : "_s,
-                                u"Preço por Unidade : "_s};
-    int row = 0;
-    for (const QString &text : captions) {
-        grid->addWidget(caption(text, page), row, 0);
-        auto *value = display("", page, 100);
-        value->setText(u"0.00"_s);
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(value, row++, 1);
-    }
-    grid->setColumnStretch(2, 1);
-    grid->setRowStretch(row, 1);
     return page;
 }
 

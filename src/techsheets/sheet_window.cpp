@@ -14,6 +14,7 @@
 #include "techsheets/colours_page.h"
 #include "techsheets/machines_page.h"
 #include "techsheets/quality_page.h"
+#include "techsheets/valuation_page.h"
 #include "ui/db_edit.h"
 #include "ui/db_grid.h"
 #include "ui/navigator.h"
@@ -204,6 +205,7 @@ void TTESSF025::openDatasets()
         if (!ds->isOpen()) ds->open();
     machinesPage->openDatasets();
     coloursPage->openDatasets();
+    valuationPage->openDatasets();
     qualityPage->openUsers();
 }
 
@@ -211,6 +213,7 @@ void TTESSF025::closeDatasets()
 {
     machinesPage->closeDatasets();
     coloursPage->closeDatasets();
+    valuationPage->closeDatasets();
     qualityPage->closeUsers();
     ARTIGOSCLS.close();
     ARTIGOSALFA.close();
@@ -253,6 +256,7 @@ void TTESSF025::DisableAcessosBotoes()
     BotQuadros->setVisible(m_rights.frameTable);
     machinesPage->applyRights(m_rights);
     coloursPage->applyRights(m_rights);
+    valuationPage->applyRights(m_rights);
 }
 
 void TTESSF025::EnableEvents()
@@ -314,6 +318,8 @@ void TTESSF025::NBClick()
     } else if (page == 1) {
         m_focus.moveFocus(NB->tabBar());
         qualityPage->EnableQualidadeEvents();
+    } else if (page == 3) {
+        valuationPage->enterPage();
     }
 }
 

@@ -28,6 +28,7 @@ namespace techsheets {
 class MachinesPage;
 class ColoursPage;
 class QualityPage;
+class ValuationPage;
 
 class TTESSF025 : public ui::Dialog {
     Q_OBJECT
@@ -90,6 +91,7 @@ public:
     MachinesPage *machinesPage;
     ColoursPage *coloursPage;
     QualityPage *qualityPage;
+    ValuationPage *valuationPage;
     QPushButton *BotCanc;
     ui::StatusBar *StatusBar;
 
@@ -111,7 +113,6 @@ protected:
 
 private:
     QWidget *buildHeaderPage();
-    QWidget *buildCostingPage();
     void connectHandlers();
     // An exit check of the header, run only while its handlers are attached and not cancelling.
     void onHeaderExit(QWidget *field, void (TTESSF025::*check)(ui::FocusMove &));

@@ -124,8 +124,7 @@ void TestPgSheetCosting::figuresWorkedByHand_data()
     // with the batch doubled the base is 4,054 and 4,6621 x 1,2 = 5,59452.
     const double base1000 = kRaw + kSubsidiary + kRunLabour + kSetUpAt1000;
     const double base2000 = base1000 - kSetUpAt1000 / 2;
-    QTest::newRow("structure 5 %") << "P" << 5.0 << 1000.0 << kRunLabour + kSetUpAt1000 << base1000 * 0.05
-                                   << "5,61";
+    QTest::newRow("structure 5 %") << "P" << 5.0 << 1000.0 << kRunLabour + kSetUpAt1000 << base1000 * 0.05 << "5,61";
     QTest::newRow("structure 0,30 a unit") << "V" << 0.30 << 1000.0 << kRunLabour + kSetUpAt1000 << 0.30 << "5,73";
     // The set-up share of each unit halves when the batch doubles.
     QTest::newRow("batch doubled") << "P" << 5.0 << 2000.0 << kRunLabour + kSetUpAt1000 / 2 << base2000 * 0.05
@@ -172,10 +171,16 @@ void TestPgSheetCosting::breakdownAddsUpToTheFigures()
         switch (l.kind) {
         case CostKind::Frame:
         case CostKind::Paste:
-        case CostKind::GeneralWaste: raw += l.amount; break;
+        case CostKind::GeneralWaste:
+            raw += l.amount;
+            break;
         case CostKind::Material:
-        case CostKind::MachineWaste: subsidiary += l.amount; break;
-        case CostKind::Machine: labour += l.amount; break;
+        case CostKind::MachineWaste:
+            subsidiary += l.amount;
+            break;
+        case CostKind::Machine:
+            labour += l.amount;
+            break;
         }
     }
     const QStringList expected{
