@@ -6,6 +6,7 @@
 #include "session/rights.h"
 #include "session/session.h"
 #include "app/sign_in.h"
+#include "app/update_information.h"
 #include "app/version_upgrade.h"
 #include "app/version_window.h"
 #include "app/window_table.h"
@@ -26,6 +27,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
@@ -36,6 +38,8 @@ namespace {
 const QColor kRed(255, 0, 0);
 const QString kFooterMark = QStringLiteral("Tessaril");
 const QString kReportMark = QStringLiteral("Tessaril - Gestão de Tessaril");
+// The automatic check waits this long after sign-in, once the main window is up.
+constexpr int kAutomaticCheckDelay = 1000;
 
 } // namespace
 
@@ -62,6 +66,12 @@ TFACFMENU::TFACFMENU(QWidget *parent) : QMainWindow(parent)
     m_lifeCycle.onActivated([this] { FormActivate(); });
     m_lifeCycle.onReactivated([this] { FormActivate(); });
     m_lifeCycle.onClosing([this] { FormClose(); });
+    m_AutoUpgraderPro1 = new app::Updater(this);
+    m_AutoUpgraderPro1->setWindow(this);
+    connect(m_AutoUpgraderPro1, &app::Updater::endUpgrade, this, &TFACFMENU::AutoUpgraderPro1EndUpgrade);
+    connect(m_AutoUpgraderPro1, &app::Updater::finished, this,
+            [this](app::Updater::Outcome outcome) { upgradeFinished(outcome); });
+    m_UTIL.setSql(QStringLiteral("SELECT NRO, UPGRADE_LICENSE FROM UTILIZADORES"));
 }
 
 TFACFMENU::~TFACFMENU() = default;
@@ -232,6 +242,7 @@ void TFACFMENU::buildPanels()
     m_BotBusca = ui::actionButton(panel8, QStringLiteral("BotBusca"), QStringLiteral("Actualizar"),
                                   QStringLiteral("Procurar actualizações"));
     m_BotBusca->setVisible(false);
+    connect(m_BotBusca, &QToolButton::clicked, this, &TFACFMENU::BotBuscaClick);
     top->addWidget(m_Edit_EmpNom, 2);
     top->addWidget(m_Label_Computador, 1);
     top->addWidget(m_BotPassord);
@@ -318,7 +329,7 @@ void TFACFMENU::FormActivate()
     const bool first = m_activations++ == 0;
     if (first) {
         if (!MudEmpr()) return;
-        TesteActualizacoes();
+        if (!TesteActualizacoes()) return;
     }
     if (readCommercialParameters() && first) emit ready();
 }
@@ -428,9 +439,52 @@ void TFACFMENU::CreateParamTmp()
     rows.applyUpdates();
 }
 
-void TFACFMENU::TesteActualizacoes()
+bool TFACFMENU::TesteActualizacoes()
 {
-    // The program update check runs here once per run, after sign-in.
+    const session::Session &s = session::current();
+    app::Updater &updater = *m_AutoUpgraderPro1;
+    updater.setSettings(app::UpdateSettings::fromConfig(data::Config::loadDefault()));
+    updater.setInformationFile(app::informationFilePath(s.WCompTipo));
+    updater.setCurrentVersion(s.WVersao);
+    const QString util = s.WUtil.left(15);
+    try {
+        if (m_UTIL.isOpen())
+            m_UTIL.refresh();
+        else
+            m_UTIL.open();
+    } catch (const data::DatabaseError &e) {
+        // The program goes on, without offering updates.
+        ui::showDatabaseError(e);
+        return true;
+    }
+    if (!m_UTIL.locate(QStringLiteral("NRO"), {util})) {
+        stopWith(QStringLiteral(".Utilizador Inexistente (Teste Actualização) : %1").arg(util).left(61));
+        return false;
+    }
+    // Only users licensed for upgrades ("S"; an empty value is no licence) are offered them.
+    const bool licensed = m_UTIL.value(QStringLiteral("UPGRADE_LICENSE")).toString() == u"S";
+    m_BotBusca->setVisible(licensed);
+    if (licensed && updater.configured())
+        QTimer::singleShot(kAutomaticCheckDelay, &updater, [&updater] { updater.check(app::Updater::Mode::Silent); });
+    return true;
+}
+
+void TFACFMENU::BotBuscaClick()
+{
+    m_AutoUpgraderPro1->check(app::Updater::Mode::Interactive);
+}
+
+void TFACFMENU::AutoUpgraderPro1EndUpgrade()
+{
+    m_AutoUpgraderPro1->setRestartParameters({QStringLiteral("/VerySilent")});
+}
+
+void TFACFMENU::upgradeFinished(app::Updater::Outcome outcome)
+{
+    if (outcome != app::Updater::Outcome::Started) return;
+    // The setup program replaces this one: the program ends.
+    close();
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
 
 bool TFACFMENU::readCommercialParameters()
@@ -546,6 +600,7 @@ void TFACFMENU::FormClose()
         if (m_modules.tabelas) m_modules.tabelas->FACPARGER.close();
         m_sessionCreated = false;
     }
+    m_UTIL.close();
     m_modules.release();
     session::current().dataModules = false;
     app::disconnectGeneral();

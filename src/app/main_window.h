@@ -4,6 +4,8 @@
 #pragma once
 
 #include "app/data_modules.h"
+#include "app/update_check.h"
+#include "data/dataset.h"
 #include "ui/window_life_cycle.h"
 
 #include <QMainWindow>
@@ -33,6 +35,12 @@ public:
 
     void FormActivate();
     void Edit_DataChange();
+    // The update check after sign-in: the information file of this computer's type, the user's
+    // upgrade licence (BotBusca and a silent check only for "S"). False when it ended the program.
+    bool TesteActualizacoes();
+    void BotBuscaClick();
+    // The updater, for its seams (runner, download folder, time limit).
+    app::Updater &AutoUpgraderPro1() { return *m_AutoUpgraderPro1; }
 
     // Whether a failure has ended the program (sign-in, identity files, parameters).
     bool terminated() const { return m_terminated; }
@@ -63,7 +71,8 @@ private:
     // Sign-in; false when it ended the program.
     bool MudEmpr();
     void CreateParamTmp();
-    void TesteActualizacoes();
+    void AutoUpgraderPro1EndUpgrade();
+    void upgradeFinished(app::Updater::Outcome outcome);
     bool readCommercialParameters();
     void FormClose();
     // Beep, message, and the program ends.
@@ -89,6 +98,9 @@ private:
     bool m_terminated = false;
     bool m_sessionCreated = false;
     app::DataModules m_modules;
+    // UTIL: every user's code and upgrade licence.
+    data::Dataset m_UTIL{QLatin1String(data::kProgram)};
+    app::Updater *m_AutoUpgraderPro1 = nullptr;
     // FormActivate at the first activation and every reactivation, FormClose on closing.
     ui::WindowLifeCycle m_lifeCycle{this};
 };

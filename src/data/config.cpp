@@ -119,6 +119,13 @@ Config Config::load(const QString &path)
     config.m_credentialFile = ini.value("file").toString();
     ini.endGroup();
     config.m_makerAddress = ini.value("maker/address", config.m_makerAddress).toString();
+    ini.beginGroup("update");
+    config.m_updateServer = ini.value("server").toString().trimmed();
+    config.m_updateCaFile = ini.value("ca_file").toString().trimmed();
+    if (!config.m_updateCaFile.isEmpty() && QDir::isRelativePath(config.m_updateCaFile))
+        config.m_updateCaFile = QFileInfo(path).absoluteDir().filePath(config.m_updateCaFile);
+    config.m_updatePublicKey = ini.value("public_key").toString().trimmed();
+    ini.endGroup();
     return config;
 }
 
@@ -151,6 +158,9 @@ void Config::save(const QString &path) const
     if (!m_credentialProvider.isEmpty()) ini.setValue("credentials/provider", m_credentialProvider);
     if (!m_credentialFile.isEmpty()) ini.setValue("credentials/file", m_credentialFile);
     ini.setValue("maker/address", m_makerAddress);
+    if (!m_updateServer.isEmpty()) ini.setValue("update/server", m_updateServer);
+    if (!m_updateCaFile.isEmpty()) ini.setValue("update/ca_file", m_updateCaFile);
+    if (!m_updatePublicKey.isEmpty()) ini.setValue("update/public_key", m_updatePublicKey);
     ini.sync();
     // Readable by every user of the installation, writable by its owner only.
     QFile::setPermissions(path, QFile::permissions(path) & ~(QFileDevice::WriteGroup | QFileDevice::WriteOther));

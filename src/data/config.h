@@ -60,6 +60,12 @@ public:
     QString credentialProvider() const { return m_credentialProvider; }
     QString credentialFile() const { return m_credentialFile; }
     QString makerAddress() const { return m_makerAddress; }
+    // The program update check ([update]): the update server's base address (empty: no check),
+    // an extra trusted CA certificate file (PEM) for a private server, and the publisher's Ed25519
+    // public key (base64) that every setup program must be signed with.
+    QString updateServer() const { return m_updateServer; }
+    QString updateCaFile() const { return m_updateCaFile; }
+    QString updatePublicKey() const { return m_updatePublicKey; }
     QString path() const { return m_path; }
 
     void setComputerNameFile(const QString &f) { m_computerNameFile = f; }
@@ -67,6 +73,9 @@ public:
     void setCredentialProvider(const QString &f) { m_credentialProvider = f; }
     void setCredentialFile(const QString &f) { m_credentialFile = f; }
     void setMakerAddress(const QString &a) { m_makerAddress = a; }
+    void setUpdateServer(const QString &a) { m_updateServer = a; }
+    void setUpdateCaFile(const QString &f) { m_updateCaFile = f; }
+    void setUpdatePublicKey(const QString &k) { m_updatePublicKey = k; }
 
     static QString defaultComputerNameFile();
     static QString defaultComputerTypeFile();
@@ -82,6 +91,9 @@ private:
     QString m_credentialProvider;
     QString m_credentialFile;
     QString m_makerAddress = QStringLiteral("https://www.tessaril.pt");
+    QString m_updateServer;
+    QString m_updateCaFile;
+    QString m_updatePublicKey;
 };
 
 } // namespace data

@@ -10,6 +10,7 @@
 #include "setup/demo_data.h"
 #include "setup/installer.h"
 #include "setup/maintenance.h"
+#include "setup/update_keys.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -46,6 +47,13 @@ const QString kUsage = QStringLiteral(
     "  tessaril-setup restore [PASTA | --config FICHEIRO] --from DESTINO\n"
     "      Repõe uma cópia feita por backup nos ficheiros que a configuração indica para cada alias;\n"
     "      recusa enquanto um programa tiver sessão aberta (linhas de PARAMTMP).\n"
+    "  tessaril-setup keygen --key FICHEIRO\n"
+    "      Cria o par de chaves Ed25519 do editor das actualizações: a chave secreta em FICHEIRO (legível só\n"
+    "      pelo dono) e a pública em FICHEIRO.pub, para public_key em [update] do tessaril.ini. Nunca\n"
+    "      substitui uma chave que já exista.\n"
+    "  tessaril-setup sign-update --key FICHEIRO PROGRAMA\n"
+    "      Assina o programa de instalação PROGRAMA com a chave secreta FICHEIRO: escreve PROGRAMA.sig, a\n"
+    "      assinatura que o servidor de actualizações publica ao lado do programa.\n"
     "PASTA é a pasta de uma instalação, com o seu tessaril.ini. Sem PASTA nem --config vale o ficheiro\n"
     "indicado por TESSARIL_CONFIG, ou tessaril.ini na pasta de configuração do utilizador.\n"
     "As palavras-passe vêm do ambiente, nunca da linha de comandos: TESSARIL_DB_PASSWORD (login com que\n"
@@ -349,6 +357,29 @@ int restore(const Arguments &a, QTextStream &out)
     return kDone;
 }
 
+int keygen(const Arguments &a, QTextStream &out)
+{
+    a.require({"key"});
+    const QStringList args = a.positional();
+    if (args.size() > 1) refuse(QStringLiteral("Argumentos a mais: %1.").arg(args.mid(1).join(u' ')));
+    const QString key = a.text("key", std::numeric_limits<int>::max());
+    const QByteArray publicKey = writeKeyPair(key);
+    out << "Chave secreta em " << key << " (guarde-a fora do servidor de actualizações); chave pública em " << key
+        << ".pub.\nNo tessaril.ini de cada posto:\n  [update]\n  public_key=" << publicKey << "\n";
+    return kDone;
+}
+
+int signUpdate(const Arguments &a, QTextStream &out)
+{
+    a.require({"key"});
+    const QStringList args = a.positional();
+    if (args.size() < 2) refuse(QStringLiteral("Falta o PROGRAMA de instalação a assinar."));
+    if (args.size() > 2) refuse(QStringLiteral("Argumentos a mais: %1.").arg(args.mid(2).join(u' ')));
+    const QString signature = signSetup(a.text("key", std::numeric_limits<int>::max()), args[1]);
+    out << "Assinatura escrita em " << signature << ".\n";
+    return kDone;
+}
+
 } // namespace
 
 QList<data::CommandOption> setupOptions()
@@ -381,6 +412,7 @@ QList<data::CommandOption> setupOptions()
         {"config", "FICHEIRO", "create, check, backup, restore: o tessaril.ini da instalação"},
         {"to", "DESTINO", "backup: a pasta nova ou vazia que recebe a cópia"},
         {"from", "DESTINO", "restore: a pasta da cópia a repor"},
+        {"key", "FICHEIRO", "keygen e sign-update: a chave secreta do editor das actualizações"},
         {"help", "", "mostra esta ajuda", "h"},
         {"version", "", "mostra a versão do programa"},
     };
@@ -390,7 +422,7 @@ int runSetup(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("demo, create, ddl, check, backup, restore"));
+                                 QStringLiteral("demo, create, ddl, check, backup, restore, keygen, sign-update"));
     for (const data::CommandOption &option : setupOptions()) {
         QStringList names{option.name};
         if (!option.shortName.isEmpty()) names.prepend(option.shortName);
@@ -422,6 +454,10 @@ int runSetup(const QStringList &arguments, QTextStream &out, QTextStream &err)
             status = backup(a, out);
         } else if (args[0] == u"restore") {
             status = restore(a, out);
+        } else if (args[0] == u"keygen") {
+            status = keygen(a, out);
+        } else if (args[0] == u"sign-update") {
+            status = signUpdate(a, out);
         } else {
             refuse(QStringLiteral("Comando desconhecido: %1.").arg(args[0]));
         }
