@@ -2,9 +2,11 @@
 
 #include "data/connections.h"
 #include "data/dataset.h"
+#include "data/dataset_format.h"
 #include "session/session.h"
 #include "ui/action_button.h"
 #include "ui/focus_controller.h"
+#include "ui/navigator.h"
 #include "ui/prompter.h"
 
 #include <QAction>
@@ -23,8 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kDateFormat = u"dd/MM/yyyy"_s;
-
 void showOutcome(const CellOutcome &outcome)
 {
     if (outcome.message.isEmpty()) return;
@@ -32,11 +32,24 @@ void showOutcome(const CellOutcome &outcome)
     ui::prompter().message(outcome.message);
 }
 
-double numberOf(const QVariant &value, bool *ok)
+// The typed text of a cell read as the program reads numbers and dates; text it cannot take is
+// refused with the message naming the column and the text.
+QVariant typed(const QVariant &value, data::FieldType type, const QString &column)
 {
-    QString text = value.toString().trimmed();
-    text.replace(u',', u'.');
-    return text.toDouble(ok);
+    const QString text = value.toString().trimmed();
+    try {
+        const QVariant v = data::parseText(text, type);
+        if (!v.isNull()) return v;
+    } catch (const data::ConversionError &) {
+    }
+    ui::prompter().error(data::conversionMessage(text, type, column));
+    return {};
+}
+
+bool popupCell(int column)
+{
+    return column == AssignmentModel::Supplier || column == AssignmentModel::Price ||
+           column == AssignmentModel::Delivery;
 }
 
 // The grid's cell editor: Tab or Enter end the typing back in the grid, on the row's next cell,
@@ -93,15 +106,18 @@ QVariant AssignmentModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
     const AssignmentRow &r = m_rows.at(index.row());
+    const bool edit = role == Qt::EditRole;
+    // Edited as text: the editor is a line edit for every cell.
     switch (index.column()) {
     case Article: return r.article;
     case Designation: return r.designation;
-    // Edited as text: the editor is a line edit for every cell.
-    case Quantity: return role == Qt::EditRole ? QString::number(r.quantity) : QString::number(r.quantity, 'f', 3);
+    case Quantity:
+        return edit ? data::editText(r.quantity, data::FieldType::Float) : data::formatNumber(r.quantity, u"0.000"_s);
     case Supplier: return QString::number(r.supplier);
     case SupplierName: return r.supplierName;
-    case Price: return role == Qt::EditRole ? QString::number(r.price) : QString::number(r.price, 'f', 4);
-    case Delivery: return r.delivery.date().toString(kDateFormat);
+    case Price:
+        return edit ? data::editText(r.price, data::FieldType::Float) : data::formatNumber(r.price, u"0.0000"_s);
+    case Delivery: return data::formatDate(QDateTime(r.delivery.date(), QTime(0, 0)));
     case Process: return r.process;
     }
     return {};
@@ -118,9 +134,8 @@ QVariant AssignmentModel::headerData(int section, Qt::Orientation orientation, i
 Qt::ItemFlags AssignmentModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    // Article and designation are fixed; the supplier's name follows its number.
-    if (index.column() != Article && index.column() != Designation && index.column() != SupplierName)
-        f |= Qt::ItemIsEditable;
+    // Article and designation are fixed.
+    if (index.column() != Article && index.column() != Designation) f |= Qt::ItemIsEditable;
     return f;
 }
 
@@ -128,42 +143,53 @@ bool AssignmentModel::setData(const QModelIndex &index, const QVariant &value, i
 {
     if (!index.isValid() || role != Qt::EditRole) return false;
     AssignmentRow row = m_rows.at(index.row());
-    bool ok = true;
+    const QString title = headerData(index.column(), Qt::Horizontal).toString();
     CellOutcome outcome;
     switch (index.column()) {
-    case Quantity:
-        row.quantity = numberOf(value, &ok);
-        if (ok) outcome = quantityLeft(row);
+    case Quantity: {
+        const QVariant v = typed(value, data::FieldType::Float, title);
+        if (v.isNull()) return false;
+        row.quantity = v.toDouble();
+        outcome = quantityLeft(row);
         break;
-    case Supplier:
-        row.supplier = value.toString().trimmed().isEmpty() ? 0 : value.toString().trimmed().toInt(&ok);
-        if (ok) outcome = supplierLeft(row, m_findSupplier);
+    }
+    case Supplier: {
+        // An emptied cell is no supplier.
+        const QVariant v =
+            value.toString().trimmed().isEmpty() ? QVariant(0) : typed(value, data::FieldType::Integer, title);
+        if (v.isNull()) return false;
+        row.supplier = v.toInt();
+        outcome = supplierLeft(row, m_findSupplier);
         break;
-    case Price:
-        row.price = numberOf(value, &ok);
-        if (ok) {
-            outcome = priceLeft(row);
-            // A refused price leaves the row as it was.
-            if (!outcome.message.isEmpty()) row = m_rows.at(index.row());
-        }
+    }
+    case SupplierName:
+        row.supplierName = value.toString().trimmed();
         break;
+    case Price: {
+        const QVariant v = typed(value, data::FieldType::Float, title);
+        if (v.isNull()) return false;
+        row.price = v.toDouble();
+        outcome = priceLeft(row);
+        // A refused price leaves the row as it was.
+        if (!outcome.message.isEmpty()) row = m_rows.at(index.row());
+        break;
+    }
     case Delivery: {
-        const QDate day = QDate::fromString(value.toString().trimmed(), kDateFormat);
-        ok = day.isValid();
-        if (ok) row.delivery = QDateTime(day, row.delivery.time());
+        const QVariant v = typed(value, data::FieldType::Date, title);
+        if (v.isNull()) return false;
+        row.delivery = QDateTime(v.toDateTime().date(), row.delivery.time());
         break;
     }
     case Process: {
         const QString flag = value.toString().trimmed().toUpper();
-        ok = flag == u"S"_s || flag == u"N"_s;
-        if (ok) row.process = flag;
+        if (flag != u"S"_s && flag != u"N"_s) {
+            ui::prompter().beep();
+            return false;
+        }
+        row.process = flag;
         break;
     }
     default: return false;
-    }
-    if (!ok) {
-        ui::prompter().beep();
-        return false;
     }
     replaceRow(index.row(), row);
     showOutcome(outcome);
@@ -194,25 +220,32 @@ RequisitionPage::RequisitionPage(QWidget *parent)
         action->setShortcut(QKeySequence(key));
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         DbGridEnc->addAction(action);
-        connect(action, &QAction::triggered, this, run);
+        // The menu belongs to the supplier, price and delivery-date cells, and so do its keys.
+        connect(action, &QAction::triggered, this, [this, run] {
+            if (popupCell(DbGridEnc->currentIndex().column())) run();
+        });
     };
     add(u"Fornecedores do Artigo"_s, Qt::Key_F1, [this] { chooseArticleSupplier(); });
     add(u"Outros Fornecedores (Num)"_s, Qt::Key_F2, [this] { chooseSupplier(false); });
     add(u"Outros Fornecedores ( Alfa )"_s, Qt::Key_F3, [this] { chooseSupplier(true); });
     DbGridEnc->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DbGridEnc, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint &at) {
-        const int column = DbGridEnc->indexAt(at).column();
-        if (column == AssignmentModel::Supplier || column == AssignmentModel::Price ||
-            column == AssignmentModel::Delivery)
-            menu->exec(DbGridEnc->viewport()->mapToGlobal(at));
+        const QModelIndex cell = DbGridEnc->indexAt(at);
+        if (!popupCell(cell.column())) return;
+        DbGridEnc->setCurrentIndex(cell);
+        menu->exec(DbGridEnc->viewport()->mapToGlobal(at));
     });
 
+    DBNavigator1 = new ui::Navigator(this);
+    DBNavigator1->setObjectName(u"DBNavigator1"_s);
+    DBNavigator1->setView(DbGridEnc);
     BotProcessar = ui::actionButton(this, u"BotProcessar"_s, u"&Processar"_s, u"Processar"_s, QStyle::SP_DialogApplyButton);
     connect(BotProcessar, &QToolButton::clicked, this, &RequisitionPage::BotProcessarClick);
     LabelRequisicao = new QLabel(this);
     LabelRequisicao->setObjectName(u"LabelRequisicao"_s);
 
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(DBNavigator1);
     buttons->addWidget(BotProcessar);
     buttons->addWidget(LabelRequisicao);
     buttons->addStretch(1);
@@ -320,7 +353,12 @@ void RequisitionPage::BotProcessarClick()
     }
     if (!outcome.check.ok()) {
         ui::prompter().message(outcome.check.message);
-        DbGridEnc->setCurrentIndex(m_model->index(outcome.check.row, AssignmentModel::Quantity));
+        // The row the check stopped at, where the grid shows it.
+        const QList<AssignmentRow> &rows = m_model->rows();
+        const auto at = std::find_if(rows.cbegin(), rows.cend(),
+                                     [&](const AssignmentRow &r) { return r.article == outcome.check.article; });
+        if (at != rows.cend())
+            DbGridEnc->setCurrentIndex(m_model->index(int(at - rows.cbegin()), AssignmentModel::Quantity));
         DbGridEnc->setFocus();
         return;
     }

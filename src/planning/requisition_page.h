@@ -13,6 +13,10 @@ class QLabel;
 class QTableView;
 class QToolButton;
 
+namespace ui {
+class Navigator;
+}
+
 namespace planning {
 
 // The assignment rows kept in memory while the page is edited; written back on processing.
@@ -60,6 +64,7 @@ public:
     int lastRequisition() const { return m_lastNumber; }
 
     QTableView *DbGridEnc;
+    ui::Navigator *DBNavigator1; // first, previous, next, last over the grid's rows
     QToolButton *BotProcessar;
     QLabel *LabelRequisicao;
 

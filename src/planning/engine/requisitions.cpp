@@ -173,9 +173,9 @@ RowCheck checkRows(const QList<AssignmentRow> &rows)
     for (int i = 0; i < rows.size(); ++i) {
         const AssignmentRow &r = rows[i];
         if (r.process != u"S") continue;
-        if (r.quantity == 0) return {i, kRowWithoutQuantity};
-        if (r.price == 0) return {i, kRowWithoutPrice};
-        if (r.supplier == 0) return {i, kRowWithoutSupplier};
+        if (r.quantity == 0) return {i, r.article, kRowWithoutQuantity};
+        if (r.price == 0) return {i, r.article, kRowWithoutPrice};
+        if (r.supplier == 0) return {i, r.article, kRowWithoutSupplier};
     }
     return {};
 }

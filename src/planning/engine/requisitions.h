@@ -93,9 +93,10 @@ CellOutcome takeArticleSupplier(AssignmentRow &row, const ArticleSupplier &chose
 void takeSupplier(AssignmentRow &row, const Supplier &chosen);
 
 // The first row, in the order given, that is to be requested but lacks a quantity, a price or a
-// supplier, and the message for it.
+// supplier, its article and the message for it.
 struct RowCheck {
     int row = -1;
+    QString article;
     QString message;
     bool ok() const { return row < 0; }
 };

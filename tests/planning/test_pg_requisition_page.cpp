@@ -1,0 +1,39 @@
+// The page "Requisições Internas" of the requirements window on PostgreSQL, the same cases as on SQLite
+// (requisition_page_cases.h).
+#include "requisition_page_cases.h"
+
+#include "ui/application.h"
+
+class TestPgRequisitionPage : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        if (!m_cases.start(QStringLiteral("postgres"))) QSKIP("no PostgreSQL test cluster (TESSARIL_TEST_PG)");
+    }
+    void cleanup() { m_cases.stop(); }
+
+    void cellRulesRefuseWithTheirMessages() { m_cases.cellRulesRefuseWithTheirMessages(); }
+    void otherSupplierKeepsPriceAndDiscount() { m_cases.otherSupplierKeepsPriceAndDiscount(); }
+    void navigatorMovesOverTheRows() { m_cases.navigatorMovesOverTheRows(); }
+    void cellTextsReadAsShown_data() { reqpage::PageCases::cellTextsReadAsShown_data(); }
+    void cellTextsReadAsShown() { m_cases.cellTextsReadAsShown(); }
+    void checkStopsOnTheRowAsTheGridShowsIt() { m_cases.checkStopsOnTheRowAsTheGridShowsIt(); }
+    void processWritesTheRequisitionAndAsksToPrint_data()
+    {
+        reqpage::PageCases::processWritesTheRequisitionAndAsksToPrint_data();
+    }
+    void processWritesTheRequisitionAndAsksToPrint() { m_cases.processWritesTheRequisitionAndAsksToPrint(); }
+    void rowWithoutQuantityThroughRealMessage() { m_cases.rowWithoutQuantityThroughRealMessage(); }
+
+private:
+    reqpage::PageCases m_cases;
+};
+
+int main(int argc, char **argv)
+{
+    ui::Application app(argc, argv);
+    TestPgRequisitionPage test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_pg_requisition_page.moc"
