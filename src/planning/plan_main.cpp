@@ -1,9 +1,11 @@
 // tessaril-plan: the requirements calculation without a window (see planning/engine/plan_command.h).
+#include "data/dataset_format.h"
 #include "planning/engine/headless_session.h"
 #include "planning/engine/plan_command.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLocale>
 #include <algorithm>
 #include <memory>
 
@@ -16,6 +18,8 @@ int main(int argc, char **argv)
     if (paints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::unique_ptr<QCoreApplication> app =
         paints ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    // Numbers in the documents it writes as the programs show them ("1.234,50").
+    QLocale::setDefault(data::locale());
     QTextStream out(stdout);
     QTextStream err(stderr);
     return planning::runPlanCommand(
