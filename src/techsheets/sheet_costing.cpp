@@ -77,7 +77,8 @@ public:
         const QString frame = code(frameCode);
         if (!found) return warn(u"o quadro %1 não existe; conta 0"_s.arg(frame));
         if (number(price) == 0) warn(u"o quadro %1 não tem preço; conta 0"_s.arg(frame));
-        add(CostKind::Frame, frame, designation.toString(), number(frames), number(price), m_frames);
+        add(CostKind::Frame, frame, designation.toString(), number(frames) / m_input.batchQuantity, number(price),
+            m_frames);
     }
 
     void paste(const QVariant &pasteCode, double kg, const QVariant &designation, const QVariant &price, bool found)

@@ -3,8 +3,9 @@
 // machines hold in the program database. Nothing is written.
 //
 // Per unit, for each component:
-//   raw materials   (NROQUADROS x frame price + each colour row's QUANTID x its paste's price per kg)
-//                   raised by the general waste PARGER.DESP_GERAL %;
+//   raw materials   (NROQUADROS x frame price / batch quantity + each colour row's QUANTID x its paste's
+//                   price per kg) raised by the general waste PARGER.DESP_GERAL %; the frames are
+//                   made once for a batch and serve every unit of it, as the set-up does;
 //   subsidiaries    each machine row's materials, sum of QTDn x PRECOn, raised by that machine's
 //                   waste MAQUINAS.DESPERDICIO %;
 //   labour          each machine row's hourly cost MAQUINAS.PRECO / RENDIMENTO_HR, plus its set-up
@@ -32,7 +33,7 @@ struct CostingInput {
     qlonglong sheet = 0;
     // The component whose figures are wanted besides the whole sheet's; none for the sheet only.
     std::optional<int> component;
-    double batchQuantity = 1000; // units per production batch: spreads the set-up times; above 0
+    double batchQuantity = 1000; // units per production batch: spreads the frames and set-up times; above 0
     double commercialPercent = 0;
     double marginPercent = 0;
 };
@@ -61,7 +62,7 @@ struct CostFigures {
 
 // What a breakdown line is; its amount counts in the figure named beside it.
 enum class CostKind {
-    Frame,        // raw materials: NROQUADROS of the frame at its price
+    Frame,        // raw materials: NROQUADROS of the frame, shared by the batch, at its price
     Paste,        // raw materials: a colour row's paste, QUANTID kg at its price per kg
     GeneralWaste, // raw materials: DESP_GERAL % of the component's frames and pastes
     Material,     // subsidiaries: one slot of a machine row, QTDn at PRECOn
@@ -78,6 +79,7 @@ struct CostLine {
     QString code; // frame, paste, article or machine code; the % for a waste line
     QString designation;
     double quantity = 0; // frames, kg, material units, machine hours per unit; the base of a waste line
+                         // (a frame line: NROQUADROS / batch quantity)
     double price = 0;    // per unit of the quantity; the % for a waste line
     double amount = 0;
 };

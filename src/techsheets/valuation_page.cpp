@@ -238,7 +238,7 @@ void ValuationPage::showResult()
         const CostLine &l = m_result.lines[size_t(r)];
         const QString cells[] = {
             QString::number(l.component), costKindText(l.kind), l.code, l.designation, quantityText(l.quantity),
-            quantityText(l.price),        costText(l.amount)};
+            quantityText(l.price),        amountText(l.amount)};
         for (int c = 0; c < 7; ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             if (c >= 4) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

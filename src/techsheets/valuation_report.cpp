@@ -49,6 +49,11 @@ QString costText(double value)
     return data::formatNumber(value, u"#,##0.00"_s);
 }
 
+QString amountText(double value)
+{
+    return data::formatNumber(value, u"#,##0.0000"_s);
+}
+
 QString quantityText(double value)
 {
     return data::formatNumber(value, u"#,##0.#####"_s);
@@ -80,7 +85,7 @@ reports::Report TTESSFPR025::report(const ValuationPrint &c)
         for (const CostLine &l : c.result.lines)
             if (l.component == component.component)
                 rows->append({costKindText(l.kind), l.code, l.designation, quantityText(l.quantity),
-                              quantityText(l.price), costText(l.amount)});
+                              quantityText(l.price), amountText(l.amount)});
         lines->append(rows);
     }
     masters->append(figureRow(u"Ficha Técnica (todos os componentes)"_s, c.result.wholeSheet));
@@ -99,15 +104,17 @@ reports::Report TTESSFPR025::report(const ValuationPrint &c)
                                                     u"     Comercial : "_s + costText(c.input.commercialPercent) +
                                                     u" %     % Margem : "_s + costText(c.input.marginPercent));
 
-    // The heading, then the seven figures side by side, each under its caption.
-    r.detail = Band(20);
+    // The heading, then the seven figures one under the other, each after its caption.
+    constexpr qreal kLine = 4.5;
+    r.detail = Band(9 + kLine * std::size(kFigures) + 2);
     r.detail.field(QRectF(0, 2, width, 6), u"HEADING"_s, {}, TextStyle::heading(10));
-    const qreal column = width / std::size(kFigures);
-    qreal x = 0;
+    qreal y = 9;
     for (const auto &[field, caption] : kFigures) {
-        r.detail.label(QRectF(x, 8, column - 1, 5), caption, TextStyle::heading(8).aligned(Qt::AlignRight));
-        r.detail.field(QRectF(x, 13, column - 1, 5), QLatin1String(field), {}, TextStyle().aligned(Qt::AlignRight));
-        x += column;
+        const bool price = QLatin1String(field) == "PRECO"_L1;
+        const TextStyle style = price ? TextStyle::heading() : TextStyle();
+        r.detail.label(QRectF(4, y, 45, kLine), caption + u" : "_s, style.aligned(Qt::AlignRight));
+        r.detail.field(QRectF(50, y, 25, kLine), QLatin1String(field), {}, style.aligned(Qt::AlignRight));
+        y += kLine;
     }
 
     const QList<Column> columns{{u"Tipo"_s, u"TIPO"_s, 32},

@@ -44,7 +44,9 @@ private:
 
 // The figures and amounts as the page and the report show them: two decimals, "1.234,57".
 QString costText(double value);
-// Quantities and prices of the breakdown: up to four decimals, "0,0083".
+// The amounts of the breakdown lines, a small share of a unit's cost each: four decimals, "0,0025".
+QString amountText(double value);
+// Quantities and prices of the breakdown: up to five decimals, "0,00833".
 QString quantityText(double value);
 
 } // namespace techsheets

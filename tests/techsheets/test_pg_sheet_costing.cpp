@@ -19,14 +19,24 @@ using techsheets::costSheet;
 namespace {
 
 // Component 1, worked by hand with batch 1000, commercial 10 %, margin 20 %, general waste 10 %:
-//   raw materials  frames 2 x 1,25 = 2,50; pastes 0,05 kg x 4,00 + 0,02 kg x 6,00 = 0,32
-//                  (2,50 + 0,32) x 1,10 = 3,102
+//   raw materials  frames 2 x 1,25 / 1000 = 0,0025 (made once for the batch);
+//                  pastes 0,05 kg x 4,00 + 0,02 kg x 6,00 = 0,32; (0,0025 + 0,32) x 1,10 = 0,35475
 //   subsidiaries   EST01: 0,01 x 8,00 + 0,5 x 0,20 = 0,18, its waste 5 % -> 0,189;
 //                  EST02: 2 x 0,05 = 0,10, no waste -> 0,289
 //   labour         EST01: 30 / 120 = 0,25 + set-up II 40 min x 30 / 60 / 1000 = 0,02;
 //                  EST02: 24 / 60 = 0,40 + set-up I 15 min x 24 / 60 / 1000 = 0,006 -> 0,676
-//   base 4,067; commercial 0,4067; structure 5 % of the base 0,20335 (or 0,30 as a value)
-const double kRaw = 3.102, kSubsidiary = 0.289, kRunLabour = 0.65, kSetUpAt1000 = 0.026;
+//   base 1,31975; commercial 0,131975; structure 5 % of the base 0,0659875 (or 0,30 as a value)
+const double kSubsidiary = 0.289;
+
+// The frames' and set-up's shares of a unit shrink as the batch grows.
+double rawAt(double batch)
+{
+    return (2.5 / batch + 0.32) * 1.1;
+}
+double labourAt(double batch)
+{
+    return 0.65 + 26 / batch;
+}
 
 constexpr double kEps = 1e-9;
 
@@ -116,19 +126,15 @@ void TestPgSheetCosting::figuresWorkedByHand_data()
     QTest::addColumn<QString>("unitType");
     QTest::addColumn<double>("structurePrice");
     QTest::addColumn<double>("batch");
-    QTest::addColumn<double>("labour");
     QTest::addColumn<double>("structure");
     QTest::addColumn<QString>("shownPrice");
 
-    // Unit price (base x 1,10 + structure) x 1,20: 4,67705 x 1,2 = 5,61246; 4,7737 x 1,2 = 5,72844;
-    // with the batch doubled the base is 4,054 and 4,6621 x 1,2 = 5,59452.
-    const double base1000 = kRaw + kSubsidiary + kRunLabour + kSetUpAt1000;
-    const double base2000 = base1000 - kSetUpAt1000 / 2;
-    QTest::newRow("structure 5 %") << "P" << 5.0 << 1000.0 << kRunLabour + kSetUpAt1000 << base1000 * 0.05 << "5,61";
-    QTest::newRow("structure 0,30 a unit") << "V" << 0.30 << 1000.0 << kRunLabour + kSetUpAt1000 << 0.30 << "5,73";
-    // The set-up share of each unit halves when the batch doubles.
-    QTest::newRow("batch doubled") << "P" << 5.0 << 2000.0 << kRunLabour + kSetUpAt1000 / 2 << base2000 * 0.05
-                                   << "5,59";
+    // Unit price (base x 1,10 + structure) x 1,20: 1,5177125 x 1,2 = 1,821255;
+    // (1,451725 + 0,30) x 1,2 = 2,10207; with the batch doubled the base is 0,353375 + 0,289 +
+    // 0,663 = 1,305375 and 1,50118125 x 1,2 = 1,8014175.
+    QTest::newRow("structure 5 %") << "P" << 5.0 << 1000.0 << 1.31975 * 0.05 << "1,82";
+    QTest::newRow("structure 0,30 a unit") << "V" << 0.30 << 1000.0 << 0.30 << "2,10";
+    QTest::newRow("batch doubled") << "P" << 5.0 << 2000.0 << 1.305375 * 0.05 << "1,80";
 }
 
 void TestPgSheetCosting::figuresWorkedByHand()
@@ -136,7 +142,6 @@ void TestPgSheetCosting::figuresWorkedByHand()
     QFETCH(QString, unitType);
     QFETCH(double, structurePrice);
     QFETCH(double, batch);
-    QFETCH(double, labour);
     QFETCH(double, structure);
     QFETCH(QString, shownPrice);
     run("UPDATE OPERACOES SET TU = :T, PRECO = :P WHERE CODIGO = 7", {{"T", unitType}, {"P", structurePrice}});
@@ -145,10 +150,10 @@ void TestPgSheetCosting::figuresWorkedByHand()
     QVERIFY(r.sheetFound);
     QVERIFY(r.component);
     const CostFigures &f = *r.component;
-    QCOMPARE_LT(std::abs(f.rawMaterials - kRaw), kEps);
+    QCOMPARE_LT(std::abs(f.rawMaterials - rawAt(batch)), kEps);
     QCOMPARE_LT(std::abs(f.subsidiary - kSubsidiary), kEps);
-    QCOMPARE_LT(std::abs(f.labour - labour), kEps);
-    const double base = kRaw + kSubsidiary + labour;
+    QCOMPARE_LT(std::abs(f.labour - labourAt(batch)), kEps);
+    const double base = rawAt(batch) + kSubsidiary + labourAt(batch);
     QCOMPARE_LT(std::abs(f.commercial - base * 0.10), kEps);
     QCOMPARE_LT(std::abs(f.structure - structure), kEps);
     QCOMPARE_LT(std::abs(f.unitPrice - (base * 1.1 + structure) * 1.2), kEps);
@@ -184,10 +189,10 @@ void TestPgSheetCosting::breakdownAddsUpToTheFigures()
         }
     }
     const QStringList expected{
-        "Quadro|8|2|1.25|2.5",
+        "Quadro|8|0.002|1.25|0.0025",
         "Pasta|21|0.05|4|0.2",
         "Pasta|22|0.02|6|0.12",
-        "Desperdício Geral|10 %|2.82|10|0.282",
+        "Desperdício Geral|10 %|0.3225|10|0.03225",
         "Material|TN1|0.01|8|0.08",
         "Material|FX1|0.5|0.2|0.1",
         "Desperdício Máquina|5 %|0.18|5|0.009",
@@ -210,13 +215,13 @@ void TestPgSheetCosting::missingFiguresCountZeroAndAreTold()
     const techsheets::CostingResult r = costSheet(program(), in);
     QVERIFY(r.component);
     const CostFigures &f = *r.component;
-    // Frame 1 x 1,25 with the general waste; the paste without price adds 0. EST01's material
-    // with its waste; no labour for EST01 (output 0) nor for XPTO (not a machine).
-    QCOMPARE_LT(std::abs(f.rawMaterials - 1.375), kEps);
+    // Frame 1 x 1,25 / 1000 with the general waste; the paste without price adds 0. EST01's
+    // material with its waste; no labour for EST01 (output 0) nor for XPTO (not a machine).
+    QCOMPARE_LT(std::abs(f.rawMaterials - 0.001375), kEps);
     QCOMPARE_LT(std::abs(f.subsidiary - 0.105), kEps);
     QCOMPARE(f.labour, 0.0);
     QVERIFY(std::isfinite(f.unitPrice));
-    QCOMPARE_LT(std::abs(f.unitPrice - 1.48 * 1.15 * 1.2), kEps);
+    QCOMPARE_LT(std::abs(f.unitPrice - 0.106375 * 1.15 * 1.2), kEps);
     QCOMPARE(r.warnings, (QStringList{
                              "Componente 2: a pasta 23 não tem preço; conta 0",
                              "Componente 2, sequência 1: a máquina EST01 tem rendimento 0; a sua mão de obra conta 0",

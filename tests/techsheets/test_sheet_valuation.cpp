@@ -31,16 +31,12 @@ namespace {
 
 // Sheet 120 with the defaults (batch 1000, no commercial %, no margin), general waste 10 % and a
 // structure of 5 %:
-//   component 1  raw materials 2 x 1,25 + 0,05 x 4,00 + 0,02 x 6,00 = 2,82 x 1,10 = 3,102
+//   component 1  raw materials (2 x 1,25 / 1000 + 0,05 x 4,00 + 0,02 x 6,00) x 1,10 = 0,35475
 //                subsidiaries (0,01 x 8,00 + 0,5 x 0,20) x 1,05 + 2 x 0,05 = 0,289
 //                labour 30 / 120 + 40 x 30 / 60 / 1000 + 24 / 60 + 15 x 24 / 60 / 1000 = 0,676
-//                base 4,067, structure 0,20335, unit price 4,27035
-//   component 2  raw materials 2 x 1,25 x 1,10 = 2,75 (its paste has no price), structure
-//                0,1375, unit price 2,8875; the sheet 7,15785
-struct Figures {
-    QString raw, subsidiary, labour, commercial, structure, margin, price;
-};
-
+//                base 1,31975, structure 0,0659875, unit price 1,3857375
+//   component 2  raw materials 2 x 1,25 / 1000 x 1,10 = 0,00275 (its paste has no price),
+//                unit price 0,0028875; the sheet 1,388625
 } // namespace
 
 class TestSheetValuation : public QObject {
@@ -126,8 +122,8 @@ void TestSheetValuation::pageShowsTheFigures()
     QVERIFY(w);
     ValuationPage *page = w->valuationPage;
     QCOMPARE(page->Label_Componente->text(), QString("Componente 1 - Frente"));
-    QCOMPARE(shown(page->componentFigures), (QStringList{"3,10", "0,29", "0,68", "0,00", "0,20", "0,00", "4,27"}));
-    QCOMPARE(shown(page->sheetFigures), (QStringList{"5,85", "0,29", "0,68", "0,00", "0,34", "0,00", "7,16"}));
+    QCOMPARE(shown(page->componentFigures), (QStringList{"0,35", "0,29", "0,68", "0,00", "0,07", "0,00", "1,39"}));
+    QCOMPARE(shown(page->sheetFigures), (QStringList{"0,36", "0,29", "0,68", "0,00", "0,07", "0,00", "1,39"}));
     QCOMPARE((QStringList{page->Edit_Lote->text(), page->Edit_Comercial->text(), page->Edit_Margem->text()}),
              (QStringList{"1.000", "0,00", "0,00"}));
 
@@ -140,11 +136,11 @@ void TestSheetValuation::pageShowsTheFigures()
             cells << grid->item(r, c)->text();
         return cells.join('|');
     };
-    QCOMPARE(row(0), QString("1|Quadro|5|Quadro 90x120|2|1,25|2,50"));
-    QCOMPARE(row(3), QString("1|Desperdício Geral|10 %|Desperdício Geral|2,82|10|0,28"));
-    QCOMPARE(row(7), QString("1|Máquina|EST01|ESTAMPADORA UM|0,009|30|0,27"));
-    QCOMPARE(row(11), QString("2|Pasta|23|COLA|0,1|0|0,00"));
-    QCOMPARE(row(12), QString("2|Desperdício Geral|10 %|Desperdício Geral|2,5|10|0,25"));
+    QCOMPARE(row(0), QString("1|Quadro|5|Quadro 90x120|0,002|1,25|0,0025"));
+    QCOMPARE(row(3), QString("1|Desperdício Geral|10 %|Desperdício Geral|0,3225|10|0,0323"));
+    QCOMPARE(row(7), QString("1|Máquina|EST01|ESTAMPADORA UM|0,009|30|0,2700"));
+    QCOMPARE(row(11), QString("2|Pasta|23|COLA|0,1|0|0,0000"));
+    QCOMPARE(row(12), QString("2|Desperdício Geral|10 %|Desperdício Geral|0,0025|10|0,0003"));
     QVERIFY(page->ListAvisos->isVisible());
     QCOMPARE(page->ListAvisos->count(), 1);
     QCOMPARE(page->ListAvisos->item(0)->text(), QString("Componente 2: a pasta 23 não tem preço; conta 0"));
@@ -155,8 +151,8 @@ void TestSheetValuation::pageShowsTheFigures()
     QCOMPARE(w->header().value("COMPONENTE").toInt(), 2);
     QVERIFY(sheettest::clickTab(w->NB, 3));
     QCOMPARE(page->Label_Componente->text(), QString("Componente 2 - Costas"));
-    QCOMPARE(page->componentFigures[6]->text(), QString("2,89"));
-    QCOMPARE(page->sheetFigures[6]->text(), QString("7,16"));
+    QCOMPARE(page->componentFigures[0]->text(), QString("0,00"));
+    QCOMPARE(page->sheetFigures[0]->text(), QString("0,36"));
     QVERIFY(m_session->prompter->messages().isEmpty());
 }
 
@@ -167,35 +163,35 @@ void TestSheetValuation::editedValueRecomputes_data()
     QTest::addColumn<QString>("shownAfter");
     QTest::addColumn<QString>("componentPrice");
     QTest::addColumn<QString>("sheetPrice");
-    // Margin 20 %: 4,27035 x 1,2 and 7,15785 x 1,2.
+    // Margin 20 %: 1,3857375 x 1,2 and 1,388625 x 1,2.
     QTest::newRow("margin") << "Edit_Margem"
                             << "20"
                             << "20,00"
-                            << "5,12"
-                            << "8,59";
-    // Commercial 10 % of the base: 4,067 x 1,15 = 4,67705; the sheet adds 2,75 x 1,15 = 3,1625.
+                            << "1,66"
+                            << "1,67";
+    // Commercial 10 % of the base: 1,31975 x 1,15 = 1,5177125; the sheet 1,3225 x 1,15.
     QTest::newRow("commercial") << "Edit_Comercial"
                                 << "10"
                                 << "10,00"
-                                << "4,68"
-                                << "7,84";
-    // Each set-up share halves with the batch doubled: the base 4,054 x 1,05 = 4,2567.
+                                << "1,52"
+                                << "1,52";
+    // Each set-up and frame share halves with the batch doubled: the base 1,305375 x 1,05.
     QTest::newRow("batch doubled") << "Edit_Lote"
                                    << "2.000"
                                    << "2.000"
-                                   << "4,26"
-                                   << "7,14";
-    // Half the batch doubles them: 4,093 x 1,05 = 4,29765.
+                                   << "1,37"
+                                   << "1,37";
+    // Half the batch doubles them: the base 1,3485 x 1,05 = 1,415925.
     QTest::newRow("batch halved") << "Edit_Lote"
                                   << "500"
                                   << "500"
-                                  << "4,30"
-                                  << "7,19";
+                                  << "1,42"
+                                  << "1,42";
     QTest::newRow("empty margin is none") << "Edit_Margem"
                                           << ""
                                           << "0,00"
-                                          << "4,27"
-                                          << "7,16";
+                                          << "1,39"
+                                          << "1,39";
 }
 
 void TestSheetValuation::editedValueRecomputes()
@@ -258,7 +254,7 @@ void TestSheetValuation::invalidValueRefused()
         m_session->prompter->texts(isError ? ui::RecordingPrompter::Kind::Error : ui::RecordingPrompter::Kind::Message),
         QStringList{message});
     QCOMPARE(focused(), field);
-    QCOMPARE(page->componentFigures[6]->text(), QString("4,27"));
+    QCOMPARE(page->componentFigures[6]->text(), QString("1,39"));
     QCOMPARE(page->input().batchQuantity, 1000.0);
 }
 
@@ -280,7 +276,7 @@ void TestSheetValuation::invalidBatchRefusedThroughRealMessage()
     testsupport::type(page->Edit_Lote, "500");
     QTest::keyClick(page->Edit_Lote, Qt::Key_Tab);
     QCOMPARE(focused(), QString("Edit_Comercial"));
-    QCOMPARE(page->componentFigures[6]->text(), QString("4,30"));
+    QCOMPARE(page->componentFigures[6]->text(), QString("1,42"));
 }
 
 void TestSheetValuation::startingValuesFromSettings()
@@ -297,8 +293,8 @@ void TestSheetValuation::startingValuesFromSettings()
     // A value that is no number keeps its built-in start.
     QCOMPARE((QStringList{page->Edit_Lote->text(), page->Edit_Comercial->text(), page->Edit_Margem->text()}),
              (QStringList{"500", "10,00", "0,00"}));
-    // 4,093 x 1,15 = 4,70695.
-    QCOMPARE(page->componentFigures[6]->text(), QString("4,71"));
+    // 1,3485 x 1,15 = 1,550775.
+    QCOMPARE(page->componentFigures[6]->text(), QString("1,55"));
 }
 
 void TestSheetValuation::printButtonsByTheRight_data()
@@ -336,11 +332,13 @@ void TestSheetValuation::breakdownPreviewedAndPrinted()
     });
     testsupport::press(page->BotPreview);
     for (const char *expected : {"Valorização da Ficha Técnica", "Ficha Técnica Nº : 120", "% Margem : 20,00",
-                                 "Componente 1 - Frente    Serviço : SRV01", "Preço por Unidade", "5,12",
-                                 "Ficha Técnica (todos os componentes)", "8,59",
+                                 "Componente 1 - Frente    Serviço : SRV01", "Preço por Unidade", "1,66",
+                                 "Ficha Técnica (todos os componentes)", "1,67",
                                  "Componente 2: a pasta 23 não tem preço; conta 0", "EMPRESA DE TESTE"})
-        QVERIFY2(previewed.contains(QString::fromUtf8(expected)), qPrintable(expected + ("\n" + previewed)));
-    QVERIFY2(previewed.contains(QRegularExpression("Quadro +5 +Quadro 90x120 +2 +1,25 +2,50")), qPrintable(previewed));
+        QVERIFY2(previewed.contains(QString::fromUtf8(expected)),
+                 qPrintable(QString::fromUtf8(expected) + "\n" + previewed));
+    QVERIFY2(previewed.contains(QRegularExpression("Quadro +5 +Quadro 90x120 +0,002 +1,25 +0,0025")),
+             qPrintable(previewed));
 
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
     if (pdftotext.isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
@@ -357,7 +355,7 @@ void TestSheetValuation::breakdownPreviewedAndPrinted()
     run.start(pdftotext, {"-layout", pdf, "-"});
     QVERIFY(run.waitForFinished(30000));
     const QString text = QString::fromUtf8(run.readAllStandardOutput());
-    QVERIFY2(text.contains("Valorização da Ficha Técnica") && text.contains("8,59"), qPrintable(text));
+    QVERIFY2(text.contains("Valorização da Ficha Técnica") && text.contains("1,67"), qPrintable(text));
 }
 
 int main(int argc, char **argv)
