@@ -50,7 +50,8 @@ QString usage()
 // The environment's password when it is set (even empty), otherwise the reader's.
 QString userPassword(const PasswordReader &readPassword)
 {
-    if (qEnvironmentVariableIsSet(planning::kPasswordVariable)) return qEnvironmentVariable(planning::kPasswordVariable);
+    if (qEnvironmentVariableIsSet(planning::kPasswordVariable))
+        return qEnvironmentVariable(planning::kPasswordVariable);
     return readPassword ? readPassword() : QString();
 }
 
@@ -76,16 +77,16 @@ void sheetRights(const session::RightsLookup &rights, const QString &user)
 
 void signIn(const QString &user, const PasswordReader &readPassword, const planning::RightsCheck &allowed)
 {
-    planning::signIn(data::Config::loadDefault(), user, [&] { return userPassword(readPassword); }, allowed);
+    planning::signIn(
+        data::Config::loadDefault(), user, [&] { return userPassword(readPassword); }, allowed);
 }
 
 int recost(const QString &user, const PasswordReader &readPassword, QTextStream &out)
 {
     signIn(user, readPassword, recostRights);
-    const techdata::Recosting outcome =
-        techdata::recostPrices(data::connection(QLatin1String(data::kProgram)),
-                               data::connection(QLatin1String(data::kCommercial)),
-                               {techdata::Composed::Frames, techdata::Composed::Pastes});
+    const techdata::Recosting outcome = techdata::recostPrices(
+        data::connection(QLatin1String(data::kProgram)), data::connection(QLatin1String(data::kCommercial)),
+        {techdata::Composed::Frames, techdata::Composed::Pastes});
     for (const QString &line : techdata::recostingSummary(outcome))
         out << line << '\n';
     return 0;
@@ -170,8 +171,8 @@ void writeSheetCsv(QTextStream &out, const techsheets::CostingResult &r, const t
                                     l.designation, csvNumber(l.quantity), csvNumber(l.price), csvNumber(l.amount)});
     auto figures = [&](const QString &component, const QString &article, const techsheets::CostFigures &f) {
         for (const auto &[caption, value] : figureRows(f))
-            out << reports::csvRow({sheet, component, caption, article, QString(), QString(), QString(),
-                                    csvNumber(value)});
+            out << reports::csvRow(
+                {sheet, component, caption, article, QString(), QString(), QString(), csvNumber(value)});
     };
     for (const techsheets::ComponentCost &c : chosen(r, in))
         figures(QString::number(c.component), c.serviceArticle, c.figures);
@@ -282,9 +283,9 @@ std::optional<QString> readCosting(const QCommandLineParser &parser, CostingRequ
         if (!n || *n > 32767) return bad.arg(u"component"_s, parser.value(u"component"_s));
         in.component = int(*n);
     }
-    for (auto [name, target] : {std::pair{u"batch"_s, &in.batchQuantity},
-                                std::pair{u"commercial"_s, &in.commercialPercent},
-                                std::pair{u"margin"_s, &in.marginPercent}}) {
+    for (auto [name, target] :
+         {std::pair{u"batch"_s, &in.batchQuantity}, std::pair{u"commercial"_s, &in.commercialPercent},
+          std::pair{u"margin"_s, &in.marginPercent}}) {
         if (!parser.isSet(name)) continue;
         const auto v = decimal(parser.value(name));
         if (!v) return bad.arg(name, parser.value(name));
@@ -300,7 +301,8 @@ QList<data::CommandOption> costOptions()
 {
     return {
         {u"user"_s, u"UTILIZADOR"_s, u"o utilizador (obrigatório)"_s},
-        {u"recost"_s, {},
+        {u"recost"_s,
+         {},
          u"recalcula numa só transacção o preço de cada quadro e de cada pasta pela sua composição, as linhas de "
          "matéria prima ao custo actual do artigo pelo tipo de preço dos parâmetros gerais, e mostra quantos "
          "mudaram e a maior alteração; precisa do direito de inserir nos Quadros e nas Pastas, Colas, Floco"_s},
@@ -308,7 +310,9 @@ QList<data::CommandOption> costOptions()
          u"mostra a valorização por unidade da ficha técnica N, de cada componente e da ficha inteira, com a sua "
          "decomposição e os avisos"_s},
         {u"component"_s, u"C"_s, u"com --sheet, só o componente C e a ficha inteira"_s},
-        {u"all"_s, {}, u"a valorização de todas as fichas técnicas, uma linha por componente e uma pela ficha inteira"_s},
+        {u"all"_s,
+         {},
+         u"a valorização de todas as fichas técnicas, uma linha por componente e uma pela ficha inteira"_s},
         {u"batch"_s, u"Q"_s,
          u"a quantidade do lote, pela qual se repartem os tempos de acerto (por omissão batch_quantity do grupo "
          "[costing] da configuração, 1000 sem ele)"_s},
@@ -321,8 +325,7 @@ QList<data::CommandOption> costOptions()
     };
 }
 
-int runCostCommand(const QStringList &arguments, const PasswordReader &readPassword, QTextStream &out,
-                   QTextStream &err)
+int runCostCommand(const QStringList &arguments, const PasswordReader &readPassword, QTextStream &out, QTextStream &err)
 {
     QCommandLineParser parser;
     for (const data::CommandOption &o : costOptions()) {
@@ -366,8 +369,7 @@ int runCostCommand(const QStringList &arguments, const PasswordReader &readPassw
 
     int status = 1;
     try {
-        status = set("recost") ? recost(user, readPassword, out)
-                                        : costing(user, readPassword, request, out, err);
+        status = set("recost") ? recost(user, readPassword, out) : costing(user, readPassword, request, out, err);
     } catch (const planning::SignInError &e) {
         err << e.message() << '\n';
     } catch (const data::DatabaseError &e) {

@@ -60,14 +60,16 @@ int repriceLines(const QSqlDatabase &program, Composed kind, const QHash<QString
         double price;
     };
     QList<Line> stale;
-    data::Query q(program, u"SELECT CODIGO, DETAIL, ARTIGO, PRECO FROM %1 WHERE MAT_SERV = 'P'"_s.arg(linesTable(kind)));
+    data::Query q(program,
+                  u"SELECT CODIGO, DETAIL, ARTIGO, PRECO FROM %1 WHERE MAT_SERV = 'P'"_s.arg(linesTable(kind)));
     q.exec();
     while (q.next()) {
         const auto found = prices.constFind(q.value(2).toString().toCaseFolded());
         if (found == prices.cend()) continue;
         if (q.value(3).isNull() || q.value(3).toDouble() != *found) stale.append({q.value(0), q.value(1), *found});
     }
-    const QString update = u"UPDATE %1 SET PRECO = :WPreco WHERE CODIGO = :WCODIGO AND DETAIL = :WDetail"_s.arg(linesTable(kind));
+    const QString update =
+        u"UPDATE %1 SET PRECO = :WPreco WHERE CODIGO = :WCODIGO AND DETAIL = :WDetail"_s.arg(linesTable(kind));
     for (const Line &line : stale)
         data::execute(program, update, {{"WPreco", line.price}, {"WCODIGO", line.code}, {"WDetail", line.detail}});
     return int(stale.size());

@@ -130,7 +130,8 @@ void TestCostCommand::refusals_data()
     QTest::addColumn<QString>("message");
     const QStringList recost{"--user", kUser, "--recost"};
     const QString noInsert = "UPDATE APLICACAODET SET INSERIR = 'N' WHERE CAPITULO = 'Fichas Tecnicas' AND PROGRAMA = ";
-    QTest::newRow("wrong password") << recost << "segredo" << "" << 1 << "Palavra-passe Inválida";
+    QTest::newRow("wrong password") << recost << "segredo"
+                                    << "" << 1 << "Palavra-passe Inválida";
     QTest::newRow("no INSERIR on the pastes")
         << recost << kPassword << noInsert + "'Pastas, Colas, Floco'" << 1
         << "O utilizador CUSTOS não pode recalcular os preços: falta-lhe o direito de inserir em Pastas, Colas, Floco";
@@ -140,8 +141,8 @@ void TestCostCommand::refusals_data()
     QTest::newRow("INSERIR not exactly S") << recost << kPassword << noInsert + "'Quadros'" << 1
                                            << "O utilizador CUSTOS não pode recalcular os preços: falta-lhe o "
                                               "direito de inserir em Quadros";
-    QTest::newRow("no general parameters") << recost << kPassword << "DELETE FROM PARGER" << 1
-                                           << "Parâmetros Gerais Inexistentes ...";
+    QTest::newRow("no general parameters")
+        << recost << kPassword << "DELETE FROM PARGER" << 1 << "Parâmetros Gerais Inexistentes ...";
     QTest::newRow("no user") << QStringList{"--recost"} << kPassword << "" << 2 << "Falta --user";
     QTest::newRow("nothing to do") << QStringList{"--user", kUser} << kPassword << "" << 2
                                    << "Falta --recost, --sheet ou --all";
@@ -151,9 +152,8 @@ void TestCostCommand::refusals_data()
     QTest::newRow("no such component") << sheet + QStringList{"--component", "4"} << kPassword << "" << 1
                                        << "A ficha técnica 300 não tem o componente 4";
     QTest::newRow("sheet window not to be opened")
-        << sheet << kPassword
-        << "UPDATE APLICACAODET SET ACEDER = 'N' WHERE PROGRAMA = 'Fichas Tecnicas, Estampados'" << 1
-        << "O utilizador CUSTOS não tem acesso às Fichas Técnicas de Estampados";
+        << sheet << kPassword << "UPDATE APLICACAODET SET ACEDER = 'N' WHERE PROGRAMA = 'Fichas Tecnicas, Estampados'"
+        << 1 << "O utilizador CUSTOS não tem acesso às Fichas Técnicas de Estampados";
     techsheets::CostingInput noBatch;
     noBatch.batchQuantity = 0;
     QTest::newRow("batch of 0") << sheet + QStringList{"--batch", "0"} << kPassword << "" << 2
@@ -162,8 +162,8 @@ void TestCostCommand::refusals_data()
                                         << "Argumento inválido: --sheet 3a";
     QTest::newRow("margin not a number") << sheet + QStringList{"--margin", "dez"} << kPassword << "" << 2
                                          << "Argumento inválido: --margin dez";
-    QTest::newRow("component without a sheet") << QStringList{"--user", kUser, "--all", "--component", "1"}
-                                               << kPassword << "" << 2 << "--component é dado com --sheet";
+    QTest::newRow("component without a sheet") << QStringList{"--user", kUser, "--all", "--component", "1"} << kPassword
+                                               << "" << 2 << "--component é dado com --sheet";
     QTest::newRow("re-costing with values") << recost + QStringList{"--csv"} << kPassword << "" << 2
                                             << "--recost não aceita --component, --batch, --commercial, --margin "
                                                "nem --csv";
@@ -212,8 +212,9 @@ void TestCostCommand::helpAndVersion()
     // Each option on a line of its own, with what it does.
     for (const char *option : {"--user UTILIZADOR", "--recost", "--sheet N", "--component C", "--all", "--batch Q",
                                "--commercial P", "--margin M", "--csv", "--help, -h", "--version, -v"})
-        QVERIFY2(r.out.split(u'\n').filter(QRegularExpression("^  " + QRegularExpression::escape(option) + " +\\S")).size() ==
-                     1,
+        QVERIFY2(r.out.split(u'\n')
+                         .filter(QRegularExpression("^  " + QRegularExpression::escape(option) + " +\\S"))
+                         .size() == 1,
                  option);
 }
 
@@ -253,7 +254,8 @@ void TestCostCommand::asProgram()
     const Outcome sheet = run({"--sheet", "300", "--csv"});
     QCOMPARE(sheet.err, QString());
     QCOMPARE(sheet.status, 0);
-    QCOMPARE(sheet.out.split("\r\n").filter("300;;Preço por Unidade"), QStringList{"300;;Preço por Unidade;;;;;1,4000"});
+    QCOMPARE(sheet.out.split("\r\n").filter("300;;Preço por Unidade"),
+             QStringList{"300;;Preço por Unidade;;;;;1,4000"});
     QCOMPARE(run({"--sheet", "999"}).status, 1);
 }
 
@@ -269,24 +271,16 @@ void TestCostCommand::sheetFollowsTheRecosting()
     QCOMPARE(after.err, QString());
     QCOMPARE(after.status, 0);
     // 2 frames at 0.60 and 0.05 kg at 4.00 = 1.40; commercial 5 % 0.07; margin 10 % of 1.47.
-    QCOMPARE(after.out.split("\r\n"), (QStringList{"Ficha;Componente;Tipo;Código;Designação;Quantidade;Preço;Valor",
-                                                   "300;1;Quadro;5;Quadro;2,0000;0,6000;1,2000",
-                                                   "300;1;Pasta;7;Pasta;0,0500;4,0000;0,2000",
-                                                   "300;1;Matéria Prima;SRV01;;;;1,4000",
-                                                   "300;1;Matérias Subsidiárias;SRV01;;;;0,0000",
-                                                   "300;1;Mão de Obra;SRV01;;;;0,0000",
-                                                   "300;1;Comercial;SRV01;;;;0,0700",
-                                                   "300;1;Estrutura;SRV01;;;;0,0000",
-                                                   "300;1;Margem;SRV01;;;;0,1470",
-                                                   "300;1;Preço por Unidade;SRV01;;;;1,6170",
-                                                   "300;;Matéria Prima;;;;;1,4000",
-                                                   "300;;Matérias Subsidiárias;;;;;0,0000",
-                                                   "300;;Mão de Obra;;;;;0,0000",
-                                                   "300;;Comercial;;;;;0,0700",
-                                                   "300;;Estrutura;;;;;0,0000",
-                                                   "300;;Margem;;;;;0,1470",
-                                                   "300;;Preço por Unidade;;;;;1,6170",
-                                                   ""}));
+    QCOMPARE(after.out.split("\r\n"),
+             (QStringList{"Ficha;Componente;Tipo;Código;Designação;Quantidade;Preço;Valor",
+                          "300;1;Quadro;5;Quadro;2,0000;0,6000;1,2000", "300;1;Pasta;7;Pasta;0,0500;4,0000;0,2000",
+                          "300;1;Matéria Prima;SRV01;;;;1,4000", "300;1;Matérias Subsidiárias;SRV01;;;;0,0000",
+                          "300;1;Mão de Obra;SRV01;;;;0,0000", "300;1;Comercial;SRV01;;;;0,0700",
+                          "300;1;Estrutura;SRV01;;;;0,0000", "300;1;Margem;SRV01;;;;0,1470",
+                          "300;1;Preço por Unidade;SRV01;;;;1,6170", "300;;Matéria Prima;;;;;1,4000",
+                          "300;;Matérias Subsidiárias;;;;;0,0000", "300;;Mão de Obra;;;;;0,0000",
+                          "300;;Comercial;;;;;0,0700", "300;;Estrutura;;;;;0,0000", "300;;Margem;;;;;0,1470",
+                          "300;;Preço por Unidade;;;;;1,6170", ""}));
 }
 
 void TestCostCommand::sheetAsText()
@@ -294,19 +288,20 @@ void TestCostCommand::sheetAsText()
     const Outcome r = runCost({"--user", kUser, "--sheet", "300", "--component", "1", "--batch", "500"});
     QCOMPARE(r.err, QString());
     QCOMPARE(r.status, 0);
-    QCOMPARE(r.out.split('\n'), QString("Ficha técnica 300 (lote 500, comercial 0 %, margem 0 %)\n"
-                            "Componente 1, SRV01:\n"
-                            "  Matéria Prima: 0,50\n  Matérias Subsidiárias: 0,00\n  Mão de Obra: 0,00\n"
-                            "  Comercial: 0,00\n  Estrutura: 0,00\n  Margem: 0,00\n  Preço por Unidade: 0,50\n"
-                            "Ficha inteira:\n"
-                            "  Matéria Prima: 0,50\n  Matérias Subsidiárias: 0,00\n  Mão de Obra: 0,00\n"
-                            "  Comercial: 0,00\n  Estrutura: 0,00\n  Margem: 0,00\n  Preço por Unidade: 0,50\n"
-                            "Decomposição:\n"
-                            "  1 Quadro 5 Quadro: 2,00 x 0,25 = 0,50\n"
-                            "  1 Pasta 7 Pasta: 0,05 x 0,00 = 0,00\n"
-                            "Avisos:\n"
-                            "  Componente 1: a pasta 7 não tem preço; conta 0\n")
-                                     .split('\n'));
+    QCOMPARE(r.out.split('\n'),
+             QString("Ficha técnica 300 (lote 500, comercial 0 %, margem 0 %)\n"
+                     "Componente 1, SRV01:\n"
+                     "  Matéria Prima: 0,50\n  Matérias Subsidiárias: 0,00\n  Mão de Obra: 0,00\n"
+                     "  Comercial: 0,00\n  Estrutura: 0,00\n  Margem: 0,00\n  Preço por Unidade: 0,50\n"
+                     "Ficha inteira:\n"
+                     "  Matéria Prima: 0,50\n  Matérias Subsidiárias: 0,00\n  Mão de Obra: 0,00\n"
+                     "  Comercial: 0,00\n  Estrutura: 0,00\n  Margem: 0,00\n  Preço por Unidade: 0,50\n"
+                     "Decomposição:\n"
+                     "  1 Quadro 5 Quadro: 2,00 x 0,25 = 0,50\n"
+                     "  1 Pasta 7 Pasta: 0,05 x 0,00 = 0,00\n"
+                     "Avisos:\n"
+                     "  Componente 1: a pasta 7 não tem preço; conta 0\n")
+                 .split('\n'));
 }
 
 // The margin the costing page starts from, from the configuration.

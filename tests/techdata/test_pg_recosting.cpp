@@ -33,7 +33,8 @@ private:
     }
     static double price(const char *table, int code)
     {
-        return data::scalar(program(), QStringLiteral("SELECT PRECO FROM %1 WHERE CODIGO = :C").arg(table), {{"C", code}})
+        return data::scalar(program(), QStringLiteral("SELECT PRECO FROM %1 WHERE CODIGO = :C").arg(table),
+                            {{"C", code}})
             .toDouble();
     }
     static double linePrice(const char *table, int code, const char *article)
@@ -49,10 +50,12 @@ private:
         QStringList all;
         for (const QString table : {"QUADROS", "PASTASMAS", "QUADROSDET", "PASTASDET"}) {
             const QString detail = table.endsWith("DET") ? ", ARTIGO" : ", DESIGNACAO";
-            data::Query q(program(), QStringLiteral("SELECT CODIGO%1, PRECO FROM %2 ORDER BY CODIGO%1").arg(detail, table));
+            data::Query q(program(),
+                          QStringLiteral("SELECT CODIGO%1, PRECO FROM %2 ORDER BY CODIGO%1").arg(detail, table));
             q.exec();
             while (q.next())
-                all << QStringList{table, q.value(0).toString(), q.value(1).toString(), q.value(2).toString()}.join('|');
+                all << QStringList{table, q.value(0).toString(), q.value(1).toString(), q.value(2).toString()}.join(
+                    '|');
         }
         return all;
     }
@@ -75,16 +78,18 @@ void TestPgRecosting::init()
     if (!m_inst) return;
     m_inst->connectAll();
     data::execute(program(), "INSERT INTO PARGER (CODIGO, TIPOPRECO) VALUES (1, 'PMC')");
-    data::execute(commercial(), "INSERT INTO ARTIGOSCLS (CODIGO, DESIGNACAO, TIPOARTIGO, PULENTRA, PMCUSTO, CUSTOPADRAO, "
-                                "UNCOMPRA) VALUES ('MP1', 'Rede', '6', 0.5, 0.125, 0.2, 'M2'), "
-                                "('MP2', 'Moldura', '7', 0, 0, 7.5, 'UN'), ('MP3', 'Pigmento', '8', 0, 0, 4, 'KG'), "
-                                "('MP4', 'Ligante', '9', 5, 2, 3, 'KG'), ('SRV', 'Serviço', '3', 9, 9, 9, 'UN')");
+    data::execute(commercial(),
+                  "INSERT INTO ARTIGOSCLS (CODIGO, DESIGNACAO, TIPOARTIGO, PULENTRA, PMCUSTO, CUSTOPADRAO, "
+                  "UNCOMPRA) VALUES ('MP1', 'Rede', '6', 0.5, 0.125, 0.2, 'M2'), "
+                  "('MP2', 'Moldura', '7', 0, 0, 7.5, 'UN'), ('MP3', 'Pigmento', '8', 0, 0, 4, 'KG'), "
+                  "('MP4', 'Ligante', '9', 5, 2, 3, 'KG'), ('SRV', 'Serviço', '3', 9, 9, 9, 'UN')");
     data::execute(program(), "INSERT INTO QUADROS (CODIGO, ARTIGO, DESIGNACAO, LARGURA, COMPRIM, CORES, PRECO) "
                              "VALUES (5, 'MP2', 'Quadro', 90, 120, 1, 0), (6, 'MP2', 'Pequeno', 50, 50, 1, NULL)");
-    data::execute(program(), "INSERT INTO QUADROSDET (CODIGO, MAT_SERV, ARTIGO, DESIGNACAO, QTD, PRECO, UNIDADE) VALUES "
-                             "(5, 'P', 'MP1', 'Rede', 2, 1, 'M2'), (5, 'P', 'MP2', 'Moldura', 1, 1, 'UN'), "
-                             "(5, 'S', '14', 'Gravar', 1, 0.25, 'H'), (5, 'P', 'GONE', 'Antigo', 1, 1, 'UN'), "
-                             "(5, 'P', 'SRV', 'Outro tipo', 1, 1, 'UN'), (6, 'P', 'MP1', 'Rede', 3, 1, 'M2')");
+    data::execute(program(),
+                  "INSERT INTO QUADROSDET (CODIGO, MAT_SERV, ARTIGO, DESIGNACAO, QTD, PRECO, UNIDADE) VALUES "
+                  "(5, 'P', 'MP1', 'Rede', 2, 1, 'M2'), (5, 'P', 'MP2', 'Moldura', 1, 1, 'UN'), "
+                  "(5, 'S', '14', 'Gravar', 1, 0.25, 'H'), (5, 'P', 'GONE', 'Antigo', 1, 1, 'UN'), "
+                  "(5, 'P', 'SRV', 'Outro tipo', 1, 1, 'UN'), (6, 'P', 'MP1', 'Rede', 3, 1, 'M2')");
     data::execute(program(), "INSERT INTO PASTASMAS (CODIGO, ARTIGO, DESIGNACAO, TIPOMATPRM, PRECO) "
                              "VALUES (7, 'MP3', 'Pasta', 'P', 0)");
     data::execute(program(), "INSERT INTO PASTASDET (CODIGO, MAT_SERV, ARTIGO, DESIGNACAO, QTD, PRECO, UNIDADE) VALUES "
