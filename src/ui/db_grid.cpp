@@ -1,8 +1,47 @@
 #include "ui/db_grid.h"
 
+#include "ui/prompter.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QInputDialog>
+#include <QMenu>
 
 namespace ui {
+
+namespace {
+
+const QString kXlsxFilter = QStringLiteral("Folha de cálculo Excel (*.xlsx)");
+const QString kCsvFilter = QStringLiteral("Folha de cálculo CSV (*.csv)");
+
+// The places a number was shown with: the digits after the decimal comma.
+int shownDecimals(const QString &shown)
+{
+    const qsizetype point = shown.indexOf(data::locale().decimalPoint());
+    if (point < 0) return 0;
+    int digits = 0;
+    for (qsizetype i = point + 1; i < shown.size() && shown[i].isDigit(); ++i)
+        ++digits;
+    return digits;
+}
+
+SheetCell numberAsShown(double value, const QString &shown, bool thousands)
+{
+    if (shown.isEmpty()) return {};
+    return SheetCell::number(value, shownDecimals(shown), thousands);
+}
+
+// A number picture separates thousands when its integer part has a ",".
+bool separatesThousands(const QString &pattern)
+{
+    return pattern.section(u'.', 0, 0).contains(u',');
+}
+
+} // namespace
 
 DbGrid::DbGrid(QWidget *parent) : QTableView(parent)
 {
@@ -58,6 +97,179 @@ void DbGrid::onCurrentChanged(const QModelIndex &current)
     m_syncing = false;
     // Posting may have kept the dataset elsewhere; show where it is.
     if (m_model->dataset()->currentRow() != current.row()) showCurrentRow();
+}
+
+} // namespace ui
+
+namespace ui {
+
+void DbGrid::addExportAndFind(const QStringList &searchFields)
+{
+    m_searchFields = searchFields;
+    if (m_exportAction) return;
+    chooseSaveFile = [](QWidget *parent, const QString &caption, const QString &filters, QString *selected) {
+        return QFileDialog::getSaveFileName(parent, caption, QDir::homePath(), filters, selected);
+    };
+    askText = [](QWidget *parent, const QString &caption, const QString &label, QString &text) {
+        bool ok = false;
+        const QString typed = QInputDialog::getText(parent, caption, label, QLineEdit::Normal, text, &ok);
+        if (ok) text = typed;
+        return ok;
+    };
+    m_exportAction = new QAction(QStringLiteral("&Exportar"), this);
+    m_exportAction->setObjectName(QStringLiteral("ActExportar"));
+    m_exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    m_findAction = new QAction(QStringLiteral("&Localizar"), this);
+    m_findAction->setObjectName(QStringLiteral("ActLocalizar"));
+    m_findAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    for (QAction *action : {m_exportAction, m_findAction}) {
+        // Only while the grid has the focus: elsewhere a row may be in editing.
+        action->setShortcutContext(Qt::WidgetShortcut);
+        addAction(action);
+    }
+    connect(m_exportAction, &QAction::triggered, this, [this] { exportRows(); });
+    connect(m_findAction, &QAction::triggered, this, [this] { findNext(); });
+}
+
+void DbGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    // A click that the window's field check kept from reaching the grid opens no menu either.
+    if (!m_exportAction || !hasFocus()) {
+        QTableView::contextMenuEvent(event);
+        return;
+    }
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("MenuGrelha"));
+    menu.addAction(m_exportAction);
+    menu.addAction(m_findAction);
+    menu.exec(event->globalPos());
+}
+
+SheetCell DbGrid::cellAt(int row, int column) const
+{
+    const int field = m_model->fieldOf(column);
+    if (field < 0) return {};
+    const data::Dataset *ds = m_model->dataset();
+    const QVariant value = ds->value(row, field);
+    if (value.isNull()) return {};
+    const data::FieldType type = ds->fields()[size_t(field)].type;
+    const QList<data::DatasetModel::Column> &columns = m_model->columns();
+    const data::DisplayFormat format = columns.isEmpty() ? data::DisplayFormat{} : columns[column].format;
+    switch (format.kind) {
+    case data::DisplayFormat::Kind::CheckBox:
+        return SheetCell::text(value.toString());
+    case data::DisplayFormat::Kind::Currency:
+        return SheetCell::number(value.toDouble(), 2, true, QStringLiteral("€"));
+    case data::DisplayFormat::Kind::Date:
+        return SheetCell::dateValue(value.toDateTime());
+    case data::DisplayFormat::Kind::Number:
+        return numberAsShown(value.toDouble(), data::displayText(value, type, format), separatesThousands(format.pattern));
+    case data::DisplayFormat::Kind::Plain:
+        break;
+    }
+    switch (type) {
+    case data::FieldType::Integer:
+        return SheetCell::number(double(value.toLongLong()), 0);
+    case data::FieldType::Float:
+        return numberAsShown(value.toDouble(), data::displayText(value, type), false);
+    case data::FieldType::Date: {
+        const QDateTime when = value.toDateTime();
+        return SheetCell::dateValue(when, when.time() != QTime(0, 0));
+    }
+    default:
+        return SheetCell::text(data::displayText(value, type));
+    }
+}
+
+Sheet DbGrid::sheet() const
+{
+    Sheet sheet;
+    sheet.name = sheetName(window()->windowTitle());
+    if (!m_model) return sheet;
+    QList<int> shown;
+    for (int visual = 0; visual < horizontalHeader()->count(); ++visual) {
+        const int column = horizontalHeader()->logicalIndex(visual);
+        if (!isColumnHidden(column)) shown << column;
+    }
+    QList<SheetCell> titles;
+    for (int column : shown)
+        titles << SheetCell::text(m_model->headerData(column, Qt::Horizontal).toString(), true);
+    sheet.rows << titles;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        QList<SheetCell> cells;
+        for (int column : shown)
+            cells << cellAt(row, column);
+        sheet.rows << cells;
+    }
+    return sheet;
+}
+
+void DbGrid::exportRows()
+{
+    if (!m_exportAction || !chooseSaveFile) return;
+    const Sheet rows = sheet();
+    QString filter = kXlsxFilter;
+    QString path = chooseSaveFile(window(), QStringLiteral("Exportar"), kXlsxFilter + QStringLiteral(";;") + kCsvFilter,
+                                  &filter);
+    if (path.isEmpty()) return;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    SheetFormat format = filter == kCsvFilter ? SheetFormat::Csv : SheetFormat::Xlsx;
+    if (suffix == u"csv")
+        format = SheetFormat::Csv;
+    else if (suffix == u"xlsx")
+        format = SheetFormat::Xlsx;
+    else
+        path += format == SheetFormat::Csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
+    try {
+        writeSheet(rows, path, format);
+    } catch (const SheetError &e) {
+        prompter().error(QString::fromStdString(e.what()));
+    }
+}
+
+QString DbGrid::searchFolded(const QString &text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString kept;
+    kept.reserve(decomposed.size());
+    for (const QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing) kept += c;
+    return kept.toCaseFolded();
+}
+
+int DbGrid::rowContaining(const QString &text) const
+{
+    const data::Dataset *ds = dataset();
+    const QString wanted = searchFolded(text);
+    if (!ds || wanted.isEmpty()) return -1;
+    QList<int> fields;
+    for (const QString &name : m_searchFields)
+        if (const int f = ds->fieldIndex(name.toUpper()); f >= 0) fields << f;
+    const int count = ds->rowCount();
+    for (int step = 1; step <= count; ++step) {
+        const int row = (std::max(ds->currentRow(), -1) + step) % count;
+        for (int f : fields) {
+            const QString value = data::editText(ds->value(row, f), ds->fields()[size_t(f)].type);
+            if (searchFolded(value).contains(wanted)) return row;
+        }
+    }
+    return -1;
+}
+
+void DbGrid::findNext()
+{
+    if (!m_findAction || !askText) return;
+    QString text = m_lastSearch;
+    if (!askText(window(), QStringLiteral("Localizar"), QStringLiteral("Texto a localizar : "), text)) return;
+    m_lastSearch = text;
+    if (text.trimmed().isEmpty()) return;
+    const int row = rowContaining(text);
+    if (row < 0) {
+        prompter().beep();
+        prompter().message(QStringLiteral("Texto não encontrado : %1").arg(text));
+        return;
+    }
+    dataset()->setCurrentRow(row);
 }
 
 } // namespace ui

@@ -13,13 +13,17 @@
 #include "masters_fixture.h"
 #include "support/real_messages.h"
 #include "support/user_driving.h"
+#include "support/workbook_reader.h"
 #include "ui/application.h"
 #include "ui/db_edit.h"
 #include "reports/preview.h"
 #include "ui/db_grid.h"
 
+#include <QInputDialog>
+#include <QMenu>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using masters::MaintenanceWindow;
@@ -189,6 +193,7 @@ private slots:
     void withoutInsertRightRowsStillChange();
     void reactivationKeepsRowBeingTyped();
     void openedFromMenuWithItsReportForm();
+    void gridExportsAndFindsByItsKeys();
 
 private:
     const WindowDescription &described() const { return row().description(); }
@@ -735,6 +740,119 @@ void TestMaintenancePattern::openedFromMenuWithItsReportForm()
     m_session->prompter->clear();
     described().print.show(&owner);
     QVERIFY(m_session->prompter->asked().isEmpty());
+}
+
+namespace {
+
+// Once the next input dialog is up and active: what it showed first, then `text` typed over it
+// and Enter. `then` runs after the answer, before the step that opened the dialog goes on.
+std::shared_ptr<QString> typeInNextInput(const QString &text, std::function<void()> then = {})
+{
+    auto shown = std::make_shared<QString>(QStringLiteral("(no input dialog)"));
+    auto *poll = new QTimer(qApp);
+    auto tries = std::make_shared<int>(500);
+    QObject::connect(poll, &QTimer::timeout, poll, [=] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        if (!dialog || QApplication::activeWindow() != dialog) {
+            if (--*tries <= 0) poll->deleteLater();
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        auto *edit = dialog->findChild<QLineEdit *>();
+        *shown = dialog->windowTitle() + " | " + dialog->labelText() + (edit ? edit->text() : QString());
+        if (edit && !text.isEmpty()) {
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(edit, text);
+        }
+        if (then) then();
+        QTest::keyClick(edit ? static_cast<QWidget *>(edit) : dialog, Qt::Key_Return);
+    });
+    poll->start(10);
+    return shown;
+}
+
+} // namespace
+
+// The grid's "Exportar" (Ctrl+E) writes the rows shown, titles in bold and codes typed, to a sheet
+// named after the window; its "Localizar" (Ctrl+F, the real input dialog) goes to the next row
+// holding a text whatever its case, round past the last, and offers the text last looked for; a
+// text no row holds gives a real message, closed by Enter. Both are on the grid's context menu.
+void TestMaintenancePattern::gridExportsAndFindsByItsKeys()
+{
+    addRows({3, 12, 41});
+    auto w = open();
+    QVERIFY(w);
+    ui::DbGrid *grid = w->DBGrid1;
+
+    QStringList menu;
+    QTimer::singleShot(0, qApp, [&] {
+        if (!QTest::qWaitFor([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; }))
+            return;
+        if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (QAction *a : popup->actions())
+                menu << a->text() + " " + a->shortcut().toString();
+            popup->close();
+        }
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), grid->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(grid->viewport(), &click);
+    QCOMPARE(menu, QStringList({"&Exportar Ctrl+E", "&Localizar Ctrl+F"}));
+    // Given back its activation once the menu is gone, as a window manager does.
+    QVERIFY(testsupport::reactivate(*w));
+    QCOMPARE(focused(), QString("DBGrid1"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("grelha.xlsx");
+    grid->chooseSaveFile = [&](QWidget *, const QString &, const QString &, QString *) { return path; };
+    QTest::keyClick(grid, Qt::Key_E, Qt::ControlModifier);
+    const testsupport::Workbook book = testsupport::readWorkbook(path);
+    QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+    QCOMPARE(book.sheets, QStringList{ui::sheetName(described().caption)});
+    QCOMPARE(book.rows.size(), 1 + w->dataset().rowCount());
+    QStringList titles;
+    int codeColumn = -1;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (grid->isColumnHidden(c)) continue;
+        if (grid->datasetModel()->fieldOf(c) == w->dataset().fieldIndex("CODIGO")) codeColumn = int(titles.size());
+        titles << "*text|" + grid->model()->headerData(c, Qt::Horizontal).toString();
+    }
+    QCOMPARE(book.rows.first(), titles);
+    if (codeColumn >= 0) {
+        for (int r = 0; r < w->dataset().rowCount(); ++r) {
+            const QString code = w->dataset().value(r, "CODIGO").toString();
+            QCOMPARE(book.rows[r + 1].value(codeColumn),
+                     QString(described().code.integer ? "number|%1|0" : "text|%1").arg(code));
+        }
+    }
+
+    m_session->installRealPrompter();
+    // Ctrl+F with `text` typed over the one offered; the window active again afterwards.
+    const auto find = [&](const QString &text, std::function<void()> then = {}) {
+        auto shown = typeInNextInput(text, std::move(then));
+        QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+        if (!testsupport::reactivate(*w)) return QString("(window not active again)");
+        return *shown;
+    };
+    QCOMPARE(find("TIPO 12"), QString("Localizar | Texto a localizar : "));
+    QCOMPARE(currentCode(*w), 12);
+    QCOMPARE(w->Edit_Codigo->text(), QString("12"));
+    // The text last looked for comes first; Enter takes it.
+    const int after12 = (rowOf(*w, 12) + 1) % 3;
+    QCOMPARE(find("tipo"), QString("Localizar | Texto a localizar : TIPO 12"));
+    QCOMPARE(w->dataset().currentRow(), after12);
+    QCOMPARE(find({}), QString("Localizar | Texto a localizar : tipo"));
+    QCOMPARE(w->dataset().currentRow(), (after12 + 1) % 3);
+
+    const int before = w->dataset().currentRow();
+    std::shared_ptr<testsupport::AnsweredModal> answered;
+    QCOMPARE(find("inexistente", [&] { answered = testsupport::pressInNextModal(Qt::Key_Return); }),
+             QString("Localizar | Texto a localizar : tipo"));
+    m_session->installRecordingPrompter();
+    QVERIFY(answered && answered->answered);
+    QCOMPARE(answered->text, QString("Texto não encontrado : inexistente"));
+    QCOMPARE(w->dataset().currentRow(), before);
+    QCOMPARE(focused(), QString("DBGrid1"));
 }
 
 int main(int argc, char **argv)
