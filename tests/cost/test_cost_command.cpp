@@ -250,19 +250,20 @@ void TestCostCommand::asProgram()
     const Outcome second = run({"--recost"});
     QCOMPARE(second.out, kSecondRun);
     QCOMPARE(second.status, 0);
-    // 2 frames at 0.60 and 0.05 kg at 4.00.
+    // 2 frames at 0.60 shared by a batch of 1000, and 0.05 kg at 4.00.
     const Outcome sheet = run({"--sheet", "300", "--csv"});
     QCOMPARE(sheet.err, QString());
     QCOMPARE(sheet.status, 0);
     QCOMPARE(sheet.out.split("\r\n").filter("300;;Preço por Unidade"),
-             QStringList{"300;;Preço por Unidade;;;;;1,4000"});
+             QStringList{"300;;Preço por Unidade;;;;;0,2012"});
     QCOMPARE(run({"--sheet", "999"}).status, 1);
 }
 
 // The sheet's costing reads the frame's and the paste's prices: re-costed, its figures follow.
 void TestCostCommand::sheetFollowsTheRecosting()
 {
-    const QStringList args{"--user", kUser, "--sheet", "300", "--commercial", "5", "--margin", "10", "--csv"};
+    const QStringList args{"--user",       kUser, "--sheet",  "300", "--batch", "1",
+                           "--commercial", "5",   "--margin", "10",  "--csv"};
     const Outcome before = runCost(args);
     QCOMPARE(before.status, 0);
     QVERIFY(before.out.contains("300;;Preço por Unidade;;;;;0,5775\r\n"));
@@ -270,7 +271,8 @@ void TestCostCommand::sheetFollowsTheRecosting()
     const Outcome after = runCost(args);
     QCOMPARE(after.err, QString());
     QCOMPARE(after.status, 0);
-    // 2 frames at 0.60 and 0.05 kg at 4.00 = 1.40; commercial 5 % 0.07; margin 10 % of 1.47.
+    // 2 frames at 0.60 for a batch of 1 and 0.05 kg at 4.00 = 1.40; commercial 5 % 0.07; margin 10 % of
+    // 1.47.
     QCOMPARE(after.out.split("\r\n"),
              (QStringList{"Ficha;Componente;Tipo;Código;Designação;Quantidade;Preço;Valor",
                           "300;1;Quadro;5;Quadro;2,0000;0,6000;1,2000", "300;1;Pasta;7;Pasta;0,0500;4,0000;0,2000",
@@ -285,31 +287,31 @@ void TestCostCommand::sheetFollowsTheRecosting()
 
 void TestCostCommand::sheetAsText()
 {
-    const Outcome r = runCost({"--user", kUser, "--sheet", "300", "--component", "1", "--batch", "500"});
+    const Outcome r = runCost({"--user", kUser, "--sheet", "300", "--component", "1", "--batch", "2"});
     QCOMPARE(r.err, QString());
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out.split('\n'),
-             QString("Ficha técnica 300 (lote 500, comercial 0 %, margem 0 %)\n"
+             QString("Ficha técnica 300 (lote 2, comercial 0 %, margem 0 %)\n"
                      "Componente 1, SRV01:\n"
-                     "  Matéria Prima: 0,50\n  Matérias Subsidiárias: 0,00\n  Mão de Obra: 0,00\n"
-                     "  Comercial: 0,00\n  Estrutura: 0,00\n  Margem: 0,00\n  Preço por Unidade: 0,50\n"
+                     "  Matéria Prima: 0,25\n  Matérias Subsidiárias: 0,00\n  Mão de Obra: 0,00\n"
+                     "  Comercial: 0,00\n  Estrutura: 0,00\n  Margem: 0,00\n  Preço por Unidade: 0,25\n"
                      "Ficha inteira:\n"
-                     "  Matéria Prima: 0,50\n  Matérias Subsidiárias: 0,00\n  Mão de Obra: 0,00\n"
-                     "  Comercial: 0,00\n  Estrutura: 0,00\n  Margem: 0,00\n  Preço por Unidade: 0,50\n"
+                     "  Matéria Prima: 0,25\n  Matérias Subsidiárias: 0,00\n  Mão de Obra: 0,00\n"
+                     "  Comercial: 0,00\n  Estrutura: 0,00\n  Margem: 0,00\n  Preço por Unidade: 0,25\n"
                      "Decomposição:\n"
-                     "  1 Quadro 5 Quadro: 2,00 x 0,25 = 0,50\n"
+                     "  1 Quadro 5 Quadro: 1,00 x 0,25 = 0,25\n"
                      "  1 Pasta 7 Pasta: 0,05 x 0,00 = 0,00\n"
                      "Avisos:\n"
                      "  Componente 1: a pasta 7 não tem preço; conta 0\n")
                  .split('\n'));
 }
 
-// The margin the costing page starts from, from the configuration.
+// The batch and the margin the costing page starts from, from the configuration.
 void TestCostCommand::everySheet()
 {
     QFile ini(m_inst->configPath());
     QVERIFY(ini.open(QIODevice::Append | QIODevice::Text));
-    ini.write("\n[costing]\nmargin_percent=100\n");
+    ini.write("\n[costing]\nbatch_quantity=1\nmargin_percent=100\n");
     ini.close();
     const Outcome r = runCost({"--user", kUser, "--all", "--csv"});
     QCOMPARE(r.status, 0);
