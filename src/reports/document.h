@@ -21,6 +21,11 @@ struct PageItem {
     QString text;
     TextStyle style;
     QImage image;
+    // A printed field's value and format, which the spreadsheet export keeps typed; invalid for
+    // labels. A text that a callback set is kept typed only where it shows the value's number.
+    QVariant value;
+    Format format;
+    bool ownText = false;
 };
 
 struct Page {

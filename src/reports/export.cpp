@@ -2,11 +2,16 @@
 
 #include "reports/paint.h"
 
+#include "data/dataset_format.h"
+
+#include <QBuffer>
 #include <QFile>
+#include <QSaveFile>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace reports {
@@ -91,6 +96,28 @@ int columnOf(const std::vector<int> &stops, const PageItem &item)
     return std::max(0, int(after - stops.begin()) - 1);
 }
 
+// A text a callback set from a number picture ("1.234,50"): the number in the places it shows,
+// when the text is exactly the value written so; nothing for any other text.
+std::optional<ui::SheetCell> numberShownAs(const QVariant &value, const QString &text)
+{
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    if (!isNumber || value.typeId() == QMetaType::QString) return std::nullopt;
+    const QLocale &locale = data::locale();
+    const qsizetype point = text.indexOf(locale.decimalPoint());
+    const int decimals = point < 0 ? 0 : int(text.size() - point - 1);
+    const bool thousands = text.contains(locale.groupSeparator());
+    const ui::SheetCell cell = ui::SheetCell::number(number, decimals, thousands);
+    if (cell.shown() != text) return std::nullopt;
+    return cell;
+}
+
+ui::SheetCell withBold(ui::SheetCell cell, bool bold)
+{
+    cell.bold = bold;
+    return cell;
+}
+
 QString csvCell(const QString &text)
 {
     if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n')) return text;
@@ -109,9 +136,39 @@ QString cssOf(const TextStyle &style)
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        throw ReportError(QStringLiteral("Não foi possível gravar o ficheiro : %1").arg(path));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw ReportError(ui::cannotWriteMessage(path));
+}
+
+// The spreadsheet cell of the items that share one: a single printed field keeps its type.
+ui::SheetCell cellOf(const std::vector<const PageItem *> &items)
+{
+    if (items.empty()) return {};
+    const PageItem &first = *items.front();
+    const bool bold = first.style.bold;
+    if (items.size() == 1 && first.ownText) {
+        if (const std::optional<ui::SheetCell> shown = numberShownAs(first.value, first.text))
+            return withBold(*shown, bold);
+    } else if (items.size() == 1 && first.value.isValid() && !first.value.isNull()) {
+        const Format &format = first.format;
+        bool number = false;
+        const double value = first.value.toDouble(&number);
+        if (format.isNumber() && number) return withBold(ui::SheetCell::number(value, format.decimals(), format.thousands()), bold);
+        if (format.isDate()) {
+            const QDateTime when = Format::dateTimeOf(first.value);
+            if (when.isValid()) return withBold(ui::SheetCell::dateValue(when, format.withTime()), bold);
+        }
+        const int type = first.value.typeId();
+        if (!format.isNumber() && !format.isDate() &&
+            (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Short ||
+             type == QMetaType::UInt || type == QMetaType::ULongLong || type == QMetaType::UShort))
+            return withBold(ui::SheetCell::number(value, 0), bold);
+    }
+    QStringList texts;
+    for (const PageItem *item : items)
+        texts << item->text;
+    return ui::SheetCell::text(texts.join(u' '), bold);
 }
 
 } // namespace
@@ -159,6 +216,25 @@ QString csvText(const Document &document)
         }
     }
     return text;
+}
+
+ui::Sheet spreadsheet(const Document &document)
+{
+    const std::vector<int> stops = columnStops(document, sheetItem);
+    ui::Sheet sheet;
+    sheet.name = ui::sheetName(document.title);
+    for (size_t p = 0; p < document.pages.size(); ++p) {
+        for (const auto &line : linesOf(document.pages[p], sheetItem, p == 0)) {
+            std::vector<std::vector<const PageItem *>> cells(stops.size());
+            for (const PageItem *item : line)
+                cells[size_t(columnOf(stops, *item))].push_back(item);
+            QList<ui::SheetCell> row;
+            for (const auto &cell : cells)
+                row << cellOf(cell);
+            sheet.rows << row;
+        }
+    }
+    return sheet;
 }
 
 QString richTextHtml(const Document &document)
@@ -215,11 +291,22 @@ void exportDocument(const Document &document, ExportFormat format, const QString
     case ExportFormat::Odt: {
         QTextDocument rich;
         rich.setHtml(richTextHtml(document));
-        QTextDocumentWriter writer(path, "odf");
-        if (!writer.write(&rich))
-            throw ReportError(QStringLiteral("Não foi possível gravar o ficheiro : %1").arg(path));
+        // The writer closes its device when done, which a QSaveFile does not allow: the document
+        // is written in memory first.
+        QBuffer bytes;
+        bytes.open(QIODevice::WriteOnly);
+        QTextDocumentWriter writer(&bytes, "odf");
+        if (!writer.write(&rich)) throw ReportError(ui::cannotWriteMessage(path));
+        writeFile(path, bytes.data());
         return;
     }
+    case ExportFormat::Xlsx:
+        try {
+            ui::writeSheet(spreadsheet(document), path, ui::SheetFormat::Xlsx);
+        } catch (const ui::SheetError &e) {
+            throw ReportError(QString::fromStdString(e.what()));
+        }
+        return;
     }
 }
 
@@ -236,6 +323,8 @@ QString fileFilter(ExportFormat format)
         return QStringLiteral("HTML (*.html *.htm)");
     case ExportFormat::Odt:
         return QStringLiteral("Texto OpenDocument (*.odt)");
+    case ExportFormat::Xlsx:
+        return QStringLiteral("Folha de cálculo Excel (*.xlsx)");
     }
     return {};
 }
@@ -253,6 +342,8 @@ QString fileExtension(ExportFormat format)
         return QStringLiteral("html");
     case ExportFormat::Odt:
         return QStringLiteral("odt");
+    case ExportFormat::Xlsx:
+        return QStringLiteral("xlsx");
     }
     return {};
 }

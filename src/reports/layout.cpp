@@ -151,6 +151,11 @@ private:
             if (e.kind == Element::Kind::Text) {
                 item.text = print.textOf(e);
                 if (item.text.isEmpty()) continue;
+                if (!e.field.isEmpty()) {
+                    item.value = print.value(e.field);
+                    item.format = e.format;
+                    item.ownText = print.hasOwnText(e);
+                }
             } else if (e.kind == Element::Kind::Image) {
                 item.image = print.imageOf(e);
                 if (item.image.isNull()) continue;

@@ -5,14 +5,18 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollBar>
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintPreviewWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace reports {
 
@@ -50,6 +54,7 @@ PreviewDialog::PreviewDialog(Document document, ReportPrinter &printer, QWidget 
     const auto add = [&](const char *name, const QString &text, const QString &hint, auto slot) {
         QToolButton *b = addButton(QString::fromLatin1(name), text, hint);
         connect(b, &QToolButton::clicked, this, slot);
+        connect(b, &QToolButton::clicked, this, [this] { showPageNumber(); });
         buttons->addWidget(b);
     };
     add("BotPrimeira", QStringLiteral("|<"), QStringLiteral("Primeira Página"), [this] { m_view->setCurrentPage(1); });
@@ -69,13 +74,22 @@ PreviewDialog::PreviewDialog(Document document, ReportPrinter &printer, QWidget 
     add("BotGravarPdf", QStringLiteral("PDF"), QStringLiteral("Gravar em PDF"), [this] { saveAs(ExportFormat::Pdf); });
     add("BotGravarTexto", QStringLiteral("Texto"), QStringLiteral("Gravar em Texto"),
         [this] { saveAs(ExportFormat::Text); });
-    add("BotGravarFolha", QStringLiteral("Folha de Cálculo"), QStringLiteral("Gravar em Folha de Cálculo (CSV)"),
-        [this] { saveAs(ExportFormat::Csv); });
+    add("BotGravarFolha", QStringLiteral("Folha de Cálculo"), QStringLiteral("Gravar em Folha de Cálculo (XLSX)"),
+        [this] { saveAs(ExportFormat::Xlsx); });
+    add("BotGravarCsv", QStringLiteral("CSV"), QStringLiteral("Gravar em CSV"), [this] { saveAs(ExportFormat::Csv); });
     add("BotGravarHtml", QStringLiteral("HTML"), QStringLiteral("Gravar em HTML"),
         [this] { saveAs(ExportFormat::Html); });
     add("BotGravarOdt", QStringLiteral("ODT"), QStringLiteral("Gravar em Texto OpenDocument"),
         [this] { saveAs(ExportFormat::Odt); });
     buttons->addStretch(1);
+    m_page = new QLabel(this);
+    m_page->setObjectName(QStringLiteral("LabelPagina"));
+    buttons->addWidget(m_page);
+    buttons->addSpacing(16);
+    // The number follows the pages laid out, the buttons and the scrolling of the view.
+    connect(m_view, &QPrintPreviewWidget::previewChanged, this, &PreviewDialog::showPageNumber);
+    if (auto *pages = m_view->findChild<QGraphicsView *>())
+        connect(pages->verticalScrollBar(), &QScrollBar::valueChanged, this, &PreviewDialog::showPageNumber);
     add("BotFechar", QStringLiteral("&Fechar"), QStringLiteral("Fechar"), [this] { reject(); });
 }
 
@@ -87,6 +101,18 @@ QToolButton *PreviewDialog::addButton(const QString &objectName, const QString &
     button->setToolTip(hint);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
+}
+
+QString PreviewDialog::pageText() const
+{
+    const int count = m_view->pageCount();
+    if (count == 0) return {};
+    return QStringLiteral("Página %1 de %2").arg(std::clamp(m_view->currentPage(), 1, count)).arg(count);
+}
+
+void PreviewDialog::showPageNumber()
+{
+    if (m_page) m_page->setText(pageText());
 }
 
 void PreviewDialog::printDocument()

@@ -1,5 +1,5 @@
-// The preview of a laid-out report: opened maximised at the page's width, with buttons to
-// print it and to save it as PDF, text, a spreadsheet or rich text.
+// The preview of a laid-out report: opened maximised at the page's width, showing "Página n de m",
+// with buttons to print it and to save it as PDF, text, a spreadsheet (.xlsx or CSV) or rich text.
 //
 // How a report form uses it (a document without pages is not previewed: it prints no page):
 //   reports::Document doc = reports::layout(report);
@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <functional>
 
+class QLabel;
 class QPrintPreviewWidget;
 class QToolButton;
 
@@ -39,6 +40,8 @@ public:
 
     const Document &document() const { return m_document; }
     QPrintPreviewWidget *view() const { return m_view; }
+    // "Página n de m" of the page in view.
+    QString pageText() const;
 
     void printDocument();
     // Asks for a file name and saves in `format`; a name without an extension gets the format's.
@@ -46,11 +49,13 @@ public:
 
 private:
     QToolButton *addButton(const QString &objectName, const QString &text, const QString &hint);
+    void showPageNumber();
 
     Document m_document;
     ReportPrinter &m_printer;
     QPrinter m_previewPrinter;
     QPrintPreviewWidget *m_view = nullptr;
+    QLabel *m_page = nullptr;
     bool m_askPrinterSetup = false;
 };
 

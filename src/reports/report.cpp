@@ -12,10 +12,8 @@ Format Format::fixed(int decimals, bool thousands)
     return f;
 }
 
-namespace {
-
 // SQLite returns DATETIME columns as ISO text; other backends give QDateTime or QDate.
-QDateTime asDateTime(const QVariant &value)
+QDateTime Format::dateTimeOf(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QString) {
         const QString text = value.toString();
@@ -27,8 +25,6 @@ QDateTime asDateTime(const QVariant &value)
     if (value.typeId() == QMetaType::QDate) return value.toDate().startOfDay();
     return value.toDateTime();
 }
-
-} // namespace
 
 QString Format::apply(const QVariant &value) const
 {
@@ -44,11 +40,11 @@ QString Format::apply(const QVariant &value) const
         return locale.toString(value.toDouble(), 'f', m_decimals);
     }
     case Kind::Date: {
-        const QDateTime dt = asDateTime(value);
+        const QDateTime dt = dateTimeOf(value);
         return dt.isValid() ? dt.toString(QStringLiteral("dd/MM/yyyy")) : value.toString();
     }
     case Kind::DateTime: {
-        const QDateTime dt = asDateTime(value);
+        const QDateTime dt = dateTimeOf(value);
         return dt.isValid() ? dt.toString(QStringLiteral("dd/MM/yyyy hh:mm")) : value.toString();
     }
     }
@@ -63,8 +59,11 @@ Band &Band::label(const QRectF &rect, const QString &text, const TextStyle &styl
 
 Band &Band::field(const QRectF &rect, const QString &field, const Format &format, const TextStyle &style)
 {
-    return computed(
+    computed(
         rect, [field, format](const BandPrint &p) { return format.apply(p.value(field)); }, style, field);
+    m_elements.back().field = field;
+    m_elements.back().format = format;
+    return *this;
 }
 
 Band &Band::computed(const QRectF &rect, std::function<QString(const BandPrint &)> text, const TextStyle &style,

@@ -62,6 +62,15 @@ public:
     Format() = default;
     QString apply(const QVariant &value) const;
 
+    // What a spreadsheet needs to keep a printed value typed.
+    bool isNumber() const { return m_kind == Kind::Integer || m_kind == Kind::Fixed; }
+    bool isDate() const { return m_kind == Kind::Date || m_kind == Kind::DateTime; }
+    bool withTime() const { return m_kind == Kind::DateTime; }
+    int decimals() const { return m_kind == Kind::Fixed ? m_decimals : 0; }
+    bool thousands() const { return m_kind == Kind::Fixed && m_thousands; }
+    // A date value as a moment; dates also come as the ISO text that SQLite returns.
+    static QDateTime dateTimeOf(const QVariant &value);
+
 private:
     enum class Kind { Plain, Integer, Fixed, Date, DateTime };
     explicit Format(Kind kind) : m_kind(kind) {}
@@ -78,6 +87,9 @@ struct Element {
     TextStyle style;
     std::function<QString(const BandPrint &)> text;
     std::function<QImage(const BandPrint &)> image;
+    // A field's element: the field it prints and how (the spreadsheet keeps the value typed).
+    QString field;
+    Format format;
 };
 
 // Called before a band prints; returning false suppresses the band for this row.
@@ -149,6 +161,8 @@ public:
 
     // The element's content for this printing: the callback's change, else its own source.
     QString textOf(const Element &element) const;
+    // The callback gave the element a text of its own.
+    bool hasOwnText(const Element &element) const { return !element.name.isEmpty() && m_texts.contains(element.name); }
     QImage imageOf(const Element &element) const;
     bool isVisible(const Element &element) const { return !m_hidden.contains(element.name); }
     // Layout only: the band was cut to a new page after its callback ran.

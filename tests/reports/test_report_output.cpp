@@ -10,7 +10,9 @@
 #include "reports/preview.h"
 #include "reports/printing.h"
 #include "support/installation.h"
+#include "support/workbook_reader.h"
 
+#include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -75,10 +77,14 @@ class TestReportOutput : public QObject {
 private slots:
     void framesFromSqlToPdf();
     void textAndSpreadsheet();
+    void workbookOfListing();
+    void workbookKeepsPrintedTypes_data();
+    void workbookKeepsPrintedTypes();
     void richText_data();
     void richText();
     void paintsItemsWhereLaidOut();
     void previewOpensMaximisedAtPageWidth();
+    void previewShowsPageOfPages();
     void previewSaves_data();
     void previewSaves();
     void previewReportsWriteFailure();
@@ -187,6 +193,75 @@ void TestReportOutput::textAndSpreadsheet()
     QVERIFY(!QString::fromUtf8(bytes).contains("Empresa"));
 }
 
+// The listing's workbook: the title and column titles once, in bold, one row per line with the
+// code and the price as numbers in the decimals printed, no footer; the sheet named after it.
+void TestReportOutput::workbookOfListing()
+{
+    const Document doc = smallListing();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("l.xlsx");
+    exportDocument(doc, ExportFormat::Xlsx, path);
+    const testsupport::Workbook book = testsupport::readWorkbook(path);
+    QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+    QCOMPARE(book.sheets, QStringList{"Tabela de Operações"});
+    QCOMPARE(book.rows.size(), 2 + 60);
+    QCOMPARE(book.rows[0], QStringList({"*text|Operações", "empty", "*text|Ord.Alfabética"}));
+    QCOMPARE(book.rows[1], QStringList({"*text|Código", "*text|Designação", "*text|Preço"}));
+    QCOMPARE(book.rows[2], QStringList({"number|1|0", "text|Operação 1; \"especial\"", "number|1.25|0.00"}));
+    QCOMPARE(book.rows.last(), QStringList({"number|60|0", "text|Operação 60; \"especial\"", "number|75|0.00"}));
+    QVERIFY(book.widths.value(1) >= QString("Operação 60; \"especial\"").size());
+}
+
+void TestReportOutput::workbookKeepsPrintedTypes_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("setText"); // what the band's callback writes instead; none when empty
+    QTest::addColumn<QString>("cell");
+    enum { Plain, Integer, Fixed2, Fixed3Thousands, Date, DateTime };
+    QTest::newRow("integer") << QVariant(7) << int(Integer) << "" << "number|7|0";
+    QTest::newRow("two decimals") << QVariant(1234.5) << int(Fixed2) << "" << "number|1234.5|0.00";
+    QTest::newRow("three decimals, thousands") << QVariant(1234.5) << int(Fixed3Thousands) << ""
+                                               << "number|1234.5|#,##0.000";
+    QTest::newRow("number read as text") << QVariant("2.5") << int(Fixed2) << "" << "number|2.5|0.00";
+    QTest::newRow("date") << QVariant(QDate(2025, 3, 14)) << int(Date) << "" << "date|2025-03-14T00:00:00|dd/mm/yyyy";
+    QTest::newRow("date as SQLite's text") << QVariant("2025-03-14 00:00:00") << int(Date) << ""
+                                          << "date|2025-03-14T00:00:00|dd/mm/yyyy";
+    QTest::newRow("date and time") << QVariant(QDateTime(QDate(2025, 3, 14), QTime(9, 30))) << int(DateTime) << ""
+                                   << "date|2025-03-14T09:30:00|dd/mm/yyyy hh:mm";
+    QTest::newRow("whole number, plain") << QVariant(qlonglong(41)) << int(Plain) << "" << "number|41|0";
+    QTest::newRow("code of digits stays text") << QVariant("0012") << int(Plain) << "" << "text|0012";
+    QTest::newRow("number picture set by the callback") << QVariant(1234.5) << int(Fixed2) << "1.234,50"
+                                                        << "number|1234.5|#,##0.00";
+    QTest::newRow("whole picture set by the callback") << QVariant(2.0) << int(Plain) << "2" << "number|2|0";
+    QTest::newRow("other text set by the callback") << QVariant(5) << int(Integer) << "cinco" << "text|cinco";
+    QTest::newRow("number shown rounded by the callback") << QVariant(2.5) << int(Fixed2) << "3" << "number|2.5|0";
+    QTest::newRow("another number set by the callback") << QVariant(2.5) << int(Fixed2) << "2,4" << "text|2,4";
+}
+
+void TestReportOutput::workbookKeepsPrintedTypes()
+{
+    QFETCH(QVariant, value);
+    QFETCH(int, format);
+    QFETCH(QString, setText);
+    QFETCH(QString, cell);
+    const Format formats[] = {Format::plain(), Format::integer(), Format::fixed(2),
+                              Format::fixed(3, true), Format::date(), Format::dateTime()};
+    Report report("Valores");
+    report.setRows(std::make_shared<TableRows>(QStringList{"VALOR"}, QList<QVariantList>{{value}}));
+    report.detail = Band(5).field(QRectF(0, 0, 40, 5), "VALOR", formats[format]);
+    if (!setText.isEmpty())
+        report.detail.beforePrint([setText](BandPrint &p) {
+            p.setText("VALOR", setText);
+            return true;
+        });
+    QTemporaryDir dir;
+    exportDocument(layout(report), ExportFormat::Xlsx, dir.filePath("v.xlsx"));
+    const testsupport::Workbook book = testsupport::readWorkbook(dir.filePath("v.xlsx"));
+    QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+    QCOMPARE(book.rows, QList<QStringList>{{cell}});
+}
+
 void TestReportOutput::richText_data()
 {
     QTest::addColumn<int>("format");
@@ -257,6 +332,27 @@ void TestReportOutput::previewOpensMaximisedAtPageWidth()
     QCOMPARE(preview.view()->currentPage(), 2);
 }
 
+// "Página n de m" follows the page in view, from the buttons.
+void TestReportOutput::previewShowsPageOfPages()
+{
+    ReportPrinter printer;
+    Document doc = smallListing(120);
+    QCOMPARE(int(doc.pages.size()), 3);
+    PreviewDialog preview(std::move(doc), printer);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    auto *label = preview.findChild<QLabel *>("LabelPagina");
+    QVERIFY(label);
+    QTRY_COMPARE(label->text(), QString("Página 1 de 3"));
+    const std::pair<const char *, QString> steps[] = {{"BotSeguinte", "Página 2 de 3"}, {"BotUltima", "Página 3 de 3"},
+                                                      {"BotSeguinte", "Página 3 de 3"}, {"BotAnterior", "Página 2 de 3"},
+                                                      {"BotPrimeira", "Página 1 de 3"}};
+    for (const auto &[name, text] : steps) {
+        button(&preview, name)->click();
+        QTRY_COMPARE(label->text(), text);
+    }
+}
+
 void TestReportOutput::previewSaves_data()
 {
     QTest::addColumn<int>("format");
@@ -266,8 +362,10 @@ void TestReportOutput::previewSaves_data()
                                           << "lista.pdf";
     QTest::newRow("text") << int(ExportFormat::Text) << "lista.txt"
                           << "lista.txt";
-    QTest::newRow("spreadsheet") << int(ExportFormat::Csv) << "lista"
-                                 << "lista.csv";
+    QTest::newRow("spreadsheet") << int(ExportFormat::Xlsx) << "lista"
+                                 << "lista.xlsx";
+    QTest::newRow("csv") << int(ExportFormat::Csv) << "lista"
+                         << "lista.csv";
     QTest::newRow("html") << int(ExportFormat::Html) << "lista.htm"
                           << "lista.htm";
     QTest::newRow("odt") << int(ExportFormat::Odt) << "lista"
@@ -281,7 +379,8 @@ void TestReportOutput::previewSaves()
     QFETCH(int, format);
     QFETCH(QString, typed);
     QFETCH(QString, saved);
-    const char *buttons[] = {"BotGravarPdf", "BotGravarTexto", "BotGravarFolha", "BotGravarHtml", "BotGravarOdt"};
+    const char *buttons[] = {"BotGravarPdf",  "BotGravarTexto", "BotGravarCsv",
+                             "BotGravarHtml", "BotGravarOdt",   "BotGravarFolha"};
     QTemporaryDir dir;
     ReportPrinter printer;
     PreviewDialog preview(smallListing(), printer);
