@@ -56,6 +56,8 @@ private slots:
     void inputRefused_data();
     void inputRefused();
     void sheetWithoutRows();
+    void roundedHalvesAwayFromZero_data();
+    void roundedHalvesAwayFromZero();
 
 private:
     QSqlDatabase program() const { return data::connection(data::kProgram); }
@@ -258,6 +260,28 @@ void TestPgSheetCosting::sheetWithoutRows()
     QVERIFY(!r.component);
     QCOMPARE(r.wholeSheet.unitPrice, 0.0);
     QCOMPARE(r.warnings, QStringList{"Ficha Técnica 301 sem componentes gravados"});
+}
+
+void TestPgSheetCosting::roundedHalvesAwayFromZero_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<double>("rounded");
+    QTest::newRow("half up") << 0.375 << 2 << 0.38;
+    QTest::newRow("half of a negative") << -0.375 << 2 << -0.38;
+    // Written 1,005 but held a little below it: rounded as written.
+    QTest::newRow("half held below") << 1.005 << 2 << 1.01;
+    QTest::newRow("four places") << 0.00249 << 4 << 0.0025;
+    QTest::newRow("below a half") << 0.00244 << 4 << 0.0024;
+    QTest::newRow("none") << 2.0 << 2 << 2.0;
+}
+
+void TestPgSheetCosting::roundedHalvesAwayFromZero()
+{
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(double, rounded);
+    QCOMPARE(techsheets::roundedTo(value, decimals), rounded);
 }
 
 int main(int argc, char **argv)
