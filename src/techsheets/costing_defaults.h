@@ -1,7 +1,7 @@
 // The starting values of the costing page's edits, from the group [costing] of tessaril.ini:
 //
 //   [costing]
-//   batch_quantity=1000      ; units per production batch, above 0: spreads the set-up times
+//   batch_quantity=1000      ; units per production batch, above 0: shares the frames and set-ups
 //   commercial_percent=0     ; "Comercial", % of materials and labour
 //   margin_percent=0         ; "% Margem"
 //

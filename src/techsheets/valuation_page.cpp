@@ -74,7 +74,7 @@ ValuationPage::ValuationPage(TTESSF025 &window, QWidget *parent) : SheetPage(win
     Edit_Lote = valueEdit("Edit_Lote", this);
     Edit_Comercial = valueEdit("Edit_Comercial", this);
     Edit_Margem = valueEdit("Edit_Margem", this);
-    Edit_Lote->setStatusTip(u"Unidades por lote de produção: o tempo de acerto das máquinas reparte-se por elas"_s);
+    Edit_Lote->setStatusTip(u"Unidades por lote: repartem os quadros e os acertos"_s);
     Edit_Comercial->setStatusTip(u"Percentagem sobre matérias e mão de obra"_s);
     Edit_Margem->setStatusTip(u"Percentagem sobre o custo"_s);
     Label_Componente = new QLabel(this);
