@@ -3,6 +3,7 @@
 #include "data/connections.h"
 #include "data/dataset.h"
 #include "data/dataset_format.h"
+#include "planning/pre_selection_grid.h"
 #include "session/session.h"
 #include "ui/action_button.h"
 #include "ui/focus_controller.h"
@@ -104,7 +105,14 @@ int AssignmentModel::columnCount(const QModelIndex &parent) const { return paren
 
 QVariant AssignmentModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+    if (!index.isValid()) return {};
+    if (role == Qt::TextAlignmentRole) {
+        const int c = index.column();
+        if (c == Quantity || c == Supplier || c == Price) return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (c == Process) return int(Qt::AlignCenter);
+        return {};
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     const AssignmentRow &r = m_rows.at(index.row());
     const bool edit = role == Qt::EditRole;
     // Edited as text: the editor is a line edit for every cell.
@@ -207,7 +215,11 @@ RequisitionPage::RequisitionPage(QWidget *parent)
     // F2 is the popup list's key here, not the editor's.
     DbGridEnc->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
     DbGridEnc->setSelectionMode(QAbstractItemView::SingleSelection);
-    DbGridEnc->horizontalHeader()->setStretchLastSection(true);
+    // One line per material, as the window's other grids show their rows.
+    DbGridEnc->verticalHeader()->hide();
+    DbGridEnc->verticalHeader()->setDefaultSectionSize(DbGridEnc->fontMetrics().height() + 6);
+    DbGridEnc->setWordWrap(false);
+    fitColumnsToRows(DbGridEnc);
     connect(DbGridEnc->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         const int row = currentRow();
         if (row >= 0) emit articleChanged(m_model->rows().at(row).article);

@@ -502,18 +502,18 @@ void TestRequisitions::priceDecimals()
     data::execute(
         commercial(),
         "INSERT INTO FRNREQDET (UTILIZADOR, REQNRO, DETAIL, ARTIGO, QUANTID, PRECOVENDA, MOEDA, VALLIQUIDO)"
-        " VALUES (:U, 1, 1, 'SEM-MOEDA', 2, 1234.5, '', 2469), (:U2, 1, 2, 'COM-MOEDA', 2, 1234.5, 'USD', 2469)",
-        {{"U", kUser}, {"U2", kUser}});
+        " VALUES (:U, 1, 1, 'SEM-MOEDA', 2, 1234.5, '', 2469), (:U2, 1, 2, 'COM-MOEDA', 2, 1234.5, 'USD', 2469),"
+        " (:U3, 1, 3, 'METADE', 1.7875, 0.0625, '', 0.11)",
+        {{"U", kUser}, {"U2", kUser}, {"U3", kUser}});
     const Printed p = print(1);
     QVERIFY(!p.document.pages.empty());
-    const QString point = QLocale().decimalPoint();
-    const QString group = QLocale().groupSeparator();
     const QStringList body = texts(p.document.pages[0], reports::BandKind::SubDetail);
-    // Price and net value of the line without a currency, then of the line with one.
-    const auto amount = [&](const char *thousands, const char *rest) { return thousands + group + rest; };
-    const QStringList expected{amount("1", "234") + point + "500", amount("2", "469") + point + "000",
-                               amount("1", "234") + point + "50", amount("2", "469") + point + "00"};
-    QCOMPARE(body.filter(QRegularExpression("^\\d+\\D\\d{3}\\D\\d+$")), expected);
+    // Price and net value of the line without a currency, then of the line with one, in the
+    // programs' number form whatever the process's locale.
+    QCOMPARE(body.filter(QRegularExpression("^\\d+\\D\\d{3}\\D\\d+$")),
+             QStringList({"1.234,500", "2.469,000", "1.234,50", "2.469,00"}));
+    // Halves rounded away from zero on the decimal value, as the grid shows them.
+    QVERIFY2(body.contains("1,788") && body.contains("0,063"), qPrintable(body.join(u'|')));
 }
 
 void TestRequisitions::onlyTheUsersLines()

@@ -1,5 +1,6 @@
 #include "planning/engine/requisition_report.h"
 
+#include "data/dataset_format.h"
 #include "data/sql.h"
 #include "reports/layout.h"
 
@@ -22,6 +23,15 @@ const QString kLinesSql = QStringLiteral(
 QString text(const QVariant &v)
 {
     return data::trimmedValue(v).toString();
+}
+
+// A number with thousands separators and `decimals` places; empty for no value.
+QString decimalText(const QVariant &v, int decimals)
+{
+    if (v.isNull() || !v.isValid()) return {};
+    QString pattern = QStringLiteral("#,##0");
+    if (decimals > 0) pattern += u'.' + QString(decimals, u'0');
+    return data::formatNumber(v.toDouble(), pattern);
 }
 
 reports::TextStyle small(qreal size = 7)
@@ -233,10 +243,11 @@ reports::Report RequisitionDocument::report(int number, const QStringList &names
     r.groups.push_back(std::move(group));
 
     // Price and net value: two decimals with a currency, otherwise the stock parameters' decimals.
+    // Numbers are rounded on their decimal value, halves away from zero, as the grid shows them.
     auto amount = [priceDecimals](const char *field) {
         return [field, priceDecimals](const reports::BandPrint &p) {
             const int decimals = text(p.value("MOEDA")).isEmpty() ? priceDecimals : 2;
-            return Format::fixed(decimals, true).apply(p.value(QLatin1String(field)));
+            return decimalText(p.value(QLatin1String(field)), decimals);
         };
     };
     const TextStyle cell = small();
@@ -249,13 +260,15 @@ reports::Report RequisitionDocument::report(int number, const QStringList &names
         .field(QRectF(62, 0, 17, 4), QStringLiteral("ART_CORDES"), Format(), cell)
         .field(QRectF(79, 0, 9, 4), QStringLiteral("ART_TAMDES"), Format(), cell)
         .field(QRectF(88, 0, 6, 4), QStringLiteral("UNVEND"), Format(), cell)
-        .field(QRectF(94, 0, 18, 4), QStringLiteral("QUANTID"), Format::fixed(3, true), right)
+        .computed(
+            QRectF(94, 0, 18, 4), [](const reports::BandPrint &p) { return decimalText(p.value("QUANTID"), 3); }, right,
+            QStringLiteral("QUANTID"))
         .computed(QRectF(112, 0, 18, 4), amount("PRECOVENDA"), right, QStringLiteral("PRECOVENDA"))
         .field(QRectF(131, 0, 6, 4), QStringLiteral("MOEDA"), Format(), cell)
         .field(QRectF(137, 0, 12, 4), QStringLiteral("PRCDESCRI"), Format(), right)
         .computed(QRectF(149, 0, 21, 4), amount("VALLIQUIDO"), right, QStringLiteral("VALLIQUIDO"))
         .field(QRectF(172, 0, 14, 4), QStringLiteral("DATAENTRG"), Format::date(), cell)
-        .field(QRectF(186, 0, 4, 4), QStringLiteral("SEMANA"), Format(), right);
+        .field(QRectF(186.5, 0, 3.5, 4), QStringLiteral("SEMANA"), Format(), right);
     r.subDetails.push_back(std::move(lines));
     return r;
 }
