@@ -133,6 +133,21 @@ std::unique_ptr<Demo> writeDemo(data::Backend backend, int scale)
     return demo;
 }
 
+// Writes the demo user's hand-off for the next start, as the launcher does for a person.
+bool handOff(const QString &launcher, QProcessEnvironment env)
+{
+    QProcess p;
+    env.insert(QStringLiteral("TESSARIL_USER_PASSWORD"), setup::kDemoPassword);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(launcher, {QStringLiteral("--company"), QString::number(setup::kDemoCompany), QStringLiteral("--user"),
+                       setup::kDemoUser, QStringLiteral("--program"), QStringLiteral("TESSARIL"),
+                       QStringLiteral("--no-start")});
+    if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return true;
+    QTextStream(stderr) << launcher << " did not write the hand-off\n";
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -177,6 +192,7 @@ int main(int argc, char **argv)
         installations.append({QFileInfo(dir).fileName(), QDir(dir).absoluteFilePath(QStringLiteral("tessaril.ini"))});
 
     const QString program = QFileInfo(app.applicationDirPath() + "/../src/TESSARIL").absoluteFilePath();
+    const QString launcher = QFileInfo(app.applicationDirPath() + "/../src/tessaril-launch").absoluteFilePath();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     // Qt's runtime folder, so that the processes measured print no warning for the lack of one.
@@ -190,6 +206,8 @@ int main(int argc, char **argv)
         Timing ours, ref;
         for (int i = 0; i < runs; ++i) {
             ref.keepFastest(timingOf(app.applicationFilePath(), {QStringLiteral("--reference")}, env));
+            // A hand-off serves one start: each run signs in through the launcher first.
+            if (!handOff(launcher, e)) return 1;
             ours.keepFastest(timingOf(program, {}, e));
         }
         out() << "bench startup " << label << ": " << ratioLine("ready", ours.ready, ref.ready) << "; "

@@ -1,19 +1,11 @@
-// The computer's identity files: one value per line, the last line read wins.
+// The computer's identity files, read as the data layer reads them for every program.
 #pragma once
 
-#include <QString>
-#include <optional>
+#include "data/identity_file.h"
 
 namespace app {
 
-struct IdentityValue {
-    enum class Status { Ok, EmptyLine, FileError };
-    Status status = Status::Ok;
-    QString value;
-    QString error; // the file error, for FileError
-};
-
-// Reads the file to its end, each line cut to `width` characters; an empty line stops the read.
-IdentityValue readIdentityFile(const QString &path, int width);
+using data::IdentityValue;
+using data::readIdentityFile;
 
 } // namespace app

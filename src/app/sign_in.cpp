@@ -4,6 +4,7 @@
 #include "session/session.h"
 #include "data/credential_provider.h"
 #include "data/errors.h"
+#include "data/hand_off.h"
 #include "data/installation_mark.h"
 #include "data/password.h"
 #include "data/sql.h"
@@ -336,6 +337,9 @@ std::optional<SignInFailure> signIn(const data::Config &config, DataModules &mod
         if (user.readFailure) throw *user.readFailure;
         if (!user.found) return stop(QStringLiteral("Utilizador Inexistente : %1").arg(s.WUtil).left(40));
         if (!check->passed()) return stop(QStringLiteral("Palavra-passe Inválida"));
+        // Verified: the password does not stay in the shared table, and the hand-off serves this
+        // start only.
+        data::blankHandOffPassword(general(), s.WCompName, data::kTessarilHandOff);
     } catch (const data::DatabaseError &e) {
         return SignInFailure{e.message(), true};
     }

@@ -2,8 +2,12 @@
 
 #include "data/credential_file.h"
 #include "data/errors.h"
+#include "data/password.h"
+#include "data/rights_catalogue.h"
+#include "data/sql.h"
 #include "setup/demo_data.h"
 #include "setup/installer.h"
+#include "setup/table_writer.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,6 +43,43 @@ data::AliasConfig demoAlias(const DemoOptions &o, const QString &alias, const QS
         a.schema = base;
     }
     return a;
+}
+
+// The visitor's user row, database login and rights: looking at and printing the programs it
+// may see, nothing else.
+void writeVisitor(Installer &installer, const QString &dbUser, const QString &dbPassword, const QDateTime &opened)
+{
+    using data::schema::Database;
+    const QString yes = QStringLiteral("S"), no = QStringLiteral("N");
+    {
+        data::Transaction t(installer.program());
+        {
+            TableWriter users(installer.program(), Database::Program, QStringLiteral("UTILIZADORES"),
+                              {"NRO", "PASSWOR", "NOM", "DATABERT", "SUPUTIL", "SPECIAL", "SMTPSERVER",
+                               "UPGRADE_LICENSE"});
+            users.add({kDemoVisitor, data::hashPassword(kDemoVisitorPassword), QStringLiteral("VISITANTE DA DEMONSTRAÇÃO"),
+                       opened, no, no, QString(), no});
+            const QStringList seen = {QStringLiteral("Tipos de Custos"), QStringLiteral("Maquinas"),
+                                      QStringLiteral("Fichas Tecnicas, Estampados"),
+                                      QStringLiteral("Listagem de Ficha Tecnica")};
+            TableWriter rights(installer.program(), Database::Program, QStringLiteral("APLICACAODET"),
+                               {"APLICACAO", "CAPITULO", "PROGRAMA", "EMPNRO", "UTIL", "ACEDER", "INSERIR", "ALTERAR",
+                                "ELIMINAR", "IMPORTAR", "IMPRIMIR", "ARQUIVAR", "MAIL", "SCANNER"});
+            for (const auto &p : data::rightsPrograms()) {
+                const QString flag = seen.contains(p.program) ? yes : no;
+                rights.add({data::kApplication, p.chapter, p.program, kDemoCompany, kDemoVisitor, flag, no, no, no, no,
+                            flag, no, no, no});
+            }
+        }
+        t.commit();
+    }
+    data::Transaction t(installer.general());
+    {
+        TableWriter logins(installer.general(), Database::General, QStringLiteral("UTILPASSWORD"),
+                           {"UTIL", "EMPRESA", "BDUSERNAME", "BDPASSWORD"});
+        logins.add({kDemoVisitor, kDemoCompany, dbUser, dbPassword});
+    }
+    t.commit();
 }
 
 } // namespace
@@ -91,6 +132,8 @@ QString createDemo(const DemoOptions &options)
                        working},
         HandOff{computer, kDemoUser, kDemoCompany, QString::number(options.workingDate.year()), working, kDemoPassword},
         working);
+    writeVisitor(installer, options.pgUser.isEmpty() ? QStringLiteral("tessaril") : options.pgUser, options.pgPassword,
+                 working);
     writeDemoData({installer.general(), installer.program(), installer.commercial(), installer.accounting()},
                   options.scale, options.workingDate);
     installer.markComplete(working);

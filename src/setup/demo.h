@@ -28,6 +28,10 @@ struct DemoOptions {
 inline const QString kDemoUser = QStringLiteral("DEMO");
 inline const QString kDemoPassword = QStringLiteral("DEMO");
 inline constexpr int kDemoCompany = 1;
+// The demo's second user: an ordinary user who may look at a few tables and the technical sheets
+// and print them, and change nothing.
+inline const QString kDemoVisitor = QStringLiteral("VISITA");
+inline const QString kDemoVisitorPassword = QStringLiteral("VISITA");
 
 // Creates what is missing of the demo installation under options.dir and marks its databases
 // complete last; returns the path of its configuration file. Throws data::DatabaseError. The

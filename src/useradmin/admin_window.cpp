@@ -8,7 +8,9 @@
 #include "useradmin/access_levels.h"
 #include "useradmin/admin_common.h"
 #include "useradmin/company_dialog.h"
+#include "useradmin/company_logins.h"
 #include "useradmin/database_login.h"
+#include "useradmin/hand_off_sign_in.h"
 #include "useradmin/rights_seeding.h"
 #include "useradmin/users_window.h"
 
@@ -20,8 +22,10 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
+#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace useradmin {
 
@@ -131,7 +135,39 @@ void TZEPHTESSFMENUUTIL::FormActivate()
         terminate();
         return;
     }
-    if (!m_companyChosen) MudUtilEmpr();
+    if (!m_companyChosen && !takeHandOff()) MudUtilEmpr();
+}
+
+bool TZEPHTESSFMENUUTIL::takeHandOff()
+{
+    const HandOffOutcome outcome = signInFromHandOff(m_config, *m_generalLogin);
+    switch (outcome.kind) {
+    case HandOffOutcome::Kind::NoHandOff:
+        return false;
+    case HandOffOutcome::Kind::Refused:
+        if (outcome.databaseError) {
+            ui::prompter().error(outcome.message);
+        } else {
+            ui::prompter().beep();
+            ui::prompter().message(outcome.message);
+        }
+        terminate();
+        return true;
+    case HandOffOutcome::Kind::SignedIn:
+        break;
+    }
+    m_companyNumber = outcome.company.number;
+    m_companyName = outcome.company.name;
+    m_programAlias = outcome.company.programAlias;
+    try {
+        seedRightsCatalogue(data::connection(programConnection()));
+        m_companyChosen = true;
+    } catch (const data::DatabaseError &e) {
+        disconnectProgramDatabase();
+        ui::showDatabaseError(e);
+    }
+    showCompany();
+    return true;
 }
 
 void TZEPHTESSFMENUUTIL::MudUtilEmpr()
@@ -192,7 +228,16 @@ void TZEPHTESSFMENUUTIL::showCompany()
 void TZEPHTESSFMENUUTIL::BotUtilClick()
 {
     if (!m_companyChosen) return;
+    // The users' database logins for the company: typed by the administrator on a server.
+    std::unique_ptr<CompanyLogins> logins;
+    try {
+        logins = std::make_unique<CompanyLogins>(m_config, *m_generalLogin, m_companyNumber,
+                                                 needsLogin(m_config.requireAlias(m_programAlias)));
+    } catch (const data::DatabaseError &e) {
+        ui::showDatabaseError(e);
+    }
     TZEPHTESSFUTIL001 window;
+    window.setCompanyLogins(logins.get());
     ui::prompter().showModal(window);
 }
 
@@ -207,7 +252,9 @@ void TZEPHTESSFMENUUTIL::terminate()
 {
     m_terminated = true;
     close();
-    QCoreApplication::exit(0);
+    // Ends the running program; without an event loop (a window driven by a test) asking to quit
+    // would make every later modal loop return at once.
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
 
 void TZEPHTESSFMENUUTIL::FormClose()

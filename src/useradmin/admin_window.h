@@ -45,6 +45,9 @@ private:
     // Closing: the company's program database goes.
     void FormClose();
     bool connectCompany();
+    // Started by the launcher: the company and user of this computer's hand-off. False when there
+    // is none, and the operator chooses the company.
+    bool takeHandOff();
     void showCompany();
     void terminate();
 

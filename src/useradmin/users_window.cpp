@@ -14,6 +14,7 @@
 #include "ui/status_bar.h"
 #include "ui/text_input.h"
 #include "useradmin/admin_common.h"
+#include "useradmin/company_logins.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -31,6 +32,7 @@ namespace useradmin {
 namespace {
 
 constexpr int kPasswordLength = 15;
+constexpr int kDbLoginLength = 25;
 // What the password edit shows for a stored password: never the stored value itself.
 const QString kStoredMask = QStringLiteral("********");
 
@@ -45,12 +47,16 @@ bool isYesNo(const QString &value)
 // mask, so what the edit holds afterwards is only what the operator typed.
 class PasswordEdit : public QLineEdit {
 public:
-    explicit PasswordEdit(QWidget *parent) : QLineEdit(parent)
+    // Sign-in passwords are upper-case texts; database passwords are taken as typed.
+    PasswordEdit(QWidget *parent, int maxLength, bool upperCase) : QLineEdit(parent)
     {
         setEchoMode(QLineEdit::Password);
-        setMaxLength(kPasswordLength);
-        setValidator(new ui::UpperCaseValidator(this));
+        setMaxLength(maxLength);
+        if (upperCase) setValidator(new ui::UpperCaseValidator(this));
         connect(this, &QLineEdit::textEdited, this, [this] { m_typed = true; });
+        auto *star = new ui::PasswordEchoStyle(u'*');
+        star->setParent(this);
+        setStyle(star);
     }
     void showStored(bool stored)
     {
@@ -134,11 +140,8 @@ void TZEPHTESSFUTIL001::buildWindow()
     ui::DbEdit *address1 = boundEdit("DBEdit2", "MORADA");
     ui::DbEdit *address2 = boundEdit("DBEdit8", "MORADA1");
     ui::DbEdit *town = boundEdit("DBEdit9", "LOCALIDADE");
-    m_Edit_Password = new PasswordEdit(m_fields);
+    m_Edit_Password = new PasswordEdit(m_fields, kPasswordLength, true);
     m_Edit_Password->setObjectName(QStringLiteral("Edit_Password"));
-    auto *star = new ui::PasswordEchoStyle(u'*');
-    star->setParent(m_Edit_Password);
-    m_Edit_Password->setStyle(star);
     ui::DbEdit *title = boundEdit("DBEdit5", "TITULO");
     m_Edit_SupUtil = boundEdit("Edit_SupUtil", "SUPUTIL");
     m_Edit_SupUtil->setUpperCase(true);
@@ -167,6 +170,20 @@ void TZEPHTESSFUTIL001::buildWindow()
     addField(QStringLiteral("Fax :"), fax);
     addField(QStringLiteral("Email Utilizador a Notiificar : "), email);
     addField(QStringLiteral("Pode executar Actualizações?"), m_Edit_UpgradeLicense);
+    // The user's database login for the company, on server backends (setCompanyLogins).
+    m_Edit_BdUserName = new QLineEdit(m_fields);
+    m_Edit_BdUserName->setObjectName(QStringLiteral("Edit_BdUserName"));
+    m_Edit_BdUserName->setMaxLength(kDbLoginLength);
+    m_Edit_BdPassword = new PasswordEdit(m_fields, kDbLoginLength, false);
+    m_Edit_BdPassword->setObjectName(QStringLiteral("Edit_BdPassword"));
+    connect(m_Edit_BdUserName, &QLineEdit::textEdited, this, [this] { m_loginEdited = true; });
+    connect(m_Edit_BdPassword, &QLineEdit::textEdited, this, [this] { m_loginEdited = true; });
+    addField(QStringLiteral("Utilizador BD :"), m_Edit_BdUserName);
+    addField(QStringLiteral("Palavra Passe BD :"), m_Edit_BdPassword);
+    for (QWidget *w : {static_cast<QWidget *>(m_Edit_BdUserName), static_cast<QWidget *>(m_Edit_BdPassword)}) {
+        w->hide();
+        m_labels.value(w)->hide();
+    }
     form->setRowStretch(form->rowCount(), 1);
 
     m_DBGrid1 = new ui::DbGrid(this);
@@ -219,8 +236,20 @@ void TZEPHTESSFUTIL001::buildWindow()
     m_fields->setFixedWidth(400);
 
     // The fields from top to bottom, then the grid.
-    const QList<QWidget *> order{m_Edit_UtilNro, m_Edit_Nome,    address1, address2, town,  m_Edit_Password,
-                                 title,          m_Edit_SupUtil, phone,    fax,      email, m_Edit_UpgradeLicense,
+    const QList<QWidget *> order{m_Edit_UtilNro,
+                                 m_Edit_Nome,
+                                 address1,
+                                 address2,
+                                 town,
+                                 m_Edit_Password,
+                                 title,
+                                 m_Edit_SupUtil,
+                                 phone,
+                                 fax,
+                                 email,
+                                 m_Edit_UpgradeLicense,
+                                 m_Edit_BdUserName,
+                                 m_Edit_BdPassword,
                                  m_DBGrid1};
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
@@ -236,11 +265,68 @@ void TZEPHTESSFUTIL001::buildWindow()
     connect(m_Edit_UtilNro1, &QLineEdit::textChanged, this, &TZEPHTESSFUTIL001::Edit_UtilNro1Change);
     connect(&m_UTILIZADORES, &data::Dataset::currentRowChanged, this, &TZEPHTESSFUTIL001::showStoredPassword);
     connect(&m_UTILIZADORES, &data::Dataset::reset, this, &TZEPHTESSFUTIL001::showStoredPassword);
+    connect(&m_UTILIZADORES, &data::Dataset::currentRowChanged, this, &TZEPHTESSFUTIL001::showLogin);
+    connect(&m_UTILIZADORES, &data::Dataset::reset, this, &TZEPHTESSFUTIL001::showLogin);
     connect(&m_UTILIZADORES, &data::Dataset::stateChanged, this, [this](data::Dataset::State s) {
         if (s != data::Dataset::State::Edit) showStoredPassword();
     });
     resize(1100, 480);
     setFixedSize(size());
+}
+
+void TZEPHTESSFUTIL001::setCompanyLogins(CompanyLogins *logins)
+{
+    m_logins = logins;
+    const bool typed = logins && logins->typed();
+    for (QWidget *w : {static_cast<QWidget *>(m_Edit_BdUserName), static_cast<QWidget *>(m_Edit_BdPassword)}) {
+        w->setVisible(typed);
+        m_labels.value(w)->setVisible(typed);
+    }
+}
+
+void TZEPHTESSFUTIL001::showLogin()
+{
+    m_loginEdited = false;
+    m_storedDbPassword.clear();
+    std::optional<data::Login> login;
+    if (m_logins && m_logins->typed() && m_UTILIZADORES.isOpen() && m_UTILIZADORES.currentRow() >= 0) {
+        const QString code = m_UTILIZADORES.value(QStringLiteral("NRO")).toString();
+        try {
+            if (!code.isEmpty()) login = m_logins->find(code);
+        } catch (const data::DatabaseError &e) {
+            ui::showDatabaseError(e);
+        }
+    }
+    m_Edit_BdUserName->setText(login ? login->user : QString());
+    if (login) m_storedDbPassword = login->password;
+    m_Edit_BdPassword->showStored(login && !login->password.isEmpty());
+}
+
+std::optional<TZEPHTESSFUTIL001::PendingLogin> TZEPHTESSFUTIL001::pendingLogin() const
+{
+    if (!m_logins || !editingRow()) return std::nullopt;
+    PendingLogin p{m_UTILIZADORES.value(QStringLiteral("NRO")).toString(), std::nullopt};
+    if (p.code.isEmpty()) return std::nullopt;
+    if (m_logins->typed()) {
+        if (!m_loginEdited) return std::nullopt;
+        p.login = data::Login{m_Edit_BdUserName->text().trimmed(),
+                              m_Edit_BdPassword->typed() ? m_Edit_BdPassword->text() : m_storedDbPassword};
+    }
+    return p;
+}
+
+void TZEPHTESSFUTIL001::storeLogin(const std::optional<PendingLogin> &pending)
+{
+    if (!pending) return;
+    try {
+        if (pending->login)
+            m_logins->save(pending->code, *pending->login);
+        else if (!m_logins->typed())
+            m_logins->ensure(pending->code);
+    } catch (const data::DatabaseError &e) {
+        ui::showDatabaseError(e);
+    }
+    showLogin();
 }
 
 void TZEPHTESSFUTIL001::highlight(QWidget *edit, bool on)
@@ -317,9 +403,14 @@ void TZEPHTESSFUTIL001::DBGrid1Enter()
     for (QWidget *w : std::initializer_list<QWidget *>{m_BotDelete, m_BotInserir, m_BitTerminar, m_Edit_UtilNro})
         w->setEnabled(true);
     m_inserting = false;
+    // The login typed for the row goes with it, once the row is saved.
+    const std::optional<PendingLogin> login = pendingLogin();
     // Also a table that failed to open is read again. A refused change stays in the cache,
     // unsaved, and the code stays as typed; a failed reload has emptied the mirror already.
-    if (m_save.applyAndReload()) Edit_UtilNro1Change();
+    if (m_save.applyAndReload()) {
+        storeLogin(login);
+        Edit_UtilNro1Change();
+    }
 }
 
 void TZEPHTESSFUTIL001::DBGrid1Exit(ui::FocusMove &move)
@@ -423,6 +514,8 @@ void TZEPHTESSFUTIL001::BotDeleteClick()
         try {
             data::execute(data::connection(programConnection()),
                           QStringLiteral("DELETE FROM APLICACAODET WHERE UTIL = :YUtil"), {{"YUtil", code}});
+            // So does the user's database login for the company.
+            if (m_logins) m_logins->remove(code);
         } catch (const data::DatabaseError &e) {
             ui::showDatabaseError(e);
         }
@@ -460,8 +553,10 @@ void TZEPHTESSFUTIL001::FormClose()
 {
     if (!m_UTILIZADORES.isOpen()) return;
     m_focus->setHandlersEnabled(false);
+    const std::optional<PendingLogin> login = pendingLogin();
     try {
         m_UTILIZADORES.applyUpdates();
+        storeLogin(login);
     } catch (const data::DatabaseError &e) {
         // The window closes all the same.
         ui::showDatabaseError(e);

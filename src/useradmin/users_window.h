@@ -4,10 +4,12 @@
 #pragma once
 
 #include "data/dataset.h"
+#include "data/login.h"
 #include "ui/grid_save_cycle.h"
 #include "ui/window_life_cycle.h"
 
 #include <QHash>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -23,6 +25,7 @@ class StatusBar;
 
 namespace useradmin {
 
+class CompanyLogins;
 class PasswordEdit;
 
 class TZEPHTESSFUTIL001 : public ui::Dialog {
@@ -33,6 +36,9 @@ public:
 
     data::Dataset &users() { return m_UTILIZADORES; }
     bool inserting() const { return m_inserting; }
+    // The users' database logins for the company, kept by the caller while the window lives;
+    // their fields are shown when the administrator types them (server backends).
+    void setCompanyLogins(CompanyLogins *logins);
 
     // At the first show.
     void FormActivate();
@@ -63,6 +69,15 @@ private:
     // The row being saved would have no password.
     bool rowLacksPassword() const;
     void showStoredPassword();
+    // The database login of the current user, into its fields.
+    void showLogin();
+    struct PendingLogin {
+        QString code;
+        std::optional<data::Login> login; // nothing: the row a user of an embedded database needs
+    };
+    // The login to store with the row being saved, if any.
+    std::optional<PendingLogin> pendingLogin() const;
+    void storeLogin(const std::optional<PendingLogin> &pending);
     void reopenUsers();
     void highlight(QWidget *edit, bool on);
 
@@ -77,6 +92,11 @@ private:
     PasswordEdit *m_Edit_Password = nullptr;
     ui::DbEdit *m_Edit_SupUtil = nullptr;
     ui::DbEdit *m_Edit_UpgradeLicense = nullptr;
+    QLineEdit *m_Edit_BdUserName = nullptr;
+    PasswordEdit *m_Edit_BdPassword = nullptr;
+    CompanyLogins *m_logins = nullptr;
+    QString m_storedDbPassword; // kept when the password field is left untouched
+    bool m_loginEdited = false;
     QToolButton *m_BotInserir = nullptr;
     QToolButton *m_BotCancelar = nullptr;
     QToolButton *m_BotDelete = nullptr;

@@ -206,7 +206,9 @@ void TestMainWindow::sessionRowLifecycle()
     QCOMPARE(data::scalar(db, "SELECT COUNT(*) FROM PARAMTMP WHERE UTIL = 'RUI'").toInt(), 1);
     QCOMPARE(m_window->activationCount(), 0);
 
-    // Without an earlier row, sign-in writes one with the session's company and date.
+    // Without an earlier row, sign-in writes one with the session's company and date. The first
+    // sign-in used the hand-off's password up: the launcher hands it over again.
+    data::execute(m_inst->installer().general(), "UPDATE PARAMUTIL SET PASSWOR = 'SEGREDO'");
     signIn();
     QCOMPARE(data::scalar(db, "SELECT EMPNOM FROM PARAMTMP WHERE UTIL = 'ANA'").toString(),
              QString("EMPRESA DE TESTE"));

@@ -1,9 +1,9 @@
-#include "app/identity.h"
+#include "data/identity_file.h"
 
 #include <QFile>
 #include <QTextStream>
 
-namespace app {
+namespace data {
 
 IdentityValue readIdentityFile(const QString &path, int width)
 {
@@ -30,4 +30,4 @@ IdentityValue readIdentityFile(const QString &path, int width)
     return result;
 }
 
-} // namespace app
+} // namespace data
