@@ -4,7 +4,7 @@
 // on PostgreSQL.
 //
 //   bench_planning [--scale N] [--backend sqlite|postgres|all] [--data demo|year|all] [--runs R]
-//                  [--steps on] [--keep on] [--dump PREFIX]
+//                  [--steps on] [--keep on] [--dump PREFIX] [--help]
 //
 // "demo" is the demo installation of tessaril-setup at the scale (its orders around the working
 // date); "year" is a year of orders generated here, denser than the demo, at the same scale.
@@ -488,6 +488,14 @@ int main(int argc, char **argv)
     int scale = 100, runs = 3;
     QString backends = QStringLiteral("all"), kinds = QStringLiteral("all");
     const QStringList args = app.arguments();
+    if (args.contains(u"--help")) {
+        out() << "usage: bench_planning [--scale N] [--backend sqlite|postgres|all] [--data demo|year|all]"
+                 " [--runs R] [--steps on] [--keep on] [--dump PREFIX]\n"
+                 "Times the whole requirements calculation, the origin of the needs included, against the bare\n"
+                 "aggregate statements over the same joins; each figure is the fastest of R runs (default: scale\n"
+                 "100, 3 runs, every backend and data set). PostgreSQL runs when TESSARIL_TEST_PG is set.\n";
+        return 0;
+    }
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == u"--scale")
             scale = qMax(1, args[i + 1].toInt());

@@ -74,6 +74,9 @@ public:
         Q_UNUSED(error)
         return false;
     }
+    // Statements that begin a transaction whose statements join, sort and group many rows of
+    // tables it writes itself, in effect for that transaction only. None by default.
+    virtual QStringList largeTransactionSettings() const { return {}; }
 
     // Table and column existence, through the driver.
     bool tableExists(const QSqlDatabase &db, const QString &table) const;
@@ -128,6 +131,14 @@ public:
     int maxBoundParameters() const override { return 65535; }
     QString datePart(DatePart part, const QString &expr) const override;
     QVariant boundValue(const QVariant &value) const override;
+    // Room in memory for the sorts and hashes, which spill to disk within the default few
+    // megabytes; and joins by hash: the planner has no statistics yet of rows written earlier in
+    // the transaction, takes a few where there are thousands, and would probe one table once per
+    // row of the other.
+    QStringList largeTransactionSettings() const override
+    {
+        return {QStringLiteral("SET LOCAL work_mem = '64MB'"), QStringLiteral("SET LOCAL enable_nestloop = off")};
+    }
     QString driverTableName(const QString &table) const override;
     QString ownTable(const QString &table) const override
     {

@@ -1,5 +1,6 @@
 #include "planning/engine/requirements.h"
 
+#include "data/connections.h"
 #include "data/sql.h"
 #include "planning/engine/requirements_sql.h"
 
@@ -44,11 +45,13 @@ int lastRunNumber(const QSqlDatabase &db, const QString &user)
 // together while the commercial file is only read (a consistent snapshot of it). The program
 // connection could not run these statements: it does not reach the commercial tables.
 //
-// Its first statement takes the user's row of LOGCALCULO, which it holds until it ends: on
-// PostgreSQL (and SQL Server) as a row lock, on SQLite as the program file's write lock, which
-// every run takes and holds to its end, so runs of all users there go one at a time. A run that
-// waited finds the row's number moved on when a run of the same user committed meanwhile. A
-// killed run's transaction is rolled back and its lock released, so nothing stays claimed.
+// The dialect's settings for large transactions come first (on PostgreSQL: sorts in memory,
+// joins by hash). Its first statement then takes the user's row of LOGCALCULO, which it holds
+// until it ends: on PostgreSQL (and SQL Server) as a row lock, on SQLite as the program file's
+// write lock, which every run takes and holds to its end, so runs of all users there go one at a
+// time. A run that waited finds the row's number moved on when a run of the same user committed
+// meanwhile. A killed run's transaction is rolled back and its lock released, so nothing stays
+// claimed.
 class RequirementsService::Run {
 public:
     // Runs `body` as one run, started again from its beginning while the database is busy.
@@ -80,6 +83,8 @@ private:
     Run(const QSqlDatabase &db, const QString &user, int lastRun, PlanObserver *observer, int steps)
         : m_tx(db), m_observer(observer), m_steps(steps)
     {
+        for (const QString &setting : data::dialectOf(db).largeTransactionSettings())
+            data::Query(db).execDirect(setting);
         data::execute(db, sql::claimRun(), {{"WUtil", user}, {"WAgora", QDateTime::currentDateTime()}});
         if (data::scalar(db, sql::selectRunNumber(), {{"WUtil", user}}).toInt() != lastRun + 1)
             throw CalculationInProgress();

@@ -220,7 +220,9 @@ QString insertOriginPaths()
     // index it builds for the statement instead of reading every sheet for every article). X: every path of F
     // through a source to a material code of the sheet rows, with the material per unit of the
     // service article, under the code as the sheet row names it (the explosion and the reading
-    // meet it with the articles).
+    // meet it with the articles). G: the grid of each material (below), grouped and met again by
+    // hash on a server instead of a sort of every path by the material's spelling; X CROSS JOIN G
+    // keeps SQLite reading the paths once and meeting the grids through an index it builds.
     //
     // A path adds QTDUNIT x its article's quantity (QUANTIDADE), rounded to a binary grid of the
     // path's material: fl(c + G) - G with G (GRELHA) six times the sum of the magnitudes of the
@@ -240,14 +242,14 @@ QString insertOriginPaths()
                           " H.NROQUADROS FROM TESSARIL..FICTECMAS H CROSS JOIN V WHERE %1),"
                           " X (MATERIAL, NIVEL, FICTEC, ARTIGO, CODIGO, COMPONENTE, QUADRO, CORFUNDO, CODPASTA, MAQUINA,"
                           " SEQNRO, POSICAO, QTDUNIT, SHARES, TOTAL) AS (%2),"
-                          " M AS (SELECT X.*,"
-                          " 6 * COALESCE(SUM(ABS(QTDUNIT) * SHARES) OVER (PARTITION BY UPPER(MATERIAL)), 0) AS GRELHA"
-                          " FROM X)"
+                          " G AS (SELECT UPPER(MATERIAL) AS SPELLING,"
+                          " 6 * COALESCE(SUM(ABS(QTDUNIT) * SHARES), 0) AS GRELHA FROM X GROUP BY UPPER(MATERIAL))"
                           " INSERT INTO TESSARIL..LOGORIGEM (UTIL, ARTIGO, FICTEC, NIVEL, ARTIGO_SERV, CODIGO, COMPONENTE,"
                           " QUADRO, CORFUNDO, CODPASTA, MAQUINA, SEQNRO, POSICAO, QTDUNIT, QUANTIDADE, GRELHA)"
-                          " SELECT :WUtil, MATERIAL, FICTEC, NIVEL, ARTIGO, CODIGO, COMPONENTE, QUADRO, CORFUNDO,"
-                          " CODPASTA, MAQUINA, SEQNRO, POSICAO, QTDUNIT, (QTDUNIT * TOTAL + GRELHA) - GRELHA, GRELHA"
-                          " FROM M")
+                          " SELECT :WUtil, X.MATERIAL, X.FICTEC, X.NIVEL, X.ARTIGO, X.CODIGO, X.COMPONENTE, X.QUADRO,"
+                          " X.CORFUNDO, X.CODPASTA, X.MAQUINA, X.SEQNRO, X.POSICAO, X.QTDUNIT,"
+                          " (X.QTDUNIT * X.TOTAL + G.GRELHA) - G.GRELHA, G.GRELHA"
+                          " FROM X CROSS JOIN G WHERE G.SPELLING = UPPER(X.MATERIAL)")
         .arg(collated("H.ARTIGO_SERV", "V.ARTIGO_SERV"), parts.join(QStringLiteral(" UNION ALL ")));
 }
 
