@@ -925,6 +925,10 @@ void TTESSF040::printRequisition(int number)
     } catch (const data::DatabaseError &e) {
         ui::showDatabaseError(e);
     }
+    // The preview is a modal child, and the return from one is no activation of the window: the
+    // needs are calculated anew as soon as it is closed, as the activation after the print does,
+    // so that the page never offers the requested rows for a second requisition.
+    if (m_refreshAfterPrint && isVisible()) FormActivate();
 }
 
 } // namespace planning

@@ -280,6 +280,7 @@ inline void PageCases::processWritesTheRequisitionAndAsksToPrint()
     const int before = highestRequisition();
     m_session->prompter->clear();
     m_session->prompter->answerConfirm(print);
+    QSignalSpy ended(w.get(), &TTESSF040::calculationEnded);
     press(w->requisitions->BotProcessar);
     QCOMPARE(m_session->prompter->messages() + m_session->prompter->texts(Kind::Error), QStringList());
 
@@ -303,15 +304,14 @@ inline void PageCases::processWritesTheRequisitionAndAsksToPrint()
         QCOMPARE(header.value(0).toString(), print ? QStringLiteral("S") : QStringLiteral("N"));
     }
     QCOMPARE(m_session->prompter->texts(Kind::Dialog).size(), print ? 1 : 0); // the preview
-    if (!print) return;
+    if (!print) {
+        QVERIFY(!w->calculating());
+        QCOMPARE(ended.count(), 0);
+        return;
+    }
 
-    // Back from the print the needs are calculated anew, the new requisition now covering TELA.
-    QSignalSpy ended(w.get(), &TTESSF040::calculationEnded);
-    QWidget other;
-    other.show();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
-    other.hide();
-    QVERIFY(testsupport::reactivate(*w));
+    // Once the preview is closed the needs are calculated anew, the new requisition now covering
+    // TELA, without the window being left and activated again.
     QVERIFY(planwindow::waitForCalculation(ended));
     QVERIFY(w->calculated());
     QCOMPARE(w->TbEncomendas->currentWidget(), w->requisitions);
