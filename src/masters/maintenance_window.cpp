@@ -127,7 +127,8 @@ MaintenanceWindow::MaintenanceWindow(const WindowDescription &description, Windo
     for (const GridColumn &column : m_description.grid)
         addGridColumn(column);
     // The field after the code, and the designation where that field is another.
-    DBGrid1->addExportAndFind({QStringLiteral("CODIGO"), m_description.designationColumn, QStringLiteral("DESIGNACAO")});
+    DBGrid1->addExportAndFind(
+        {QStringLiteral("CODIGO"), m_description.designationColumn, QStringLiteral("DESIGNACAO")});
 
     auto *buttons = new QVBoxLayout;
     buttons->setSpacing(2);

@@ -154,7 +154,8 @@ ui::SheetCell cellOf(const std::vector<const PageItem *> &items)
         const Format &format = first.format;
         bool number = false;
         const double value = first.value.toDouble(&number);
-        if (format.isNumber() && number) return withBold(ui::SheetCell::number(value, format.decimals(), format.thousands()), bold);
+        if (format.isNumber() && number)
+            return withBold(ui::SheetCell::number(value, format.decimals(), format.thousands()), bold);
         if (format.isDate()) {
             const QDateTime when = Format::dateTimeOf(first.value);
             if (when.isValid()) return withBold(ui::SheetCell::dateValue(when, format.withTime()), bold);

@@ -152,9 +152,15 @@ private:
                 item.text = print.textOf(e);
                 if (item.text.isEmpty()) continue;
                 if (!e.field.isEmpty()) {
-                    item.value = print.value(e.field);
                     item.format = e.format;
                     item.ownText = print.hasOwnText(e);
+                    // A callback may fill an element named after a field the rows do not have
+                    // (a designation looked up elsewhere).
+                    try {
+                        item.value = print.value(e.field);
+                    } catch (const ReportError &) {
+                        if (!item.ownText) throw;
+                    }
                 }
             } else if (e.kind == Element::Kind::Image) {
                 item.image = print.imageOf(e);

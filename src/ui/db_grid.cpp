@@ -163,7 +163,8 @@ SheetCell DbGrid::cellAt(int row, int column) const
     case data::DisplayFormat::Kind::Date:
         return SheetCell::dateValue(value.toDateTime());
     case data::DisplayFormat::Kind::Number:
-        return numberAsShown(value.toDouble(), data::displayText(value, type, format), separatesThousands(format.pattern));
+        return numberAsShown(value.toDouble(), data::displayText(value, type, format),
+                             separatesThousands(format.pattern));
     case data::DisplayFormat::Kind::Plain:
         break;
     }
@@ -209,8 +210,8 @@ void DbGrid::exportRows()
     if (!m_exportAction || !chooseSaveFile) return;
     const Sheet rows = sheet();
     QString filter = kXlsxFilter;
-    QString path = chooseSaveFile(window(), QStringLiteral("Exportar"), kXlsxFilter + QStringLiteral(";;") + kCsvFilter,
-                                  &filter);
+    QString path =
+        chooseSaveFile(window(), QStringLiteral("Exportar"), kXlsxFilter + QStringLiteral(";;") + kCsvFilter, &filter);
     if (path.isEmpty()) return;
     const QString suffix = QFileInfo(path).suffix().toLower();
     SheetFormat format = filter == kCsvFilter ? SheetFormat::Csv : SheetFormat::Xlsx;

@@ -30,8 +30,7 @@ QString picture(int decimals, bool thousands)
 
 QString quotedCsv(const QString &text)
 {
-    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
-        return text;
+    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r')) return text;
     return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
@@ -185,12 +184,14 @@ QString sheetName(const QString &caption)
     for (const QChar c : caption)
         if (!QStringView(u"[]:*?/\\").contains(c) && c.isPrint()) name += c;
     name = name.trimmed();
-    while (name.startsWith(u'\'')) name.remove(0, 1);
+    while (name.startsWith(u'\''))
+        name.remove(0, 1);
     if (name.size() > kMaxSheetName) {
         name.truncate(kMaxSheetName);
         if (name.back().isHighSurrogate()) name.chop(1);
     }
-    while (name.endsWith(u'\'')) name.chop(1);
+    while (name.endsWith(u'\''))
+        name.chop(1);
     name = name.trimmed();
     return name.isEmpty() ? QStringLiteral("Folha1") : name;
 }

@@ -25,13 +25,13 @@ public:
 struct SheetCell {
     enum class Kind { Empty, Text, Number, Date };
     Kind kind = Kind::Empty;
-    QString string;       // Text
-    double value = 0;     // Number
-    int decimals = 0;     // Number: places shown
+    QString string;         // Text
+    double value = 0;       // Number
+    int decimals = 0;       // Number: places shown
     bool thousands = false; // Number: thousands separated
-    QString unit;         // Number: shown after it ("€")
-    QDateTime date;       // Date
-    bool withTime = false; // Date: hours and minutes shown
+    QString unit;           // Number: shown after it ("€")
+    QDateTime date;         // Date
+    bool withTime = false;  // Date: hours and minutes shown
     bool bold = false;
 
     static SheetCell text(const QString &text, bool bold = false);
@@ -67,7 +67,10 @@ SheetFormat sheetFormatOf(const QString &path);
 // over it, so that a failure leaves neither a bad file nor a damaged earlier one. Throws
 // SheetError with the message to show.
 void writeSheet(const Sheet &sheet, const QString &path, SheetFormat format);
-inline void writeSheet(const Sheet &sheet, const QString &path) { writeSheet(sheet, path, sheetFormatOf(path)); }
+inline void writeSheet(const Sheet &sheet, const QString &path)
+{
+    writeSheet(sheet, path, sheetFormatOf(path));
+}
 
 // The message of a file that could not be written.
 QString cannotWriteMessage(const QString &path);

@@ -218,25 +218,53 @@ void TestReportOutput::workbookKeepsPrintedTypes_data()
     QTest::addColumn<int>("format");
     QTest::addColumn<QString>("setText"); // what the band's callback writes instead; none when empty
     QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("field"); // of the band's element; the rows have VALOR only
     enum { Plain, Integer, Fixed2, Fixed3Thousands, Date, DateTime };
-    QTest::newRow("integer") << QVariant(7) << int(Integer) << "" << "number|7|0";
-    QTest::newRow("two decimals") << QVariant(1234.5) << int(Fixed2) << "" << "number|1234.5|0.00";
+    QTest::newRow("integer") << QVariant(7) << int(Integer) << ""
+                             << "number|7|0"
+                             << "VALOR";
+    QTest::newRow("two decimals") << QVariant(1234.5) << int(Fixed2) << ""
+                                  << "number|1234.5|0.00"
+                                  << "VALOR";
     QTest::newRow("three decimals, thousands") << QVariant(1234.5) << int(Fixed3Thousands) << ""
-                                               << "number|1234.5|#,##0.000";
-    QTest::newRow("number read as text") << QVariant("2.5") << int(Fixed2) << "" << "number|2.5|0.00";
-    QTest::newRow("date") << QVariant(QDate(2025, 3, 14)) << int(Date) << "" << "date|2025-03-14T00:00:00|dd/mm/yyyy";
+                                               << "number|1234.5|#,##0.000"
+                                               << "VALOR";
+    QTest::newRow("number read as text") << QVariant("2.5") << int(Fixed2) << ""
+                                         << "number|2.5|0.00"
+                                         << "VALOR";
+    QTest::newRow("date") << QVariant(QDate(2025, 3, 14)) << int(Date) << ""
+                          << "date|2025-03-14T00:00:00|dd/mm/yyyy"
+                          << "VALOR";
     QTest::newRow("date as SQLite's text") << QVariant("2025-03-14 00:00:00") << int(Date) << ""
-                                          << "date|2025-03-14T00:00:00|dd/mm/yyyy";
+                                           << "date|2025-03-14T00:00:00|dd/mm/yyyy"
+                                           << "VALOR";
     QTest::newRow("date and time") << QVariant(QDateTime(QDate(2025, 3, 14), QTime(9, 30))) << int(DateTime) << ""
-                                   << "date|2025-03-14T09:30:00|dd/mm/yyyy hh:mm";
-    QTest::newRow("whole number, plain") << QVariant(qlonglong(41)) << int(Plain) << "" << "number|41|0";
-    QTest::newRow("code of digits stays text") << QVariant("0012") << int(Plain) << "" << "text|0012";
+                                   << "date|2025-03-14T09:30:00|dd/mm/yyyy hh:mm"
+                                   << "VALOR";
+    QTest::newRow("whole number, plain") << QVariant(qlonglong(41)) << int(Plain) << ""
+                                         << "number|41|0"
+                                         << "VALOR";
+    QTest::newRow("code of digits stays text") << QVariant("0012") << int(Plain) << ""
+                                               << "text|0012"
+                                               << "VALOR";
     QTest::newRow("number picture set by the callback") << QVariant(1234.5) << int(Fixed2) << "1.234,50"
-                                                        << "number|1234.5|#,##0.00";
-    QTest::newRow("whole picture set by the callback") << QVariant(2.0) << int(Plain) << "2" << "number|2|0";
-    QTest::newRow("other text set by the callback") << QVariant(5) << int(Integer) << "cinco" << "text|cinco";
-    QTest::newRow("number shown rounded by the callback") << QVariant(2.5) << int(Fixed2) << "3" << "number|2.5|0";
-    QTest::newRow("another number set by the callback") << QVariant(2.5) << int(Fixed2) << "2,4" << "text|2,4";
+                                                        << "number|1234.5|#,##0.00"
+                                                        << "VALOR";
+    QTest::newRow("whole picture set by the callback") << QVariant(2.0) << int(Plain) << "2"
+                                                       << "number|2|0"
+                                                       << "VALOR";
+    QTest::newRow("other text set by the callback") << QVariant(5) << int(Integer) << "cinco"
+                                                    << "text|cinco"
+                                                    << "VALOR";
+    QTest::newRow("number shown rounded by the callback") << QVariant(2.5) << int(Fixed2) << "3"
+                                                          << "number|2.5|0"
+                                                          << "VALOR";
+    QTest::newRow("field the rows lack, set by the callback") << QVariant(5) << int(Plain) << "Serigrafia"
+                                                              << "text|Serigrafia"
+                                                              << "TIPOCUSTO_NOME";
+    QTest::newRow("another number set by the callback") << QVariant(2.5) << int(Fixed2) << "2,4"
+                                                        << "text|2,4"
+                                                        << "VALOR";
 }
 
 void TestReportOutput::workbookKeepsPrintedTypes()
@@ -245,14 +273,15 @@ void TestReportOutput::workbookKeepsPrintedTypes()
     QFETCH(int, format);
     QFETCH(QString, setText);
     QFETCH(QString, cell);
-    const Format formats[] = {Format::plain(), Format::integer(), Format::fixed(2),
-                              Format::fixed(3, true), Format::date(), Format::dateTime()};
+    QFETCH(QString, field);
+    const Format formats[] = {Format::plain(),        Format::integer(), Format::fixed(2),
+                              Format::fixed(3, true), Format::date(),    Format::dateTime()};
     Report report("Valores");
     report.setRows(std::make_shared<TableRows>(QStringList{"VALOR"}, QList<QVariantList>{{value}}));
-    report.detail = Band(5).field(QRectF(0, 0, 40, 5), "VALOR", formats[format]);
+    report.detail = Band(5).field(QRectF(0, 0, 40, 5), field, formats[format]);
     if (!setText.isEmpty())
-        report.detail.beforePrint([setText](BandPrint &p) {
-            p.setText("VALOR", setText);
+        report.detail.beforePrint([setText, field](BandPrint &p) {
+            p.setText(field, setText);
             return true;
         });
     QTemporaryDir dir;
@@ -344,8 +373,10 @@ void TestReportOutput::previewShowsPageOfPages()
     auto *label = preview.findChild<QLabel *>("LabelPagina");
     QVERIFY(label);
     QTRY_COMPARE(label->text(), QString("Página 1 de 3"));
-    const std::pair<const char *, QString> steps[] = {{"BotSeguinte", "Página 2 de 3"}, {"BotUltima", "Página 3 de 3"},
-                                                      {"BotSeguinte", "Página 3 de 3"}, {"BotAnterior", "Página 2 de 3"},
+    const std::pair<const char *, QString> steps[] = {{"BotSeguinte", "Página 2 de 3"},
+                                                      {"BotUltima", "Página 3 de 3"},
+                                                      {"BotSeguinte", "Página 3 de 3"},
+                                                      {"BotAnterior", "Página 2 de 3"},
                                                       {"BotPrimeira", "Página 1 de 3"}};
     for (const auto &[name, text] : steps) {
         button(&preview, name)->click();

@@ -71,11 +71,11 @@ void TestGridTools::init()
         {3, "Estamparia", QVariant(), QVariant(), QVariant(), "N"},
     };
     for (const Row &r : rows)
-        data::execute(db,
-                      "INSERT INTO DESENHO (CODIGO, OBSERV1, PRECOESTAMP, PRECODESENVOL, DATA, DESENV) "
-                      "VALUES (:C, :N, :P, :D, :T, :S)",
-                      {{"C", r.code}, {"N", r.name}, {"P", r.price}, {"D", r.development}, {"T", r.date},
-                       {"S", r.developed}});
+        data::execute(
+            db,
+            "INSERT INTO DESENHO (CODIGO, OBSERV1, PRECOESTAMP, PRECODESENVOL, DATA, DESENV) "
+            "VALUES (:C, :N, :P, :D, :T, :S)",
+            {{"C", r.code}, {"N", r.name}, {"P", r.price}, {"D", r.development}, {"T", r.date}, {"S", r.developed}});
     m_ds = std::make_unique<data::Dataset>(QLatin1String(data::kProgram));
     m_ds->setTable(QStringLiteral("DESENHO"));
     m_ds->setSql(QStringLiteral("Select * From DESENHO Order By CODIGO"));
@@ -151,10 +151,10 @@ void TestGridTools::exportsCsvWithDecimalComma()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
-    QCOMPARE(QString::fromUtf8(bytes.mid(3)).split("\r\n"),
-             QStringList({"Código;Designação;Preço;Desenvolv.;Data;Desenv.",
-                          "1;CONFECÇÕES LDA;1234,50;2,5;14/03/2025;S",
-                          "2;Tinturaria Confecções;0,13;1000;31/12/2024;N", "3;Estamparia;;;;N", ""}));
+    QCOMPARE(
+        QString::fromUtf8(bytes.mid(3)).split("\r\n"),
+        QStringList({"Código;Designação;Preço;Desenvolv.;Data;Desenv.", "1;CONFECÇÕES LDA;1234,50;2,5;14/03/2025;S",
+                     "2;Tinturaria Confecções;0,13;1000;31/12/2024;N", "3;Estamparia;;;;N", ""}));
 }
 
 void TestGridTools::formatFromNameOrFilter_data()
@@ -165,10 +165,11 @@ void TestGridTools::formatFromNameOrFilter_data()
     QTest::addColumn<QByteArray>("start");
     QTest::newRow("no extension, workbook filter") << "lista" << kXlsx << "lista.xlsx" << QByteArray("PK");
     QTest::newRow("no extension, CSV filter") << "lista" << kCsv << "lista.csv" << QByteArray("\xEF\xBB\xBF");
-    QTest::newRow(".csv under the workbook filter") << "lista.csv" << kXlsx << "lista.csv" << QByteArray("\xEF\xBB\xBF");
+    QTest::newRow(".csv under the workbook filter")
+        << "lista.csv" << kXlsx << "lista.csv" << QByteArray("\xEF\xBB\xBF");
     QTest::newRow(".XLSX under the CSV filter") << "lista.XLSX" << kCsv << "lista.XLSX" << QByteArray("PK");
-    QTest::newRow("other extension kept, filter's added") << "lista.v2" << kCsv << "lista.v2.csv"
-                                                          << QByteArray("\xEF\xBB\xBF");
+    QTest::newRow("other extension kept, filter's added")
+        << "lista.v2" << kCsv << "lista.v2.csv" << QByteArray("\xEF\xBB\xBF");
     QTest::newRow("no name given") << "" << kXlsx << "" << QByteArray();
 }
 
@@ -203,8 +204,9 @@ void TestGridTools::unwritableFileIsReported()
     QVERIFY(QDir(m_dir->path()).mkpath("pasta.csv"));
     const QString path = exportAs(typed);
     QCOMPARE(m_prompter->texts(ui::RecordingPrompter::Kind::Error).size(), 1);
-    QVERIFY2(m_prompter->texts(ui::RecordingPrompter::Kind::Error).first().startsWith(
-                 "Não foi possível gravar o ficheiro : " + path),
+    QVERIFY2(m_prompter->texts(ui::RecordingPrompter::Kind::Error)
+                 .first()
+                 .startsWith("Não foi possível gravar o ficheiro : " + path),
              qPrintable(m_prompter->texts(ui::RecordingPrompter::Kind::Error).first()));
     // No temporary file is left beside it, and the folders are as they were.
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -216,12 +218,18 @@ void TestGridTools::sheetNamesFollowTheRules_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("name");
-    QTest::newRow("plain") << "Tabela de Tipos de Custo" << "Tabela de Tipos de Custo";
-    QTest::newRow("forbidden characters") << "a[b]c:d*e?f/g\\h" << "abcdefgh";
-    QTest::newRow("longer than 31") << "Tabela de Pastas;Colas e Floco - Composição" << "Tabela de Pastas;Colas e Floco ";
-    QTest::newRow("apostrophes around") << "'Citação'" << "Citação";
-    QTest::newRow("nothing left") << " ?*: " << "Folha1";
-    QTest::newRow("empty") << "" << "Folha1";
+    QTest::newRow("plain") << "Tabela de Tipos de Custo"
+                           << "Tabela de Tipos de Custo";
+    QTest::newRow("forbidden characters") << "a[b]c:d*e?f/g\\h"
+                                          << "abcdefgh";
+    QTest::newRow("longer than 31") << "Tabela de Pastas;Colas e Floco - Composição"
+                                    << "Tabela de Pastas;Colas e Floco ";
+    QTest::newRow("apostrophes around") << "'Citação'"
+                                        << "Citação";
+    QTest::newRow("nothing left") << " ?*: "
+                                  << "Folha1";
+    QTest::newRow("empty") << ""
+                           << "Folha1";
 }
 
 void TestGridTools::sheetNamesFollowTheRules()
@@ -269,8 +277,7 @@ void TestGridTools::findsNextRowFoldingCaseAndAccents()
     const int now = found < 0 ? from : found;
     QCOMPARE(m_ds->currentRow(), now);
     QCOMPARE(m_grid->currentIndex().row(), now);
-    QCOMPARE(m_prompter->messages(),
-             found < 0 ? QStringList{"Texto não encontrado : " + text} : QStringList());
+    QCOMPARE(m_prompter->messages(), found < 0 ? QStringList{"Texto não encontrado : " + text} : QStringList());
     QCOMPARE(m_prompter->beeps(), found < 0 ? 1 : 0);
     // The next search starts from the text last looked for.
     m_grid->askText = [&](QWidget *, const QString &, const QString &, QString &typed) {
