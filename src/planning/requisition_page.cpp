@@ -293,8 +293,30 @@ void RequisitionPage::enter()
         ui::showDatabaseError(e);
         return;
     }
+    if (ui::FocusController *focus = ui::FocusController::of(DbGridEnc))
+        focus->onExit(DbGridEnc, [this](ui::FocusMove &move) { stepThroughCells(move); });
     if (m_model->rowCount() > 0) DbGridEnc->setCurrentIndex(m_model->index(0, AssignmentModel::Quantity));
     DbGridEnc->setFocus();
+}
+
+void RequisitionPage::stepThroughCells(ui::FocusMove &move)
+{
+    // Enter and Tab move to the grid's next cell, Backtab to the one before; a click leaves it.
+    const bool forward = move.reason() == Qt::TabFocusReason;
+    if (!forward && move.reason() != Qt::BacktabFocusReason) return;
+    move.stay();
+    const QModelIndex cell = DbGridEnc->currentIndex();
+    if (!cell.isValid()) return;
+    const int last = AssignmentModel::ColumnCount - 1;
+    int row = cell.row(), column = cell.column() + (forward ? 1 : -1);
+    if (column > last) {
+        column = 0;
+        ++row;
+    } else if (column < 0) {
+        column = last;
+        --row;
+    }
+    if (row >= 0 && row < m_model->rowCount()) DbGridEnc->setCurrentIndex(m_model->index(row, column));
 }
 
 void RequisitionPage::clear()

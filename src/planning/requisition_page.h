@@ -14,8 +14,9 @@ class QTableView;
 class QToolButton;
 
 namespace ui {
+class FocusMove;
 class Navigator;
-}
+} // namespace ui
 
 namespace planning {
 
@@ -76,6 +77,7 @@ signals:
 
 private:
     RequisitionService service() const;
+    void stepThroughCells(ui::FocusMove &move);
     int currentRow() const;
 
     AssignmentModel *m_model;

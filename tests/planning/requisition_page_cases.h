@@ -64,6 +64,7 @@ public:
     void cellRulesRefuseWithTheirMessages();
     void otherSupplierKeepsPriceAndDiscount();
     void navigatorMovesOverTheRows();
+    void enterMovesToTheNextCell();
     static void cellTextsReadAsShown_data();
     void cellTextsReadAsShown();
     void checkStopsOnTheRowAsTheGridShowsIt();
@@ -194,6 +195,28 @@ inline void PageCases::navigatorMovesOverTheRows()
     QCOMPARE(std::tuple(row.quantity, row.process, row.supplierName, row.price),
              std::tuple(0.0, QStringLiteral("N"), QString(), 0.0));
     QVERIFY(grid->hasFocus());
+}
+
+inline void PageCases::enterMovesToTheNextCell()
+{
+    auto w = openOnThePage();
+    QVERIFY(w);
+    QTableView *grid = w->requisitions->DbGridEnc;
+    const auto at = [grid] { return std::pair(grid->currentIndex().row(), grid->currentIndex().column()); };
+    QVERIFY(grid->hasFocus());
+    QCOMPARE(at(), std::pair(0, int(AssignmentModel::Quantity)));
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(at(), std::pair(0, int(AssignmentModel::Supplier)));
+    QTest::keyClick(grid, Qt::Key_Backtab);
+    QCOMPARE(at(), std::pair(0, int(AssignmentModel::Quantity)));
+    // From the row's last cell to the next row's first; the grid keeps the focus and the window
+    // its calculation.
+    grid->setCurrentIndex(model(*w).index(0, AssignmentModel::Process));
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QCOMPARE(at(), std::pair(1, int(AssignmentModel::Article)));
+    QVERIFY(grid->hasFocus());
+    QVERIFY(w->calculated());
+    QCOMPARE(w->TbEncomendas->currentWidget(), w->requisitions);
 }
 
 inline void PageCases::cellTextsReadAsShown_data()

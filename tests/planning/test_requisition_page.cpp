@@ -12,6 +12,7 @@ private slots:
     void cellRulesRefuseWithTheirMessages() { m_cases.cellRulesRefuseWithTheirMessages(); }
     void otherSupplierKeepsPriceAndDiscount() { m_cases.otherSupplierKeepsPriceAndDiscount(); }
     void navigatorMovesOverTheRows() { m_cases.navigatorMovesOverTheRows(); }
+    void enterMovesToTheNextCell() { m_cases.enterMovesToTheNextCell(); }
     void cellTextsReadAsShown_data() { reqpage::PageCases::cellTextsReadAsShown_data(); }
     void cellTextsReadAsShown() { m_cases.cellTextsReadAsShown(); }
     void checkStopsOnTheRowAsTheGridShowsIt() { m_cases.checkStopsOnTheRowAsTheGridShowsIt(); }
