@@ -56,6 +56,7 @@ int main(int argc, char **argv)
     TFACFMENU window;
     // The splash goes once the main window exists.
     splash.reset();
+    window.holdFirstPaint();
     window.show();
     window.activateWindow();
     const QString shots = qEnvironmentVariable("TESSARIL_SCREENSHOT_DIR");

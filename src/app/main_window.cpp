@@ -13,6 +13,7 @@
 #include "data/errors.h"
 #include "ui/action_button.h"
 #include "ui/look.h"
+#include "ui/paint_hold.h"
 #include "ui/prompter.h"
 #include "data/config.h"
 #include "data/rights_catalogue.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -316,8 +318,16 @@ void TFACFMENU::placeOnScreen()
     resize(frame.size().shrunkBy(edges));
 }
 
+void TFACFMENU::holdFirstPaint()
+{
+    // A window that is never activated (a window manager may refuse it) is painted all the same.
+    m_firstPaintHold = std::make_unique<ui::PaintHold>(this, std::chrono::seconds(1));
+}
+
 void TFACFMENU::FormActivate()
 {
+    // Painted once the activation is done, whichever way it ends.
+    const auto paintWhenDone = qScopeGuard([this] { m_firstPaintHold.reset(); });
     placeOnScreen();
     session::Session &s = session::current();
     s.footerMark = kFooterMark;

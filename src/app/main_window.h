@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <memory>
 
 class QAction;
 class QCalendarWidget;
@@ -19,6 +20,9 @@ class QLineEdit;
 class QMenu;
 class QTabWidget;
 class QToolButton;
+namespace ui {
+class PaintHold;
+}
 
 class TFACFMENU : public QMainWindow {
     Q_OBJECT
@@ -32,6 +36,10 @@ public:
     // Runs one function of the program by its handler name ("TAB001Click"); a function whose
     // window is not built yet says so.
     void runHandler(const QString &handler);
+
+    // Until the end of the first activation the window is not painted, so that it is painted once,
+    // signed in, instead of once as built and again signed in; a message shown meanwhile ends it.
+    void holdFirstPaint();
 
     void FormActivate();
     void Edit_DataChange();
@@ -103,4 +111,5 @@ private:
     app::Updater *m_AutoUpgraderPro1 = nullptr;
     // FormActivate at the first activation and every reactivation, FormClose on closing.
     ui::WindowLifeCycle m_lifeCycle{this};
+    std::unique_ptr<ui::PaintHold> m_firstPaintHold;
 };
