@@ -5,6 +5,9 @@
 #include "planning/engine/plan_command.h"
 #include "setup/commands.h"
 #include "setup/installer.h"
+#ifdef TESSARIL_COST_PROGRAM
+#include "cost/cost_command.h"
+#endif
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -40,7 +43,7 @@ void addCommands()
     QTest::newRow("tessaril-launch") << QStringLiteral(TESSARIL_LAUNCH_PROGRAM) << Options();
 #endif
 #ifdef TESSARIL_COST_PROGRAM
-    QTest::newRow("tessaril-cost") << QStringLiteral(TESSARIL_COST_PROGRAM) << Options();
+    QTest::newRow("tessaril-cost") << QStringLiteral(TESSARIL_COST_PROGRAM) << cost::costOptions();
 #endif
 }
 
