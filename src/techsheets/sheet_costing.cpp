@@ -122,10 +122,9 @@ public:
 
         const double hourly = number(machine->value(u"PRECO"_s));
         const double output = number(row.value(u"RENDIMENTO_HR"_s));
-        if (output == 0) {
-            warn(u"a máquina %1 tem rendimento 0; a sua mão de obra conta 0"_s.arg(machineCode), sequence);
-            return;
-        }
+        // Without an output the run time per unit is unknown; the set-up time does not depend on it.
+        if (output == 0)
+            warn(u"a máquina %1 tem rendimento 0; só o acerto conta na sua mão de obra"_s.arg(machineCode), sequence);
         double setUpMinutes = 0;
         switch (row.value(u"ACERTO_MIN"_s).toInt()) {
         case 1:
@@ -137,7 +136,7 @@ public:
         default:
             warn(u"o tempo de acerto da máquina %1 não é 1 nem 2; o acerto conta 0"_s.arg(machineCode), sequence);
         }
-        const double hours = 1 / output + setUpMinutes / 60 / m_input.batchQuantity;
+        const double hours = (output == 0 ? 0 : 1 / output) + setUpMinutes / 60 / m_input.batchQuantity;
         add(CostKind::Machine, machineCode, machine->value(u"DESIGNACAO"_s).toString(), hours, hourly, m_labour);
     }
 

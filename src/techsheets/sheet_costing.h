@@ -16,8 +16,9 @@
 //                   unit type TU is "P", else PRECO per unit; 0 without one;
 //   unit price      the five above x (1 + margin % / 100).
 // Amounts are kept unrounded: whoever shows them rounds to the decimals shown.
-// A figure that is missing (a machine with RENDIMENTO_HR 0, a paste without price, a frame or
-// machine not in its table) makes its part count 0 and adds a warning; it never fails the costing.
+// A figure that is missing (a machine with RENDIMENTO_HR 0: its run time, not its set-up; a paste
+// without price; a frame or machine not in its table) makes its part count 0 and adds a warning; it
+// never fails the costing.
 #pragma once
 
 #include <QSqlDatabase>

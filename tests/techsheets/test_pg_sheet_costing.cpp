@@ -218,22 +218,24 @@ void TestPgSheetCosting::missingFiguresCountZeroAndAreTold()
     QVERIFY(r.component);
     const CostFigures &f = *r.component;
     // Frame 1 x 1,25 / 1000 with the general waste; the paste without price adds 0. EST01's
-    // material with its waste; no labour for EST01 (output 0) nor for XPTO (not a machine).
+    // material with its waste; of EST01's labour (output 0) only its set-up, 20 min x 30 / 60 /
+    // 1000; no labour for XPTO (not a machine).
     QCOMPARE_LT(std::abs(f.rawMaterials - 0.001375), kEps);
     QCOMPARE_LT(std::abs(f.subsidiary - 0.105), kEps);
-    QCOMPARE(f.labour, 0.0);
+    QCOMPARE_LT(std::abs(f.labour - 0.01), kEps);
     QVERIFY(std::isfinite(f.unitPrice));
-    QCOMPARE_LT(std::abs(f.unitPrice - 0.106375 * 1.15 * 1.2), kEps);
-    QCOMPARE(r.warnings, (QStringList{
-                             "Componente 2: a pasta 23 não tem preço; conta 0",
-                             "Componente 2, sequência 1: a máquina EST01 tem rendimento 0; a sua mão de obra conta 0",
-                             "Componente 2, sequência 2: a máquina XPTO não existe; a sua mão de obra e o seu "
-                             "desperdício contam 0",
-                         }));
+    QCOMPARE_LT(std::abs(f.unitPrice - 0.116375 * 1.15 * 1.2), kEps);
+    QCOMPARE(r.warnings,
+             (QStringList{
+                 "Componente 2: a pasta 23 não tem preço; conta 0",
+                 "Componente 2, sequência 1: a máquina EST01 tem rendimento 0; só o acerto conta na sua mão de obra",
+                 "Componente 2, sequência 2: a máquina XPTO não existe; a sua mão de obra e o seu "
+                 "desperdício contam 0",
+             }));
     // The whole sheet is its two components.
     const techsheets::CostingResult one = costSheet(program(), input());
     QCOMPARE_LT(std::abs(r.wholeSheet.unitPrice - (f.unitPrice + one.component->unitPrice)), kEps);
-    QCOMPARE_LT(std::abs(r.wholeSheet.labour - one.component->labour), kEps);
+    QCOMPARE_LT(std::abs(r.wholeSheet.labour - (f.labour + one.component->labour)), kEps);
 }
 
 void TestPgSheetCosting::inputRefused_data()
