@@ -65,7 +65,8 @@ int repriceLines(const QSqlDatabase &program, Composed kind, const QHash<QString
     q.exec();
     while (q.next()) {
         const auto found = prices.constFind(q.value(2).toString().toCaseFolded());
-        if (found == prices.cend()) continue;
+        // An article without any cost proposes 0: the price typed for its line stays.
+        if (found == prices.cend() || *found == 0) continue;
         if (q.value(3).isNull() || q.value(3).toDouble() != *found) stale.append({q.value(0), q.value(1), *found});
     }
     const QString update =

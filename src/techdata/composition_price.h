@@ -55,11 +55,12 @@ struct Recosting {
 
 // Re-costs every frame or paste of `kinds`. Each raw-material line takes the unit price that
 // choosing its article again would propose (the current costs and the general parameters' price
-// type); a line whose article is no longer among those of types "6" to "11" keeps its price, and
-// so does every service line, which names the operation's cost type and not the operation. Then
-// each price is recomputed from its lines. One transaction on the program database, writing only
-// what changes, so that a second run writes nothing. Throws data::DatabaseError, also with
-// "Parâmetros Gerais Inexistentes ..." when the general parameters' row 1 is missing.
+// type); a line whose article is no longer among those of types "6" to "11", or has no cost above
+// 0, keeps its price, and so does every service line, which names the operation's cost type and
+// not the operation. Then each price is recomputed from its lines. One transaction on the program
+// database, writing only what changes, so that a second run writes nothing. Throws
+// data::DatabaseError, also with "Parâmetros Gerais Inexistentes ..." when the general
+// parameters' row 1 is missing.
 Recosting recostPrices(const QSqlDatabase &program, const QSqlDatabase &commercial, const QList<Composed> &kinds);
 
 // The outcome as the window's message and the command's output show it, one line each: how many

@@ -21,6 +21,7 @@ private slots:
     void pricedByTheParametersPriceType_data();
     void pricedByTheParametersPriceType();
     void materialCostChangeFollowed();
+    void lineOfAnArticleWithoutCostKept();
     void withoutGeneralParametersNothingWritten();
 
 private:
@@ -172,6 +173,22 @@ void TestPgRecosting::materialCostChangeFollowed()
     QCOMPARE(techdata::recostingSummary(outcome),
              (QStringList{"Preços recalculados: 3", "Preços alterados: 3",
                           "Maior alteração: pasta 7, de 3,70 para 3,85", "Linhas de composição com novo preço: 3"}));
+}
+
+// A material whose three costs are 0 proposes no price: the one typed for its line stays, and so
+// does the frame's price.
+void TestPgRecosting::lineOfAnArticleWithoutCostKept()
+{
+    if (!opened()) QSKIP("TESSARIL_TEST_PG is not set");
+    data::execute(commercial(), "INSERT INTO ARTIGOSCLS (CODIGO, DESIGNACAO, TIPOARTIGO, PULENTRA, PMCUSTO, "
+                                "CUSTOPADRAO, UNCOMPRA) VALUES ('MP5', 'Tela', '6', 0, 0, 0, 'M2')");
+    data::execute(program(), "INSERT INTO QUADROS (CODIGO, ARTIGO, DESIGNACAO, LARGURA, COMPRIM, CORES, PRECO) "
+                             "VALUES (9, 'MP2', 'Tela', 40, 40, 1, 3)");
+    data::execute(program(), "INSERT INTO QUADROSDET (CODIGO, MAT_SERV, ARTIGO, DESIGNACAO, QTD, PRECO, UNIDADE) "
+                             "VALUES (9, 'P', 'MP5', 'Tela', 2, 1.5, 'M2')");
+    recost();
+    QCOMPARE(linePrice("QUADROSDET", 9, "MP5"), 1.5);
+    QCOMPARE(price("QUADROS", 9), 3.0);
 }
 
 void TestPgRecosting::withoutGeneralParametersNothingWritten()
