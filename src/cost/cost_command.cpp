@@ -314,8 +314,8 @@ QList<data::CommandOption> costOptions()
          {},
          u"a valorização de todas as fichas técnicas, uma linha por componente e uma pela ficha inteira"_s},
         {u"batch"_s, u"Q"_s,
-         u"a quantidade do lote, pela qual se repartem os tempos de acerto (por omissão batch_quantity do grupo "
-         "[costing] da configuração, 1000 sem ele)"_s},
+         u"a quantidade do lote, pela qual se repartem os quadros e os tempos de acerto (por omissão "
+         "batch_quantity do grupo [costing] da configuração, 1000 sem ele)"_s},
         {u"commercial"_s, u"P"_s,
          u"a percentagem comercial (por omissão commercial_percent de [costing], 0 sem ele)"_s},
         {u"margin"_s, u"M"_s, u"a percentagem de margem (por omissão margin_percent de [costing], 0 sem ele)"_s},

@@ -216,6 +216,12 @@ void TestCostCommand::helpAndVersion()
                          .filter(QRegularExpression("^  " + QRegularExpression::escape(option) + " +\\S"))
                          .size() == 1,
                  option);
+    // The batch shares both the frames and the set-ups, as the sheet's costing page says.
+    const QString batch =
+        QRegularExpression("\n  --batch Q (.*?)\n  --", QRegularExpression::DotMatchesEverythingOption)
+            .match(r.out)
+            .captured(1);
+    QVERIFY2(batch.contains("quadros") && batch.contains("acerto"), qPrintable(batch));
 }
 
 void TestCostCommand::asProgram_data()
