@@ -457,6 +457,8 @@ bool TFACFMENU::TesteActualizacoes()
     updater.setInformationFile(app::informationFilePath(s.WCompTipo));
     updater.setCurrentVersion(s.WVersao);
     const QString util = s.WUtil.left(15);
+    // Until this user's licence is read, no button (it may be left from an earlier sign-in).
+    m_BotBusca->setVisible(false);
     try {
         if (m_UTIL.isOpen())
             m_UTIL.refresh();

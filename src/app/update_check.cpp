@@ -4,6 +4,7 @@
 #include "data/update_signature.h"
 #include "ui/prompter.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLocale>
 #include <QLoggingCategory>
@@ -47,6 +48,8 @@ Updater::Updater(QObject *parent) : QObject(parent), m_runner(runDetached), m_do
         m_timedOut = true;
         if (m_reply) m_reply->abort();
     });
+    m_offerWait.setInterval(250);
+    connect(&m_offerWait, &QTimer::timeout, this, &Updater::offer);
 }
 
 Updater::~Updater()
@@ -102,7 +105,15 @@ QUrl Updater::address(const QString &path) const
 
 void Updater::check(Mode mode)
 {
-    if (m_running) return;
+    if (m_running) {
+        // The button pressed while the automatic check runs: the user now waits for that check.
+        if (mode == Mode::Interactive && m_mode == Mode::Silent) {
+            m_mode = Mode::Interactive;
+            if (m_offerWait.isActive()) return offer();
+            showProgress(m_progressLabel);
+        }
+        return;
+    }
     m_running = true;
     m_mode = mode;
     m_cancelled = false;
@@ -117,6 +128,7 @@ void Updater::cancel()
     if (!m_running) return;
     m_cancelled = true;
     if (m_reply) m_reply->abort();
+    if (m_offerWait.isActive()) finish(Outcome::Cancelled);
 }
 
 void Updater::fetch(Stage stage, const QUrl &url)
@@ -210,11 +222,24 @@ void Updater::informationArrived(const QByteArray &content)
                       QStringLiteral("O programa está actualizado: versão %1.").arg(m_currentVersion));
     m_version = info.version;
     m_setupName = info.setupName;
+    offer();
+}
+
+void Updater::offer()
+{
+    // Not over a window the user is working in: the upgrade ends the program.
+    if (m_mode == Mode::Silent && QApplication::activeModalWidget()) {
+        m_offerWait.start();
+        return;
+    }
+    m_offerWait.stop();
     hideProgress();
     if (!ui::prompter().confirm(QStringLiteral("Está disponível a versão %1 do programa (esta é a %2).\n"
                                                "Deseja actualizar agora?")
                                     .arg(m_version, m_currentVersion)))
         return finish(Outcome::Declined);
+    // Accepted: the user waits for the download, which can be cancelled, and is told how it ends.
+    m_mode = Mode::Interactive;
     showProgress(QStringLiteral("A descarregar %1 ...").arg(m_setupName));
     fetch(Stage::Setup, address(kSetupFolder + m_setupName));
 }
@@ -259,6 +284,7 @@ QString Updater::saveSetup()
 
 void Updater::finish(Outcome outcome, const QString &message)
 {
+    m_offerWait.stop();
     hideProgress();
     m_running = false;
     m_setup.clear();
@@ -270,6 +296,7 @@ void Updater::finish(Outcome outcome, const QString &message)
 
 void Updater::showProgress(const QString &label)
 {
+    m_progressLabel = label;
     if (m_mode != Mode::Interactive) return;
     if (!m_progress) {
         m_progress = new QProgressDialog(m_window);

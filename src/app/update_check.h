@@ -55,9 +55,11 @@ public:
     // The window over which the offer, the messages and the progress are shown.
     void setWindow(QWidget *window) { m_window = window; }
 
-    // Starts a check and returns at once; ignored while one runs. A silent check shows only the
-    // offer of a newer version and logs its failures; an interactive one shows its progress (with
-    // a cancel button) and says how it ended.
+    // Starts a check and returns at once. A silent check shows only the offer of a newer version,
+    // made once no modal window is open, and logs its failures; an interactive one shows its
+    // progress (with a cancel button) and says how it ended. An offer accepted goes on as an
+    // interactive check. Asked for an interactive check while a silent one runs, the running check
+    // becomes interactive; any other request while one runs is ignored.
     void check(Mode mode);
     bool busy() const { return m_running; }
     // Stops the running check; it ends as Cancelled.
@@ -79,6 +81,8 @@ private:
     // Why a finished reply failed, or "" when it brought its content.
     QString replyFailure(QNetworkReply &reply);
     void informationArrived(const QByteArray &content);
+    // Offers the newer version and, when accepted, downloads its setup program.
+    void offer();
     void signatureArrived(const QByteArray &signature);
     // Saves the setup program; its path, or "" after finishing with the failure.
     QString saveSetup();
@@ -100,8 +104,10 @@ private:
     QUrl m_server;
     QByteArray m_publicKey;
     QPointer<QNetworkReply> m_reply;
-    QTimer m_silence; // the server's time limit, restarted by every piece of data
+    QTimer m_silence;   // the server's time limit, restarted by every piece of data
+    QTimer m_offerWait; // a silent check's offer waiting for the open modal window to close
     QPointer<QProgressDialog> m_progress;
+    QString m_progressLabel;
     Mode m_mode = Mode::Silent;
     Stage m_stage = Stage::Information;
     bool m_running = false;

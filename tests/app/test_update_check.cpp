@@ -14,6 +14,7 @@
 #include "ui/application.h"
 #include "ui/prompter.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -124,6 +125,10 @@ private slots:
     void untrustedServerRefused();
     void failuresEndTheCheck_data();
     void failuresEndTheCheck();
+    void acceptedOfferGoesOnInSight_data();
+    void acceptedOfferGoesOnInSight();
+    void offerWaitsForOpenWindow();
+    void interactiveCheckShowsProgressAndCancels_data();
     void interactiveCheckShowsProgressAndCancels();
 
 private:
@@ -333,8 +338,84 @@ void TestUpdater::failuresEndTheCheck()
     QVERIFY(!m_updater->busy());
 }
 
+namespace {
+
+// The labels of the update progress each time it is shown.
+class ProgressWatch : public QObject {
+public:
+    ProgressWatch() { qApp->installEventFilter(this); }
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *p = qobject_cast<QProgressDialog *>(watched)) shown << p->labelText();
+        return false;
+    }
+};
+
+} // namespace
+
+void TestUpdater::acceptedOfferGoesOnInSight_data()
+{
+    QTest::addColumn<bool>("validSignature");
+    QTest::newRow("signature verifies") << true;
+    QTest::newRow("signature refused") << false;
+}
+
+// Once the user accepts the automatic check's offer, the download shows its progress (so the
+// program is not used meanwhile and the download can be cancelled) and a failure is said.
+void TestUpdater::acceptedOfferGoesOnInSight()
+{
+    QFETCH(bool, validSignature);
+    world->publish("01.005",
+                   validSignature ? world->validSignature() : data::signature::sign(kSetup, world->stranger.secretKey));
+    ProgressWatch progress;
+    const auto ended = runCheck(*m_updater, Mode::Silent);
+    QVERIFY(ended);
+    QCOMPARE(recorder->texts(ui::RecordingPrompter::Kind::Confirm).size(), 1);
+    QCOMPARE(progress.shown, QStringList{"A descarregar SetupTessaril.exe ..."});
+    QCOMPARE(ended->outcome, validSignature ? Outcome::Started : Outcome::Failed);
+    QCOMPARE(recorder->messages(), validSignature ? QStringList() : QStringList{ended->message});
+    QCOMPARE(m_runs.size(), validSignature ? 1 : 0);
+}
+
+// The automatic check does not offer the upgrade, which ends the program, over a window the
+// user has open: the offer waits until it closes.
+void TestUpdater::offerWaitsForOpenWindow()
+{
+    world->publish("01.005", world->validSignature());
+    recorder->answerConfirm(false);
+    QDialog window;
+    window.setWindowModality(Qt::ApplicationModal);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    std::optional<Ended> ended;
+    connect(m_updater.get(), &app::Updater::finished, this, [&ended](Outcome o, const QString &m) {
+        ended = Ended{o, m};
+    });
+    m_updater->check(Mode::Silent);
+    QTRY_COMPARE(world->server.requested(), QStringList{kInformationS});
+    QTest::qWait(600);
+    QVERIFY(recorder->asked().isEmpty());
+    QVERIFY(m_updater->busy());
+    window.close();
+    QTRY_VERIFY(ended);
+    QCOMPARE(ended->outcome, Outcome::Declined);
+    QCOMPARE(recorder->texts(ui::RecordingPrompter::Kind::Confirm).size(), 1);
+}
+
+void TestUpdater::interactiveCheckShowsProgressAndCancels_data()
+{
+    QTest::addColumn<bool>("silentFirst"); // the button pressed while the automatic check runs
+    QTest::newRow("interactive check") << false;
+    QTest::newRow("button during the automatic check") << true;
+}
+
 void TestUpdater::interactiveCheckShowsProgressAndCancels()
 {
+    QFETCH(bool, silentFirst);
     testsupport::SilentServer silent;
     QVERIFY(silent.start());
     app::UpdateSettings s = world->settings();
@@ -345,6 +426,11 @@ void TestUpdater::interactiveCheckShowsProgressAndCancels()
     connect(m_updater.get(), &app::Updater::finished, this, [&ended](Outcome o, const QString &m) {
         ended = Ended{o, m};
     });
+    if (silentFirst) {
+        m_updater->check(Mode::Silent);
+        QTest::qWait(100);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
     m_updater->check(Mode::Interactive);
     QProgressDialog *progress = nullptr;
     QTRY_VERIFY((progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget())) &&
@@ -370,6 +456,7 @@ private slots:
     void informationFileByComputerType();
     void licenceGovernsButtonAndCheck_data();
     void licenceGovernsButtonAndCheck();
+    void licenceUnreadableAtNextSignIn();
     void userNotFoundEndsProgram();
     void offerAnsweredInRealMessageBox();
 
@@ -491,6 +578,31 @@ void TestUpdateAtSignIn::licenceGovernsButtonAndCheck()
     button->click();
     QTRY_COMPARE(recorder->messages(), QStringList{"O programa está actualizado: versão 01.004."});
     QCOMPARE(world->server.requested().size(), 2);
+}
+
+// The main window closed and shown again signs in anew; when the licences cannot be read then,
+// the button of the earlier sign-in does not stay and no check runs.
+void TestUpdateAtSignIn::licenceUnreadableAtNextSignIn()
+{
+    world->publish("01.004", world->validSignature());
+    prepare("ANA", "S");
+    signIn();
+    auto *button = m_window->findChild<QToolButton *>("BotBusca");
+    QVERIFY(!button->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(world->server.requested() == QStringList{kInformationS}, 10000);
+    QTRY_VERIFY(!m_window->AutoUpgraderPro1().busy());
+    m_window->close();
+    world->server.clearRequested();
+    // The first sign-in used the hand-off's password up: the launcher hands it over again.
+    data::execute(m_inst->installer().general(), "UPDATE PARAMUTIL SET PASSWOR = 'SEGREDO'");
+    data::execute(m_inst->installer().program(), "ALTER TABLE UTILIZADORES DROP COLUMN UPGRADE_LICENSE");
+    recorder->clear();
+    signIn();
+    QCOMPARE(m_window->activationCount(), 1);
+    QCOMPARE(recorder->texts(ui::RecordingPrompter::Kind::Error).size(), 1);
+    QVERIFY(button->isHidden());
+    QTest::qWait(2000);
+    QVERIFY(world->server.requested().isEmpty());
 }
 
 void TestUpdateAtSignIn::userNotFoundEndsProgram()
