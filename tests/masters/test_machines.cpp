@@ -227,8 +227,10 @@ void TestMachines::groupAddedFromMachinesWindowFoundAtOnce()
         opened = d.windowTitle();
         groups->show();
         if (!QTest::qWaitForWindowActive(groups)) return int(QDialog::Rejected);
-        for (int i = 0; i < 10 && !groups->DBGrid1->hasFocus(); ++i)
-            QTest::qWait(10);
+        // The window reads its rows once it is active; a press before they show would be lost, which a
+        // loaded machine makes likely.
+        if (!QTest::qWaitFor([&] { return groups->DBGrid1->hasFocus() && !groups->Edit_Codigo->text().isEmpty(); }))
+            return int(QDialog::Rejected);
         press(groups->BotInserir);
         QTest::keyClick(groups->Edit_Codigo, Qt::Key_Return); // the proposed 3
         type(groups->Edit_Designacao, "Prensas Novas");
