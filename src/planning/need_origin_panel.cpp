@@ -2,6 +2,7 @@
 
 #include "data/connections.h"
 #include "data/dataset_format.h"
+#include "ui/grid_export.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -40,6 +41,7 @@ NeedOriginPanel::NeedOriginPanel(QWidget *parent) : QWidget(parent)
     Label_Origem->setObjectName(u"Label_Origem"_s);
     GridOrigem = new QTableWidget(this);
     GridOrigem->setObjectName(u"GridOrigem"_s);
+    ui::addGridExport(GridOrigem);
     GridOrigem->setColumnCount(11);
     GridOrigem->setHorizontalHeaderLabels({u"Enc.Nº"_s, u"Linha"_s, u"Cliente"_s, u"Data Entrg."_s, u"Qtd.Enc."_s,
                                            u"Artigo"_s, u"Ficha"_s, u"Comp."_s, u"Origem"_s, u"Por Unid."_s,

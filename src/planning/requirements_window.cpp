@@ -246,6 +246,7 @@ void TTESSF040::buildPages()
     auto *preSelection = new QWidget(TBEncome);
     dbgrid1 = new ui::DbGrid(preSelection);
     dbgrid1->setObjectName(u"dbgrid1"_s);
+    dbgrid1->addExport();
     auto *model = new PreSelectionModel(&LOGSELENC, u"QUANTIDADE"_s, dbgrid1);
     model->addColumn(u"CLINRO"_s, u"Cliente"_s);
     model->addColumn(u"CLISIGLA"_s, u"Nome do Cliente"_s);
@@ -262,6 +263,7 @@ void TTESSF040::buildPages()
                              QAbstractItemView::AnyKeyPressed);
     DBGrid2 = new ui::DbGrid(preSelection);
     DBGrid2->setObjectName(u"DBGrid2"_s);
+    DBGrid2->addExport();
     DBGrid2->setFocusPolicy(Qt::NoFocus);
     auto *lines = new data::DatasetModel(&ENCCLIDET2, DBGrid2);
     lines->addColumn(u"ENCNRO"_s, u"Enc.Nº"_s);
@@ -284,6 +286,7 @@ void TTESSF040::buildPages()
     auto *consumption = new QWidget(TbEncomendas);
     DBGrid21 = new ui::DbGrid(consumption);
     DBGrid21->setObjectName(u"DBGrid21"_s);
+    DBGrid21->addExport();
     auto *needs = new data::DatasetModel(&LOGARTIGOS, DBGrid21);
     needs->addColumn(u"ARTIGO"_s, u"Artigo"_s);
     needs->addColumn(u"DESIGN"_s, u"Designação"_s);

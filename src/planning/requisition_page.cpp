@@ -7,6 +7,7 @@
 #include "session/session.h"
 #include "ui/action_button.h"
 #include "ui/focus_controller.h"
+#include "ui/grid_export.h"
 #include "ui/navigator.h"
 #include "ui/prompter.h"
 
@@ -240,6 +241,7 @@ RequisitionPage::RequisitionPage(QWidget *parent)
     add(u"Fornecedores do Artigo"_s, Qt::Key_F1, [this] { chooseArticleSupplier(); });
     add(u"Outros Fornecedores (Num)"_s, Qt::Key_F2, [this] { chooseSupplier(false); });
     add(u"Outros Fornecedores ( Alfa )"_s, Qt::Key_F3, [this] { chooseSupplier(true); });
+    menu->addAction(ui::addGridExport(DbGridEnc)->action());
     DbGridEnc->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DbGridEnc, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint &at) {
         const QModelIndex cell = DbGridEnc->indexAt(at);

@@ -109,6 +109,7 @@ SupplierOrderPage::SupplierOrderPage(data::Dataset &needs, QWidget *parent)
     TbFornec->setObjectName(u"TbFornec"_s);
     DBGrid35 = new ui::DbGrid(TbFornec);
     DBGrid35->setObjectName(u"DBGrid35"_s);
+    DBGrid35->addExport();
     auto *lines = new data::DatasetModel(&LOGFRNENC, DBGrid35);
     lines->addColumn(u"ENCNRO"_s, u"N/Enc.Nº"_s);
     lines->addColumn(u"DATEMI"_s, u"Emissão"_s, data::DisplayFormat::date());
@@ -154,6 +155,7 @@ QWidget *SupplierOrderPage::buildOrderPage()
 
     DBGrid36 = new ui::DbGrid(page);
     DBGrid36->setObjectName(u"DBGrid36"_s);
+    DBGrid36->addExport();
     auto *model = new data::DatasetModel(&FRNENCDET, DBGrid36);
     model->addColumn(u"ARTIGO"_s, u"Artigo"_s);
     model->addColumn(u"DESIGNACAO"_s, u"Designação"_s);

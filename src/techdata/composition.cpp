@@ -114,6 +114,7 @@ CompositionWindow::CompositionWindow(const CompositionRules &rules, data::Datase
 
     DBGrid1 = new ui::DbGrid(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1->addExport();
     auto *model = new data::DatasetModel(&m_lines, DBGrid1);
     model->addColumn(u"DETAIL"_s, u"Det"_s);
     model->addColumn(u"ARTIGO"_s, u"Artigo Nº"_s);

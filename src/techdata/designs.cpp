@@ -613,6 +613,7 @@ TTESSFSPR020::TTESSFSPR020(TTESSFPR020 &report, TTESSF020 &window)
 
     DBGrid1 = new ui::DbGrid(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1->addExport();
     auto *model = new data::DatasetModel(&m_report.DESENHO, DBGrid1);
     model->addColumn(u"CODIGO"_s, u"Código"_s);
     model->addColumn(u"DATA"_s, u"Dt.Criação"_s, data::DisplayFormat::date());

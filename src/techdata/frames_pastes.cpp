@@ -154,6 +154,7 @@ ComposedArticleWindow::ComposedArticleWindow(const WindowDescription &descriptio
 
     DBGrid2 = new ui::DbGrid(this);
     DBGrid2->setObjectName(u"DBGrid2"_s);
+    DBGrid2->addExport();
     DBGrid2->setFocusPolicy(Qt::NoFocus);
     auto *model = new data::DatasetModel(&m_lines, DBGrid2);
     const auto quantity = data::DisplayFormat::number(rules.quantityPattern);

@@ -136,6 +136,7 @@ ColoursPage::ColoursPage(TTESSF025 &window, QWidget *parent)
 
     DBGrid2 = new ui::DbGrid(this);
     DBGrid2->setObjectName(u"DBGrid2"_s);
+    DBGrid2->addExport();
     auto *model = new data::DatasetModel(&fundo, DBGrid2);
     model->addColumn(u"DESIGNCOR"_s, u"Design. Côr"_s);
     model->addColumn(u"SEQCOR"_s, u"SC"_s, {}, Qt::AlignCenter);

@@ -103,6 +103,7 @@ void MachinesPage::buildControls()
     };
     DBGrid3 = new ui::DbGrid(this);
     DBGrid3->setObjectName(u"DBGrid3"_s);
+    DBGrid3->addExport();
     auto *model = new data::DatasetModel(&FICTECMAQUINAS, DBGrid3);
     model->addColumn(u"SEQNRO"_s, u"SQ"_s);
     model->addColumn(u"MAQGRUPO"_s, u"G.Maq."_s);

@@ -189,6 +189,7 @@ QWidget *TTESSF025::buildHeaderPage()
 
     DBGrid1 = new ui::DbGrid(page);
     DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1->addExport();
     auto *model = new data::DatasetModel(&ds, DBGrid1);
     model->addColumn(u"CODIGO"_s, u"Fic.Téc. Nº"_s);
     model->addColumn(u"COMPONENTE"_s, u"Comp."_s);

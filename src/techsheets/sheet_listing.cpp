@@ -108,6 +108,7 @@ TTESSF026::TTESSF026(QWidget *parent)
     auto *listedLayout = new QVBoxLayout(listed);
     DBGrid1 = new ui::DbGrid(listed);
     DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1->addExport();
     auto *model = new data::DatasetModel(&FICTECMAS, DBGrid1);
     model->addColumn(u"CODIGO"_s, u"Fic.Téc. Nº"_s);
     model->addColumn(u"SIGLA"_s, u"Cliente "_s);

@@ -9,6 +9,7 @@
 #include "ui/action_button.h"
 #include "ui/db_edit.h"
 #include "ui/focus_controller.h"
+#include "ui/grid_export.h"
 #include "ui/prompter.h"
 
 #include <QGridLayout>
@@ -112,6 +113,7 @@ ValuationPage::ValuationPage(TTESSF025 &window, QWidget *parent) : SheetPage(win
 
     GridValorizacao = new QTableWidget(0, 7, this);
     GridValorizacao->setObjectName(u"GridValorizacao"_s);
+    ui::addGridExport(GridValorizacao);
     GridValorizacao->setHorizontalHeaderLabels(
         {u"Comp."_s, u"Tipo"_s, u"Código"_s, u"Designação"_s, u"Quantid."_s, u"Preço"_s, u"Valor"_s});
     GridValorizacao->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,12 +1,10 @@
 #include "ui/db_grid.h"
 
+#include "ui/grid_export.h"
 #include "ui/prompter.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QMenu>
@@ -14,9 +12,6 @@
 namespace ui {
 
 namespace {
-
-const QString kXlsxFilter = QStringLiteral("Folha de cálculo Excel (*.xlsx)");
-const QString kCsvFilter = QStringLiteral("Folha de cálculo CSV (*.csv)");
 
 // The places a number was shown with: the digits after the decimal comma.
 int shownDecimals(const QString &shown)
@@ -103,45 +98,45 @@ void DbGrid::onCurrentChanged(const QModelIndex &current)
 
 namespace ui {
 
+void DbGrid::addExport()
+{
+    if (m_exportAction) return;
+    chooseSaveFile = saveFileDialog();
+    m_exportAction = newExportAction(this);
+    connect(m_exportAction, &QAction::triggered, this, [this] { exportRows(); });
+}
+
 void DbGrid::addExportAndFind(const QStringList &searchFields)
 {
     m_searchFields = searchFields;
-    if (m_exportAction) return;
-    chooseSaveFile = [](QWidget *parent, const QString &caption, const QString &filters, QString *selected) {
-        return QFileDialog::getSaveFileName(parent, caption, QDir::homePath(), filters, selected);
-    };
+    addExport();
+    if (m_findAction) return;
     askText = [](QWidget *parent, const QString &caption, const QString &label, QString &text) {
         bool ok = false;
         const QString typed = QInputDialog::getText(parent, caption, label, QLineEdit::Normal, text, &ok);
         if (ok) text = typed;
         return ok;
     };
-    m_exportAction = new QAction(QStringLiteral("&Exportar"), this);
-    m_exportAction->setObjectName(QStringLiteral("ActExportar"));
-    m_exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     m_findAction = new QAction(QStringLiteral("&Localizar"), this);
     m_findAction->setObjectName(QStringLiteral("ActLocalizar"));
     m_findAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    for (QAction *action : {m_exportAction, m_findAction}) {
-        // Only while the grid has the focus: elsewhere a row may be in editing.
-        action->setShortcutContext(Qt::WidgetShortcut);
-        addAction(action);
-    }
-    connect(m_exportAction, &QAction::triggered, this, [this] { exportRows(); });
+    m_findAction->setShortcutContext(Qt::WidgetShortcut);
+    addAction(m_findAction);
     connect(m_findAction, &QAction::triggered, this, [this] { findNext(); });
 }
 
 void DbGrid::contextMenuEvent(QContextMenuEvent *event)
 {
     // A click that the window's field check kept from reaching the grid opens no menu either.
-    if (!m_exportAction || !hasFocus()) {
+    // A grid that never takes the focus offers its menu all the same.
+    if (!m_exportAction || (!hasFocus() && focusPolicy() != Qt::NoFocus)) {
         QTableView::contextMenuEvent(event);
         return;
     }
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("MenuGrelha"));
     menu.addAction(m_exportAction);
-    menu.addAction(m_findAction);
+    if (m_findAction) menu.addAction(m_findAction);
     menu.exec(event->globalPos());
 }
 
@@ -184,48 +179,14 @@ SheetCell DbGrid::cellAt(int row, int column) const
 
 Sheet DbGrid::sheet() const
 {
-    Sheet sheet;
-    sheet.name = sheetName(window()->windowTitle());
-    if (!m_model) return sheet;
-    QList<int> shown;
-    for (int visual = 0; visual < horizontalHeader()->count(); ++visual) {
-        const int column = horizontalHeader()->logicalIndex(visual);
-        if (!isColumnHidden(column)) shown << column;
-    }
-    QList<SheetCell> titles;
-    for (int column : shown)
-        titles << SheetCell::text(m_model->headerData(column, Qt::Horizontal).toString(), true);
-    sheet.rows << titles;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        QList<SheetCell> cells;
-        for (int column : shown)
-            cells << cellAt(row, column);
-        sheet.rows << cells;
-    }
-    return sheet;
+    if (!m_model) return sheetOfView(this);
+    return sheetOfView(this, [this](int row, int column) { return cellAt(row, column); });
 }
 
 void DbGrid::exportRows()
 {
-    if (!m_exportAction || !chooseSaveFile) return;
-    const Sheet rows = sheet();
-    QString filter = kXlsxFilter;
-    QString path =
-        chooseSaveFile(window(), QStringLiteral("Exportar"), kXlsxFilter + QStringLiteral(";;") + kCsvFilter, &filter);
-    if (path.isEmpty()) return;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    SheetFormat format = filter == kCsvFilter ? SheetFormat::Csv : SheetFormat::Xlsx;
-    if (suffix == u"csv")
-        format = SheetFormat::Csv;
-    else if (suffix == u"xlsx")
-        format = SheetFormat::Xlsx;
-    else
-        path += format == SheetFormat::Csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
-    try {
-        writeSheet(rows, path, format);
-    } catch (const SheetError &e) {
-        prompter().error(QString::fromStdString(e.what()));
-    }
+    if (!m_exportAction) return;
+    exportSheet(window(), sheet(), chooseSaveFile);
 }
 
 QString DbGrid::searchFolded(const QString &text)

@@ -13,10 +13,11 @@
 // A grid may also offer "Exportar" (Ctrl+E: its rows as shown, to .xlsx or .csv) and "Localizar"
 // (Ctrl+F: the next row whose code or designation holds a text), on its context menu too:
 //   DBGrid1->addExportAndFind({"CODIGO", "DESIGNACAO"});
+// or "Exportar" alone: DBGrid1->addExport(). A view that is not a DbGrid: ui::addGridExport.
 #pragma once
 
 #include "data/dataset_model.h"
-#include "ui/spreadsheet.h"
+#include "ui/grid_export.h"
 
 #include <QTableView>
 #include <functional>
@@ -38,13 +39,14 @@ public:
     // Adds the actions "Exportar" and "Localizar", which work while the grid has the focus;
     // "Localizar" looks in `searchFields`.
     void addExportAndFind(const QStringList &searchFields);
+    // Adds "Exportar" alone.
+    void addExport();
     QAction *exportAction() const { return m_exportAction; }
     QAction *findAction() const { return m_findAction; }
 
     // Asks for the file to export to; `selectedFilter` holds the filter chosen. Empty when the
     // user gives none. Replaceable (tests); by default a file dialog.
-    std::function<QString(QWidget *parent, const QString &caption, const QString &filters, QString *selectedFilter)>
-        chooseSaveFile;
+    SaveFileChooser chooseSaveFile;
     // Asks for the text to look for, shown first in `text`; false when cancelled. Replaceable;
     // by default an input dialog.
     std::function<bool(QWidget *parent, const QString &caption, const QString &label, QString &text)> askText;

@@ -80,6 +80,7 @@ ui::DbGrid *grid(QWidget *parent, const char *name, data::Dataset *dataset,
 {
     auto *g = new ui::DbGrid(parent);
     g->setObjectName(QLatin1String(name));
+    g->addExport();
     auto *model = new data::DatasetModel(dataset, g);
     for (const auto &[field, title] : columns)
         model->addColumn(field, title);
@@ -137,6 +138,7 @@ void TZEPHTESSFUTIL003::buildWindow()
     m_DBGrid4 = grid(this, "DBGrid4", &m_APLICACAOCAP, {{QStringLiteral("CAPITULO"), QStringLiteral("Capítulos")}});
     m_DBGridWorkDet = new ui::DbGrid(this);
     m_DBGridWorkDet->setObjectName(QStringLiteral("DBGridWorkDet"));
+    m_DBGridWorkDet->addExport();
     auto *model = new data::DatasetModel(&m_WORKDET, m_DBGridWorkDet);
     model->addColumn(QStringLiteral("PROGRAMA"), QStringLiteral("Programa"));
     for (const auto &[field, title] : {std::pair{"ACEDER", "Aceder"},

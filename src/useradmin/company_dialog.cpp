@@ -41,6 +41,7 @@ TZEPHTESSMDUTILEMPR::TZEPHTESSMDUTILEMPR(const data::Config &config, const data:
 
     m_DBGrid1 = new ui::DbGrid(this);
     m_DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    m_DBGrid1->addExport();
     auto *model = new data::DatasetModel(&m_EMPRESAS, m_DBGrid1);
     model->addColumn(QStringLiteral("EMPNRO"), QStringLiteral("Emp. Nº"), {}, Qt::AlignCenter);
     model->addColumn(QStringLiteral("NOME"), QStringLiteral("Nome da Empresa"));

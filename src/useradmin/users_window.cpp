@@ -188,6 +188,7 @@ void TZEPHTESSFUTIL001::buildWindow()
 
     m_DBGrid1 = new ui::DbGrid(this);
     m_DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    m_DBGrid1->addExport();
     auto *model = new data::DatasetModel(&m_UTILIZADORES, m_DBGrid1);
     model->addColumn(QStringLiteral("NRO"), QStringLiteral("Utilizador"));
     model->addColumn(QStringLiteral("TITULO"), QStringLiteral("Título"));

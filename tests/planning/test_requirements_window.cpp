@@ -7,6 +7,7 @@
 #include "planning/article_photograph.h"
 #include "planning/need_origin_panel.h"
 #include "planning/supplier_order_page.h"
+#include "support/grid_exports.h"
 #include "support/real_messages.h"
 #include "ui/application.h"
 #include "ui/db_grid.h"
@@ -102,6 +103,7 @@ private slots:
     void supplierLinesInAnotherLetterCase();
     void stoppedCalculationLeavesTheTables();
     void originOfTheCurrentNeed();
+    void everyGridExportsItsRows();
     void lookupsFillTheLimitSide_data();
     void lookupsFillTheLimitSide();
     void photographOfTheCurrentArticle_data();
@@ -444,6 +446,27 @@ void TestRequirementsWindow::stoppedCalculationLeavesTheTables()
     QVERIFY(calculate(*w));
     QVERIFY(w->calculated());
     QCOMPARE(allWorkRows(), before);
+}
+
+void TestRequirementsWindow::everyGridExportsItsRows()
+{
+    writeWorks();
+    auto w = openWithPreSelection();
+    QVERIFY(w);
+    QVERIFY(calculate(*w));
+    QVERIFY(w->LOGARTIGOS.rowCount() > 0);
+    press(w->BotOrigem);
+    QVERIFY(w->needOrigin->GridOrigem->rowCount() > 0);
+    QTemporaryDir dir;
+    QStringList faults;
+    for (const char *name : {"dbgrid1", "DBGrid2", "DBGrid21", "GridOrigem", "DBGrid35", "DBGrid36"}) {
+        auto *grid = w->findChild<QTableView *>(QLatin1String(name));
+        if (!grid)
+            faults << QLatin1String(name) + QStringLiteral(": not found");
+        else if (const QString fault = testsupport::exportedGridFault(grid, QDir(dir.path())); !fault.isEmpty())
+            faults << fault;
+    }
+    QCOMPARE(faults, QStringList());
 }
 
 void TestRequirementsWindow::originOfTheCurrentNeed()

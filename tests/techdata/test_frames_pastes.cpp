@@ -6,6 +6,7 @@
 #include "masters/masters_fixture.h"
 #include "reports/paint.h"
 #include "reports/preview.h"
+#include "support/grid_exports.h"
 #include "support/real_messages.h"
 #include "support/user_driving.h"
 #include "techdata/frames_pastes.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using masterstest::Session;
@@ -80,6 +82,7 @@ private slots:
     void suggestedPrice_data();
     void suggestedPrice();
     void frameLinesGiveRoundedPrice();
+    void everyGridExportsItsRows();
     void suggestionByPriceTypeInTheWindow();
     void proposedPriceLastsUntilSaved();
     void cancelledLineThenNextSaved();
@@ -242,6 +245,33 @@ void TestFramesPastes::suggestedPrice()
     QFETCH(double, standard);
     QFETCH(double, suggested);
     QCOMPARE(techdata::suggestedPrice(type, lastEntry, average, standard), suggested);
+}
+
+void TestFramesPastes::everyGridExportsItsRows()
+{
+    QTemporaryDir dir;
+    // The faults of every grid of `window`, whose names are listed in `grids`.
+    auto faultsOf = [&dir](QWidget &window, QStringList &grids) {
+        QStringList faults;
+        for (QTableView *grid : window.findChildren<QTableView *>()) {
+            grids << grid->objectName();
+            if (const QString fault = testsupport::exportedGridFault(grid, QDir(dir.path())); !fault.isEmpty())
+                faults << fault;
+        }
+        return faults;
+    };
+    auto w = openFrames();
+    QVERIFY(w);
+    QStringList compositionGrids, compositionFaults;
+    inComposition(*w, [&](CompositionWindow &c) {
+        addLine(c, *m_session->prompter, QString("MP1"), "1");
+        compositionFaults = faultsOf(c, compositionGrids);
+    });
+    QVERIFY2(compositionGrids.contains("DBGrid1"), qPrintable(compositionGrids.join(u',')));
+    QCOMPARE(compositionFaults, QStringList());
+    QStringList grids;
+    QCOMPARE(faultsOf(*w, grids), QStringList());
+    QVERIFY2(grids.contains("DBGrid2"), qPrintable(grids.join(u',')));
 }
 
 void TestFramesPastes::frameLinesGiveRoundedPrice()

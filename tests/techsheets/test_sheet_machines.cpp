@@ -5,6 +5,7 @@
 // to the grid, cancel, delete, the lookups and the rights.
 #include "data/tess_module.h"
 #include "sheet_fixture.h"
+#include "support/grid_exports.h"
 #include "support/real_messages.h"
 #include "support/user_driving.h"
 #include "techsheets/machine_list.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using sheettest::SheetSession;
@@ -58,6 +60,7 @@ private slots:
     void materialPrice();
     void listJoinsMachinesWhateverTheirCase();
     void gridRowShownInTheEdits();
+    void everyGridOfTheWindowExportsItsRows();
     void machineInAnotherCaseShowsNoDesignation();
     void proposedSequence_data();
     void proposedSequence();
@@ -232,6 +235,21 @@ void TestSheetMachines::listJoinsMachinesWhateverTheirCase()
     // It follows the sheet row.
     QVERIFY(dt().FICTECMAS.locate("CODIGO;COMPONENTE", {120, 2}));
     QCOMPARE(list.rowCount(), 1);
+}
+
+void TestSheetMachines::everyGridOfTheWindowExportsItsRows()
+{
+    auto w = openPage();
+    QVERIFY(w);
+    QTemporaryDir dir;
+    QStringList grids, faults;
+    for (QTableView *grid : w->findChildren<QTableView *>()) {
+        grids << grid->objectName();
+        if (const QString fault = testsupport::exportedGridFault(grid, QDir(dir.path())); !fault.isEmpty())
+            faults << fault;
+    }
+    QVERIFY2(grids.contains("DBGrid1") && grids.contains("DBGrid3"), qPrintable(grids.join(u',')));
+    QCOMPARE(faults, QStringList());
 }
 
 void TestSheetMachines::gridRowShownInTheEdits()

@@ -11,9 +11,12 @@
 #include "support/user_driving.h"
 #include "support/workbook_reader.h"
 #include "ui/db_grid.h"
+#include "ui/grid_export.h"
 #include "ui/prompter.h"
 
 #include <QDialog>
+#include <QStandardItemModel>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -41,6 +44,9 @@ private slots:
     void sheetNamesFollowTheRules();
     void findsNextRowFoldingCaseAndAccents_data();
     void findsNextRowFoldingCaseAndAccents();
+    void shownTextReadAsTypedCell_data();
+    void shownTextReadAsTypedCell();
+    void otherViewExportsItsRowsByCtrlE();
 
 private:
     // Exports through the grid's action, the file dialog answered with `typed` in `dir` and `filter`.
@@ -287,6 +293,68 @@ void TestGridTools::findsNextRowFoldingCaseAndAccents()
     m_grid->findAction()->trigger();
     QCOMPARE(shownFirst.last(), text);
     QCOMPARE(m_ds->currentRow(), now);
+}
+
+void TestGridTools::shownTextReadAsTypedCell_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("whole number") << "42" << "number|42|0";
+    QTest::newRow("decimal comma") << "0,125" << "number|0.125|0.000";
+    QTest::newRow("thousands") << "-1.234,50" << "number|-1234.5|#,##0.00";
+    QTest::newRow("money") << "1.234,50 €" << "number|1234.5|#,##0.00 \"€\"";
+    QTest::newRow("code with a leading zero") << "007" << "text|007";
+    QTest::newRow("point that is no thousands") << "1.5" << "text|1.5";
+    QTest::newRow("date") << "14/03/2025" << "date|2025-03-14T00:00:00|dd/mm/yyyy";
+    QTest::newRow("date and time") << "14/03/2025 09:30" << "date|2025-03-14T09:30:00|dd/mm/yyyy hh:mm";
+    QTest::newRow("no date") << "31/02/2025" << "text|31/02/2025";
+    QTest::newRow("text") << "Quadro 1" << "text|Quadro 1";
+    QTest::newRow("blank") << "  " << "empty";
+}
+
+void TestGridTools::shownTextReadAsTypedCell()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, cell);
+    QStandardItemModel model(1, 1);
+    model.setData(model.index(0, 0), shown);
+    const ui::SheetCell read = ui::shownCell(model.index(0, 0));
+    ui::Sheet sheet{QStringLiteral("Folha1"), {{read}}};
+    const QString path = m_dir->filePath("celula.xlsx");
+    ui::writeSheet(sheet, path);
+    const testsupport::Workbook book = testsupport::readWorkbook(path);
+    QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+    QCOMPARE(book.rows.value(0).value(0, "empty"), cell);
+}
+
+void TestGridTools::otherViewExportsItsRowsByCtrlE()
+{
+    auto *view = new QTableWidget(3, 2, m_window.get());
+    view->setObjectName("GridOrigem");
+    view->setHorizontalHeaderLabels({"Origem", "Quantidade"});
+    const QList<QStringList> rows{{"Quadro 1", "1.234,50"}, {"Pasta 10", "10,80"}, {"Escondida", "1"}};
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < 2; ++c)
+            view->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+    view->setRowHidden(2, true); // not shown, not exported
+    m_window->layout()->addWidget(view);
+    ui::GridExport *exporter = ui::addGridExport(view);
+    QCOMPARE(ui::addGridExport(view), exporter); // once only
+    QCOMPARE(view->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QVERIFY(view->actions().contains(exporter->action()));
+    const QString path = m_dir->filePath("origem.xlsx");
+    exporter->chooseSaveFile = [&](QWidget *, const QString &, const QString &, QString *) { return path; };
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    view->setFocus();
+    QTRY_VERIFY(view->hasFocus());
+    QTest::keyClick(view, Qt::Key_E, Qt::ControlModifier);
+    const testsupport::Workbook book = testsupport::readWorkbook(path);
+    QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+    QCOMPARE(book.sheets, QStringList{"Tabela de Desenhos Teste"});
+    QCOMPARE(book.rows, (QList<QStringList>{{"*text|Origem", "*text|Quantidade"},
+                                            {"text|Quadro 1", "number|1234.5|#,##0.00"},
+                                            {"text|Pasta 10", "number|10.8|0.00"}}));
 }
 
 QTEST_MAIN(TestGridTools)

@@ -1,6 +1,7 @@
 // The access-levels window: the rights rows a user lacks are created with the defaults of an
 // ordinary user or a supervisor, once per user and company; a click toggles a flag, saved when the
 // focus leaves the rights grid; a refused save goes to the update-error dialog.
+#include "support/grid_exports.h"
 #include "test_useradmin_fixture.h"
 #include "ui/application.h"
 #include "ui/update_error_form.h"
@@ -9,6 +10,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QTemporaryDir>
 
 using testsupport::Installation;
 using useradmin::TZEPHTESSFUTIL003;
@@ -64,6 +66,7 @@ private slots:
     void choosingAgainKeepsChangedFlags();
     void anotherCompanyGetsItsOwnRows();
     void chapterShowsItsProgramsByName();
+    void everyGridExportsItsRows();
     void failedSaveShowsUpdateErrorDialog();
     void withoutUsersNothingIsCreated();
 
@@ -204,6 +207,22 @@ void TestAccessLevels::chapterShowsItsProgramsByName()
     chooseChapter("Planeamento");
     QCOMPARE(rows.rowCount(), 1);
     QCOMPARE(rows.value(0, "PROGRAMA").toString(), QString("Calculo de Necessidades"));
+}
+
+void TestAccessLevels::everyGridExportsItsRows()
+{
+    QVERIFY(open());
+    chooseChapter("Fichas Tecnicas");
+    QTemporaryDir dir;
+    QStringList grids, faults;
+    for (QTableView *grid : m_window->findChildren<QTableView *>()) {
+        grids << grid->objectName();
+        if (const QString fault = testsupport::exportedGridFault(grid, QDir(dir.path())); !fault.isEmpty())
+            faults << fault;
+    }
+    QVERIFY2(grids.contains("DBGrid1") && grids.contains("DBGrid4") && grids.contains("DBGridWorkDet"),
+             qPrintable(grids.join(u',')));
+    QCOMPARE(faults, QStringList());
 }
 
 void TestAccessLevels::failedSaveShowsUpdateErrorDialog()
