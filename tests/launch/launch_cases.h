@@ -26,14 +26,15 @@ inline void grantedMenu_data()
                        "Fichas Tecnicas, Estampados"};
 }
 
-// A user made in UTILTESSARIL signs in through the launcher and sees exactly the programs granted;
-// the hand-off keeps no password afterwards, so a start without the launcher is refused.
+// A user made in UTILTESSARIL signs in through the launcher's command line and sees exactly the
+// programs granted; the hand-off keeps no password afterwards, so a start without the launcher is
+// refused.
 inline void grantedMenu(const QString &backend)
 {
     QFETCH(QStringList, revoked);
     LAUNCH_FIXTURE(backend);
     f.createInUtilTessaril("ANA", "SEGREDO", revoked);
-    QCOMPARE(f.launch("ANA", "SEGREDO"), std::nullopt);
+    QCOMPARE(f.launchHeadless("ANA", "SEGREDO"), std::nullopt);
     QCOMPARE(f.handOff("PASSWOR").toString(), QString("SEGREDO"));
     {
         const auto window = f.startTessaril();

@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QtTest>
 #include <memory>
 
@@ -115,6 +116,24 @@ public:
         launch::Launcher launcher(m_inst->config());
         if (!computer.isEmpty()) launcher.setComputer(computer);
         return launcher.signIn({1, user, password, QString(), date, program});
+    }
+
+    // The launcher's own program without a window, as a script runs it: the password on standard
+    // input, the hand-off written and no program started. Returns what it printed when it refused.
+    std::optional<QString> launchHeadless(const QString &user, const QString &password)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("TESSARIL_USER_PASSWORD"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(TESSARIL_LAUNCH_PROGRAM),
+                {"--company", "1", "--user", user, "--program", "TESSARIL", "--no-start"});
+        if (!p.waitForStarted()) return QStringLiteral("not started");
+        p.write((password + u'\n').toUtf8());
+        p.closeWriteChannel();
+        if (!p.waitForFinished(60000)) return QStringLiteral("did not finish");
+        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return std::nullopt;
+        return QString::fromUtf8(p.readAllStandardError()).trimmed();
     }
 
     // TESSARIL started on this computer's hand-off: the main window after its first activation.
