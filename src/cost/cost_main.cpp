@@ -1,6 +1,6 @@
 // tessaril-cost: frame and paste prices re-costed, sheets costed (see cost/cost_command.h).
 #include "cost/cost_command.h"
-#include "planning/engine/headless_session.h"
+#include "data/command_line.h"
 
 #include <QCoreApplication>
 
@@ -10,5 +10,5 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     return cost::runCostCommand(
-        app.arguments().mid(1), [&] { return planning::readPasswordLine(err); }, out, err);
+        app.arguments().mid(1), [&] { return data::readPasswordLine(err); }, out, err);
 }

@@ -2,6 +2,11 @@
 
 #include <QStringList>
 
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#include <unistd.h>
+#endif
+
 namespace data {
 
 namespace {
@@ -69,6 +74,31 @@ const CommandOption *findOption(const QList<CommandOption> &options, const QStri
         if (argument == QStringLiteral("--") + o.name || (!o.shortName.isEmpty() && argument == u'-' + o.shortName))
             return &o;
     return nullptr;
+}
+
+QString readPasswordLine(QTextStream &err)
+{
+#ifdef Q_OS_UNIX
+    termios saved{};
+    const bool hidden = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (hidden) {
+        err << "Palavra-passe: ";
+        err.flush();
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+#endif
+    QTextStream in(stdin);
+    const QString line = in.readLine();
+#ifdef Q_OS_UNIX
+    if (hidden) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        err << '\n';
+        err.flush();
+    }
+#endif
+    return line;
 }
 
 } // namespace data

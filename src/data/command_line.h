@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <QTextStream>
 
 namespace data {
 
@@ -27,5 +28,9 @@ QString optionLines(const QList<CommandOption> &options);
 
 // The option `argument` ("--name" or "-x") names, or null.
 const CommandOption *findOption(const QList<CommandOption> &options, const QString &argument);
+
+// One line of the standard input, the password of a command's user. At a terminal the person is
+// asked for it on `err` and it is not echoed.
+QString readPasswordLine(QTextStream &err);
 
 } // namespace data

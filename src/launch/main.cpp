@@ -1,6 +1,7 @@
 // tessaril-launch: signs a user in on this computer and starts TESSARIL or UTILTESSARIL.
 // Without --user it shows its window; with --user it works from the command line, the password
 // read from TESSARIL_USER_PASSWORD or standard input (never from the command line).
+#include "data/command_line.h"
 #include "data/dataset_format.h"
 #include "launch/launch_window.h"
 #include "ui/application.h"
@@ -61,8 +62,8 @@ Options parse(QCoreApplication &app)
 QString readPassword()
 {
     if (qEnvironmentVariableIsSet("TESSARIL_USER_PASSWORD")) return qEnvironmentVariable("TESSARIL_USER_PASSWORD");
-    QTextStream in(stdin);
-    return in.readLine();
+    QTextStream err(stderr);
+    return data::readPasswordLine(err);
 }
 
 int headless(const Options &o)

@@ -1,6 +1,6 @@
 // tessaril-plan: the requirements calculation without a window (see planning/engine/plan_command.h).
+#include "data/command_line.h"
 #include "data/dataset_format.h"
-#include "planning/engine/headless_session.h"
 #include "planning/engine/plan_command.h"
 
 #include <QCoreApplication>
@@ -23,5 +23,5 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     return planning::runPlanCommand(
-        app->arguments().mid(1), [&] { return planning::readPasswordLine(err); }, out, err);
+        app->arguments().mid(1), [&] { return data::readPasswordLine(err); }, out, err);
 }

@@ -1,33 +1,20 @@
 #include "planning/engine/headless_session.h"
 
 #include "data/credential_file.h"
+#include "data/hand_off.h"
 #include "data/installation_mark.h"
 #include "data/password.h"
 #include "data/rights_catalogue.h"
 #include "data/sql.h"
 #include "session/rights.h"
 
-#include <QFile>
 #include <QFileInfo>
-
-#ifdef Q_OS_UNIX
-#include <termios.h>
-#include <unistd.h>
-#endif
 
 namespace planning {
 
 namespace {
 
-const QString kHandOffApplication = QStringLiteral("GESTAO DE TESSARIL");
 const QString kGeneralAlias = QStringLiteral("VIDAVAVUD");
-
-QString thisComputer(const data::Config &config)
-{
-    QFile f(config.computerNameFile());
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
-    return QString::fromUtf8(f.readLine()).trimmed().left(30);
-}
 
 // The rights program of the requirements window, as the rights catalogue names it.
 const QString kPlanningChapter = QStringLiteral("Planeamento");
@@ -46,8 +33,8 @@ HandOff readHandOff(const QSqlDatabase &general, const data::Config &config, con
 {
     data::Query q(general, QStringLiteral("SELECT COMP_NAME, UTIL, EMPNRO, ANO, DATA FROM PARAMUTIL"
                                           " WHERE APLICACAO = :WAplicacao AND UTIL = :WUtil ORDER BY COMP_NAME"));
-    q.bind(QStringLiteral("WAplicacao"), kHandOffApplication).bind(QStringLiteral("WUtil"), user).exec();
-    const QString computer = thisComputer(config);
+    q.bind(QStringLiteral("WAplicacao"), data::kTessarilHandOff).bind(QStringLiteral("WUtil"), user).exec();
+    const QString computer = data::thisComputer(config);
     std::optional<HandOff> chosen;
     while (q.next()) {
         const bool here = !computer.isEmpty() && q.value(0).toString().compare(computer, Qt::CaseInsensitive) == 0;
@@ -142,31 +129,6 @@ PlanSession signIn(const data::Config &config, const QString &user, const std::f
     allowed(rights, handOff.user);
 
     return {handOff.user, handOff.year, handOff.date};
-}
-
-QString readPasswordLine(QTextStream &err)
-{
-#ifdef Q_OS_UNIX
-    termios saved{};
-    const bool hidden = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (hidden) {
-        err << "Palavra-passe: ";
-        err.flush();
-        termios quiet = saved;
-        quiet.c_lflag &= ~tcflag_t(ECHO);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-    }
-#endif
-    QTextStream in(stdin);
-    const QString line = in.readLine();
-#ifdef Q_OS_UNIX
-    if (hidden) {
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-        err << '\n';
-        err.flush();
-    }
-#endif
-    return line;
 }
 
 void signOut()

@@ -7,7 +7,6 @@
 #include "planning/engine/requirements.h"
 #include "session/rights.h"
 
-#include <QTextStream>
 #include <functional>
 #include <stdexcept>
 
@@ -47,9 +46,5 @@ PlanSession signIn(const data::Config &config, const QString &user, const std::f
 
 // Closes the four connections signIn opened.
 void signOut();
-
-// One line of the standard input, the password of a command's user. At a terminal the person is
-// asked for it on `err` and it is not echoed.
-QString readPasswordLine(QTextStream &err);
 
 } // namespace planning
