@@ -79,14 +79,14 @@ QString Updater::prepare()
         return QStringLiteral("Este computador não tem suporte de ligações seguras (TLS): não é possível procurar "
                               "actualizações.");
     m_ssl = QSslConfiguration::defaultConfiguration();
-    m_ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    m_ssl->setPeerVerifyMode(QSslSocket::VerifyPeer);
     if (!m_settings.caFile.isEmpty()) {
         const QList<QSslCertificate> certificates = QSslCertificate::fromPath(m_settings.caFile, QSsl::Pem);
         if (certificates.isEmpty())
             return QStringLiteral("O certificado de confiança %1 (ca_file em [update] do tessaril.ini) não pode ser "
                                   "lido.")
                 .arg(m_settings.caFile);
-        m_ssl.addCaCertificates(certificates);
+        m_ssl->addCaCertificates(certificates);
     }
     if (!compareVersions(m_currentVersion, m_currentVersion))
         return QStringLiteral("A versão do programa \"%1\" não é uma versão.").arg(m_currentVersion);
@@ -137,7 +137,7 @@ void Updater::fetch(Stage stage, const QUrl &url)
     m_timedOut = false;
     m_certificateErrors.clear();
     QNetworkRequest request(url);
-    request.setSslConfiguration(m_ssl);
+    request.setSslConfiguration(*m_ssl);
     // Redirects are followed only to addresses as safe (https stays https).
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 class QNetworkReply;
 class QProgressDialog;
@@ -100,7 +101,9 @@ private:
     QPointer<QWidget> m_window;
 
     QNetworkAccessManager m_network;
-    QSslConfiguration m_ssl;
+    // Made when a check starts: even an empty TLS configuration loads the TLS backend and the
+    // system's certificates, which every start-up would otherwise pay.
+    std::optional<QSslConfiguration> m_ssl;
     QUrl m_server;
     QByteArray m_publicKey;
     QPointer<QNetworkReply> m_reply;
